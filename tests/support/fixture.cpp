@@ -1,0 +1,66 @@
+#include "fixture.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+namespace zt {
+
+QString sourceResourcesPath() {
+    return QStringLiteral(ZELVORIN_SOURCE_RESOURCES);
+}
+
+void ZelvorinTest::SetUp() {
+    ASSERT_TRUE(m_root.isValid());
+    ASSERT_TRUE(QDir().mkpath(home().path()));
+    m_oldHome = qgetenv("HOME");
+    qputenv("HOME", home().path().toUtf8());
+    makeBundle(BundleContents::Full);
+}
+
+void ZelvorinTest::TearDown() {
+    qputenv("HOME", m_oldHome);
+}
+
+void ZelvorinTest::makeBundle(BundleContents contents) {
+    QDir(bundlePath()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(bundlePath() + QStringLiteral("/bin")));
+    if (contents == BundleContents::Missing)
+        return;
+    ASSERT_TRUE(QDir().mkpath(resourcesPath()));
+    if (contents == BundleContents::Empty)
+        return;
+    QDirIterator it(sourceResourcesPath(), QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        QFile::copy(it.filePath(), resourcesPath() + QLatin1Char('/') + it.fileName());
+    }
+}
+
+void ZelvorinTest::copyResource(const QString& fileName) {
+    QDir().mkpath(resourcesPath());
+    const QString target = resourcesPath() + QLatin1Char('/') + fileName;
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::copy(sourceResourcesPath() + QLatin1Char('/') + fileName, target))
+        << fileName.toStdString();
+}
+
+void ZelvorinTest::removeResource(const QString& fileName) {
+    QFile::remove(resourcesPath() + QLatin1Char('/') + fileName);
+}
+
+bool ZelvorinTest::processEventsUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+} // namespace zt

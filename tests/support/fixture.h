@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace zt {
+
+// Where the fixture bundle's Resources come from.
+enum class BundleContents { Full, Empty, Missing };
+
+// Base fixture for every test that touches the program: a fresh temporary home folder (HOME),
+// and a fixture bundle laid out like the real one (<bundle>/bin/Zelvorin, <bundle>/Resources)
+// whose contents the test controls.
+class ZelvorinTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The temporary home folder; $HOME points here for the whole test.
+    QDir home() const { return QDir(m_root.path() + QStringLiteral("/home")); }
+    // The fixture bundle's folder and its Resources folder (which may not exist).
+    QString bundlePath() const { return m_root.path() + QStringLiteral("/bundle"); }
+    QString resourcesPath() const { return bundlePath() + QStringLiteral("/Resources"); }
+    QString executablePath() const { return bundlePath() + QStringLiteral("/bin/Zelvorin"); }
+
+    // Lays the fixture bundle out anew. SetUp calls it with Full; call again to change it.
+    void makeBundle(BundleContents contents);
+    // Copies one file of the real bundle into the fixture's Resources folder.
+    void copyResource(const QString& fileName);
+    // Removes one file from the fixture's Resources folder.
+    void removeResource(const QString& fileName);
+
+    // Runs the event loop until `done` is true or `timeoutMs` passes; true when done.
+    static bool processEventsUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+private:
+    QTemporaryDir m_root;
+    QByteArray m_oldHome;
+};
+
+// The real bundle's Resources folder in the source tree.
+QString sourceResourcesPath();
+
+} // namespace zt
