@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// The program-wide globals. Besides the window accessors they are the only channel through which
+// the windows share data. Everything starts zeroed (0, the empty text) until its writer sets it.
+namespace Module1 {
+
+// The master password as read from the store by the latest login window (its stored hash).
+extern QString MasterPassword;
+
+// Preferences, loaded from prefs.txt at start and written back by SavePrefs.
+extern std::int32_t PrefsTipsTicked;      // not 0: the tips window opens after a login
+extern std::int32_t PrefsMainWindowWidth; // main window size in pixels
+extern std::int32_t PrefsMainWindowHeight;
+extern QString PrefsSheet5Name;   // caption of the fifth sheet's tab
+extern QString PrefsSheet5Field1; // headings of columns 1 to 4 of the fifth sheet's list
+extern QString PrefsSheet5Field2;
+extern QString PrefsSheet5Field3;
+extern QString PrefsSheet5Field4;
+extern QString PrefsListboxSize; // decimal text: the text size of the five sheet lists
+
+// Key of the entry last handed to an edit dialog.
+extern std::int32_t sjs;
+
+// Heading k (1 to 4) of the fifth sheet, as a reference to its global.
+QString& PrefsSheet5Field(int k);
+
+// Drops what the text and object globals hold, at the end of a run.
+void ReleaseGlobals();
+
+} // namespace Module1

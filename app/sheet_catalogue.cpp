@@ -1,0 +1,102 @@
+#include "app/sheet_catalogue.h"
+
+#include "app/module1.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace SheetCatalogue {
+namespace {
+
+const std::array<Sheet, SheetCount>& sheets() {
+    static const std::array<Sheet, SheetCount> table = {{
+        {0,
+         QStringLiteral("web"),
+         QStringLiteral("c1"),
+         {QStringLiteral("web_name"), QStringLiteral("web_more"), QStringLiteral("web_user"),
+          QStringLiteral("web_pass")},
+         QStringLiteral("Web Logins"),
+         2,
+         QStringLiteral("Web-Sheet1.csv")},
+        {1,
+         QStringLiteral("email"),
+         QStringLiteral("c2"),
+         {QStringLiteral("email_server"), QStringLiteral("email_add"), QStringLiteral("email_user"),
+          QStringLiteral("email_pass")},
+         QStringLiteral("Email or FTP Accounts"),
+         1,
+         QStringLiteral("Email-Sheet2.csv")},
+        {2,
+         QStringLiteral("bank"),
+         QStringLiteral("c3"),
+         {QStringLiteral("bank_bank"), QStringLiteral("bank_sort"), QStringLiteral("bank_account"),
+          QStringLiteral("bank_card"), QStringLiteral("bank_from"), QStringLiteral("bank_expiry"),
+          QStringLiteral("bank_3digit"), QStringLiteral("bank_pin")},
+         QStringLiteral("Bank Accounts and PIN's"),
+         1,
+         QStringLiteral("Bank-Sheet3.csv")},
+        {3,
+         QStringLiteral("soft"),
+         QStringLiteral("c4"),
+         {QStringLiteral("soft_code"), QStringLiteral("soft_license"), QStringLiteral("soft_name"),
+          QStringLiteral("soft_web")},
+         QStringLiteral("Software Purchases"),
+         3,
+         QStringLiteral("Software-Sheet4.csv")},
+        {4,
+         QStringLiteral("other"),
+         QStringLiteral("c5"),
+         {QStringLiteral("other_web"), QStringLiteral("other_info1"), QStringLiteral("other_info2"),
+          QStringLiteral("other_pass")},
+         QStringLiteral("Other"),
+         1,
+         QStringLiteral("Other-Sheet5.csv")},
+    }};
+    return table;
+}
+
+} // namespace
+
+const Sheet& sheet(int index) {
+    if (index < 0 || index >= SheetCount)
+        std::abort(); // callers check the tab value first
+    return sheets()[std::size_t(index)];
+}
+
+QString TabCaption(int index) {
+    if (index == 4)
+        return Module1::PrefsSheet5Name;
+    return sheet(index).fixedTabCaption;
+}
+
+QString CreateTableStatement(const Sheet& sheet) {
+    QString sql = QStringLiteral("CREATE TABLE ") + sheet.table + QStringLiteral(" (") +
+                  sheet.keyColumn + QStringLiteral(" INTEGER PRIMARY KEY");
+    for (const QString& column : sheet.dataColumns)
+        sql += QStringLiteral(", ") + column + QStringLiteral(" varchar");
+    return sql + QLatin1Char(')');
+}
+
+QString SelectStatement(const Sheet& sheet) {
+    return QStringLiteral("SELECT ") + sheet.keyColumn + QStringLiteral(", ") +
+           sheet.dataColumns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + sheet.table;
+}
+
+QString DefaultSheet5Name() {
+    return QStringLiteral("Other");
+}
+
+QString DefaultSheet5Field(int k) {
+    return QStringLiteral("Info ") + QString::number(k);
+}
+
+} // namespace SheetCatalogue
+
+namespace PassTable {
+
+QString CreateTableStatement() {
+    return QStringLiteral("CREATE TABLE ") + Table + QStringLiteral(" (") + KeyColumn +
+           QStringLiteral(" INTEGER PRIMARY KEY, ") + PasswordColumn + QStringLiteral(" varchar)");
+}
+
+} // namespace PassTable

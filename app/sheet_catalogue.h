@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The five sheets, in the one order used everywhere: sheet index 0 to 4 is the tab of the main
+// window's tab panel, its list (Listbox1 to Listbox5), its add and edit dialogs and its CSV
+// routines. Everything that differs between sheets is data in this table, so the code that acts
+// on a sheet is written once and picks its row here.
+namespace SheetCatalogue {
+
+constexpr int SheetCount = 5;
+
+struct Sheet {
+    int index;
+    QString table;           // "web"
+    QString keyColumn;       // "c1"; INTEGER PRIMARY KEY, given by the store
+    QStringList dataColumns; // list columns 1..n, in table order
+    QString fixedTabCaption; // the laid-out caption; the fifth sheet's is only its default
+    int sortColumn;          // the list column the sheet's list is sorted by
+    QString csvDefaultName;  // default file name offered by the CSV export
+
+    // Columns of the sheet's list: the hidden key column and the data columns.
+    int columnCount() const { return 1 + int(dataColumns.size()); }
+};
+
+// The catalogue row of sheet `index` (0 to 4). Any other index is a programming error.
+const Sheet& sheet(int index);
+
+// The caption the sheet's tab shows: the fixed caption for sheets 0 to 3, the current
+// PrefsSheet5Name (as it stands, even when empty) for sheet 4.
+QString TabCaption(int index);
+
+// "CREATE TABLE web (c1 INTEGER PRIMARY KEY, web_name varchar, ...)".
+QString CreateTableStatement(const Sheet& sheet);
+
+// "SELECT c1, web_name, web_more, web_user, web_pass FROM web": key first, then the data
+// columns in catalogue order, no condition and no ordering.
+QString SelectStatement(const Sheet& sheet);
+
+// The fifth sheet's defaults: what an empty caption or heading becomes when the preferences are
+// saved or the sheet is customised.
+QString DefaultSheet5Name();
+// Heading k (1 to 4) of the fifth sheet: "Info 1" to "Info 4".
+QString DefaultSheet5Field(int k);
+
+} // namespace SheetCatalogue
+
+// The master-password table, the sixth table of the store; not a sheet.
+namespace PassTable {
+inline const QString Table = QStringLiteral("pass");
+inline const QString KeyColumn = QStringLiteral("Code2");
+inline const QString PasswordColumn = QStringLiteral("mainpwd");
+QString CreateTableStatement();
+} // namespace PassTable
