@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "framework/folderitem.h"
+
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -18,10 +20,12 @@ void ZelvorinTest::SetUp() {
     m_oldHome = qgetenv("HOME");
     qputenv("HOME", home().path().toUtf8());
     makeBundle(BundleContents::Full);
+    fw::SetExecutableFilePath(executablePath());
 }
 
 void ZelvorinTest::TearDown() {
     qputenv("HOME", m_oldHome);
+    fw::SetExecutableFilePath({});
 }
 
 void ZelvorinTest::makeBundle(BundleContents contents) {

@@ -1,0 +1,92 @@
+#pragma once
+
+// Files and folders.
+//
+// A FolderItem names one place in the file system by its absolute path; the place need not exist.
+// It is a small value: copy it freely.
+//
+// "No item" is std::nullopt. Every call that may yield no item returns std::optional<FolderItem>:
+//   - Child(name) on a folder that does not exist (or on a file) gives no item; on an existing
+//     folder it gives an item whether or not the child exists. The first-run test relies on this.
+//   - Parent() of the root gives no item.
+//   - GetFolderItem(path) gives no item for an empty or relative path, or when the folder that
+//     would hold the item does not exist.
+// Check before use (`if (auto store = home.Child("Zelvorin")) …`); never dereference an empty one.
+//
+// Opening as text gives a std::unique_ptr stream, null when the file cannot be opened or created
+// (see textstream.h).
+//
+// Test seam: ExecutableFile() is the running program's own file. Tests point it elsewhere with
+// SetExecutableFilePath(path) and restore it with SetExecutableFilePath({}). The test fixture
+// (tests/support/fixture.cpp) points it at its fixture bundle's bin/Zelvorin in every test, so
+// ExecutableFile().Parent()->Parent()->Child("Resources") is the fixture's Resources folder.
+// SpecialFolder::UserHome() follows $HOME, which the fixture also points at a temporary folder.
+
+#include "framework/textstream.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace fw {
+
+class FolderItem {
+public:
+    // An item for `absolutePath` (cleaned: no "." or ".." parts, no trailing "/").
+    explicit FolderItem(const QString& absolutePath);
+
+    // The item called `name` inside this folder; no item when this folder does not exist or is
+    // not a folder, or when `name` is not a plain name (empty, ".", "..", or holding a "/").
+    std::optional<FolderItem> Child(const QString& name) const;
+    // The enclosing folder; no item for the root.
+    std::optional<FolderItem> Parent() const;
+
+    QString Name() const;
+    // The path text; GetFolderItem(AbsolutePath()) gives this item back.
+    QString AbsolutePath() const { return m_path; }
+    bool Exists() const;
+    bool IsFolder() const;
+    // Size in bytes of an existing file, 0 otherwise.
+    qint64 Length() const;
+
+    // Makes this folder (its parent must exist). True when the folder exists afterwards.
+    bool CreateAsFolder() const;
+    // Removes this file, or this folder when it is empty. True when it is gone afterwards.
+    bool Delete() const;
+    // Copies this file's bytes to `destination`, replacing a file there. The copy is written to a
+    // temporary file beside the destination, flushed, checked for size and then renamed over it,
+    // so the destination is either the old file or a complete copy — never a partial one.
+    // True only when the complete copy is in place.
+    bool CopyFileTo(const FolderItem& destination) const;
+    // Renames this file over `destination` (same file system), replacing a file there in one step.
+    bool MoveFileTo(const FolderItem& destination) const;
+
+    // The file as a text stream positioned at its start; null when missing or unreadable.
+    std::unique_ptr<TextInputStream> OpenAsTextFile() const;
+    // A new empty text file here, replacing an existing one; null when it cannot be created.
+    std::unique_ptr<TextOutputStream> CreateTextFile() const;
+
+    bool operator==(const FolderItem& other) const { return m_path == other.m_path; }
+
+private:
+    QString m_path;
+};
+
+// The item for an absolute path text; no item for an empty or relative path, or when the folder
+// that would hold it does not exist.
+std::optional<FolderItem> GetFolderItem(const QString& path);
+
+namespace SpecialFolder {
+// The user's home folder ($HOME).
+FolderItem UserHome();
+// The user's desktop folder (it may not exist).
+FolderItem Desktop();
+} // namespace SpecialFolder
+
+// The running program's executable file (see the test seam above).
+FolderItem ExecutableFile();
+// Test seam: makes ExecutableFile() return the item for `path`; an empty path restores the real
+// one.
+void SetExecutableFilePath(const QString& path);
+
+} // namespace fw

@@ -1,0 +1,67 @@
+#include "framework/textstream.h"
+
+#include "framework/textfunctions.h"
+
+namespace fw {
+
+TextInputStream::TextInputStream(const QByteArray& contents)
+    : m_text(QString::fromUtf8(contents)) {}
+
+QString TextInputStream::ReadLine() {
+    const qsizetype size = m_text.size();
+    if (m_pos >= size)
+        return {};
+    qsizetype end = m_pos;
+    while (end < size && m_text[end] != u'\n' && m_text[end] != u'\r')
+        ++end;
+    QString line = m_text.mid(m_pos, end - m_pos);
+    if (end < size) {
+        // One line end: CR LF together, or a lone CR or LF.
+        if (m_text[end] == u'\r' && end + 1 < size && m_text[end + 1] == u'\n')
+            ++end;
+        ++end;
+    }
+    m_pos = end;
+    return line;
+}
+
+QString TextInputStream::ReadAll() {
+    QString rest = m_text.mid(m_pos);
+    m_pos = m_text.size();
+    return rest;
+}
+
+void TextInputStream::Close() {
+    m_text.clear();
+    m_pos = 0;
+}
+
+TextOutputStream::TextOutputStream(std::unique_ptr<QFile> file) : m_file(std::move(file)) {}
+
+TextOutputStream::~TextOutputStream() {
+    Close();
+}
+
+bool TextOutputStream::WriteLine(const QString& text) {
+    if (!m_file || !m_file->isOpen()) {
+        m_error = true;
+        return false;
+    }
+    const QByteArray bytes = (text + EndOfLine()).toUtf8();
+    if (m_file->write(bytes) != bytes.size())
+        m_error = true;
+    return !m_error;
+}
+
+bool TextOutputStream::Close() {
+    if (m_file && m_file->isOpen()) {
+        if (!m_file->flush())
+            m_error = true;
+        m_file->close();
+        if (m_file->error() != QFileDevice::NoError)
+            m_error = true;
+    }
+    return !m_error;
+}
+
+} // namespace fw

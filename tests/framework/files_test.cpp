@@ -1,0 +1,143 @@
+#include "support/fixture.h"
+#include "framework/folderitem.h"
+#include "framework/textfunctions.h"
+
+#include <QFile>
+
+namespace {
+
+class FilesTest : public zt::ZelvorinTest {
+protected:
+    fw::FolderItem homeItem() const { return fw::SpecialFolder::UserHome(); }
+
+    static void writeBytes(const fw::FolderItem& item, const QByteArray& bytes) {
+        QFile file(item.AbsolutePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static QByteArray readBytes(const fw::FolderItem& item) {
+        QFile file(item.AbsolutePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(FilesTest, MissingFolderYieldsNoChildWhileExistingFolderAlwaysDoes) {
+    EXPECT_EQ(homeItem().AbsolutePath(), home().path());
+    const auto folder = homeItem().Child(QStringLiteral("Zelvorin"));
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_FALSE(folder->Exists());
+    EXPECT_FALSE(folder->Child(QStringLiteral("ZLRDatabase.rsd")).has_value());
+
+    ASSERT_TRUE(folder->CreateAsFolder());
+    const auto store = folder->Child(QStringLiteral("ZLRDatabase.rsd"));
+    ASSERT_TRUE(store.has_value());
+    EXPECT_FALSE(store->Exists());
+    EXPECT_EQ(store->Name(), QStringLiteral("ZLRDatabase.rsd"));
+    EXPECT_EQ(store->Parent(), folder);
+
+    // Names that would leave the folder give no item.
+    for (const char* bad : {"", ".", "..", "a/b"})
+        EXPECT_FALSE(folder->Child(QString::fromUtf8(bad)).has_value()) << bad;
+    EXPECT_FALSE(fw::FolderItem(QStringLiteral("/")).Parent().has_value());
+}
+
+TEST_F(FilesTest, GetFolderItemRoundTripsAbsolutePathAndRefusesMissingFolders) {
+    const auto item = homeItem().Child(QStringLiteral("list.csv"));
+    ASSERT_TRUE(item.has_value());
+    EXPECT_EQ(fw::GetFolderItem(item->AbsolutePath()), item);
+    EXPECT_FALSE(fw::GetFolderItem(home().path() + QStringLiteral("/missing/list.csv")));
+    EXPECT_FALSE(fw::GetFolderItem(QStringLiteral("relative/list.csv")));
+    EXPECT_FALSE(fw::GetFolderItem(QString()));
+}
+
+TEST_F(FilesTest, CopyReplacesTheTargetAndReportsFailure) {
+    const auto source = *homeItem().Child(QStringLiteral("store.rsd"));
+    const auto target = *homeItem().Child(QStringLiteral("backup.rsd"));
+    writeBytes(target, "old contents that are longer than the new ones");
+    const QByteArray bytes("\0binary\r\n\xff", 10);
+    writeBytes(source, bytes);
+
+    EXPECT_TRUE(source.CopyFileTo(target));
+    EXPECT_EQ(readBytes(target), bytes);
+    EXPECT_EQ(target.Length(), bytes.size());
+
+    const auto missing = *homeItem().Child(QStringLiteral("missing.rsd"));
+    EXPECT_FALSE(missing.CopyFileTo(target));
+    EXPECT_EQ(readBytes(target), bytes);
+    const auto nowhere = fw::FolderItem(home().path() + QStringLiteral("/no/such/folder/x"));
+    EXPECT_FALSE(source.CopyFileTo(nowhere));
+
+    EXPECT_TRUE(target.Delete());
+    EXPECT_FALSE(target.Exists());
+}
+
+TEST_F(FilesTest, ExecutableFileFollowsTheTestBundle) {
+    const auto resources =
+        fw::ExecutableFile().Parent()->Parent()->Child(QStringLiteral("Resources"));
+    ASSERT_TRUE(resources.has_value());
+    EXPECT_EQ(resources->AbsolutePath(), resourcesPath());
+}
+
+TEST_F(FilesTest, TextFilesRoundTripWithEveryLineEnd) {
+    const auto file = *homeItem().Child(QStringLiteral("prefs.txt"));
+    {
+        auto out = file.CreateTextFile();
+        ASSERT_TRUE(out);
+        EXPECT_TRUE(out->WriteLine(QStringLiteral("1")));
+        EXPECT_TRUE(out->WriteLine(QStringLiteral("Grüße, \"quoted\"")));
+        EXPECT_TRUE(out->WriteLine(QString()));
+        EXPECT_TRUE(out->Close());
+    }
+    EXPECT_EQ(readBytes(file), QStringLiteral("1\nGrüße, \"quoted\"\n\n").toUtf8());
+
+    struct Case {
+        const char* bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\n\rb", {"a", "", "b"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"", {""}},
+        {"\n", {""}},
+    };
+    for (const Case& c : cases) {
+        writeBytes(file, c.bytes);
+        auto in = file.OpenAsTextFile();
+        ASSERT_TRUE(in);
+        // Read the way the importer does: a line, then the end test.
+        QStringList lines;
+        do
+            lines << in->ReadLine();
+        while (!in->Eof());
+        EXPECT_EQ(lines, c.lines) << QByteArray(c.bytes).toPercentEncoding().constData();
+        EXPECT_EQ(in->ReadLine(), QString());
+    }
+
+    writeBytes(file, "one\r\ntwo\rthree");
+    auto in = file.OpenAsTextFile();
+    EXPECT_EQ(in->ReadLine(), QStringLiteral("one"));
+    EXPECT_EQ(in->ReadAll(), QStringLiteral("two\rthree"));
+    EXPECT_TRUE(in->Eof());
+}
+
+TEST_F(FilesTest, MissingOrUncreatableTextFilesGiveNoStream) {
+    EXPECT_FALSE(homeItem().Child(QStringLiteral("missing.txt"))->OpenAsTextFile());
+    EXPECT_FALSE(homeItem().OpenAsTextFile());
+    EXPECT_FALSE(fw::FolderItem(home().path() + QStringLiteral("/no/x.txt")).CreateTextFile());
+}
+
+TEST_F(FilesTest, WriteFailureIsDetectable) {
+    // /dev/full accepts the open and fails every write.
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    auto out = fw::FolderItem(QStringLiteral("/dev/full")).CreateTextFile();
+    ASSERT_TRUE(out);
+    out->WriteLine(QString(100000, u'x'));
+    EXPECT_FALSE(out->Close());
+    EXPECT_TRUE(out->Error());
+}
+
+} // namespace
