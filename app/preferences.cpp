@@ -1,0 +1,130 @@
+#include "app/preferences.h"
+
+#include "app/module1.h"
+#include "app/sheet_catalogue.h"
+#include "framework/folderitem.h"
+#include "framework/textfunctions.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace {
+
+const QString BackupFolderName = QStringLiteral("Zelvorin Backup");
+const QString PrefsFileName = QStringLiteral("prefs.txt");
+constexpr int LineCount = 9;
+
+QStringList defaultLines() {
+    return {QStringLiteral("1"),
+            QStringLiteral("1101"),
+            QStringLiteral("634"),
+            SheetCatalogue::DefaultSheet5Name(),
+            SheetCatalogue::DefaultSheet5Field(1),
+            SheetCatalogue::DefaultSheet5Field(2),
+            SheetCatalogue::DefaultSheet5Field(3),
+            SheetCatalogue::DefaultSheet5Field(4),
+            QStringLiteral("13")};
+}
+
+// "Zelvorin Backup" in the home folder, made when it is missing; no item when that fails.
+std::optional<fw::FolderItem> backupFolder() {
+    auto folder = fw::SpecialFolder::UserHome().Child(BackupFolderName);
+    if (!folder)
+        return std::nullopt;
+    if (!folder->Exists() && !folder->CreateAsFolder())
+        return std::nullopt;
+    if (!folder->IsFolder())
+        return std::nullopt;
+    return folder;
+}
+
+// One preference per line: a line end inside a text would shift every later line, so it is
+// written as a blank.
+QString asOneLine(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+// Writes the lines to a temporary file beside prefs.txt and renames it over prefs.txt only when
+// every line was written, so a failed write leaves the previous file whole.
+bool writePrefsFile(const fw::FolderItem& folder, const QStringList& lines) {
+    const auto target = folder.Child(PrefsFileName);
+    const auto temporary = folder.Child(PrefsFileName + QStringLiteral(".new"));
+    if (!target || !temporary)
+        return false;
+    auto out = temporary->CreateTextFile();
+    if (!out)
+        return false;
+    for (const QString& line : lines)
+        out->WriteLine(asOneLine(line));
+    const bool written = out->Close();
+    out.reset();
+    if (!written || !temporary->MoveFileTo(*target)) {
+        temporary->Delete();
+        return false;
+    }
+    return true;
+}
+
+void setGlobalsFrom(const QStringList& lines) {
+    using namespace Module1;
+    PrefsTipsTicked = fw::ToInt32(fw::Val(lines[0]));
+    PrefsMainWindowWidth = fw::ToInt32(fw::Val(lines[1]));
+    PrefsMainWindowHeight = fw::ToInt32(fw::Val(lines[2]));
+    PrefsSheet5Name = lines[3];
+    PrefsSheet5Field1 = lines[4];
+    PrefsSheet5Field2 = lines[5];
+    PrefsSheet5Field3 = lines[6];
+    PrefsSheet5Field4 = lines[7];
+    PrefsListboxSize = lines[8];
+}
+
+} // namespace
+
+void LoadPrefs() {
+    const auto folder = backupFolder();
+    const auto file = folder ? folder->Child(PrefsFileName) : std::nullopt;
+    if (file && !file->Exists())
+        writePrefsFile(*folder, defaultLines());
+
+    // A file that cannot be had at all (no home folder, nothing writable) gives the defaults,
+    // as a first start would; a file that is there is taken line by line, whatever it holds.
+    auto in = file ? file->OpenAsTextFile() : nullptr;
+    if (!in) {
+        setGlobalsFrom(defaultLines());
+        return;
+    }
+    QStringList lines;
+    for (int i = 0; i < LineCount; ++i)
+        lines << in->ReadLine(); // after the end: ""
+    in->Close();
+    setGlobalsFrom(lines);
+}
+
+bool SavePrefs(std::int32_t mainWindowWidth, std::int32_t mainWindowHeight,
+               std::int32_t slider1Value) {
+    Module1::PrefsMainWindowWidth = mainWindowWidth;
+    Module1::PrefsMainWindowHeight = mainWindowHeight;
+    Module1::PrefsListboxSize = fw::Str(slider1Value);
+    return SavePrefs();
+}
+
+bool SavePrefs() {
+    using namespace Module1;
+    // The defaults replace empty texts in memory as well, so the next main window shows them.
+    if (PrefsSheet5Name.isEmpty())
+        PrefsSheet5Name = SheetCatalogue::DefaultSheet5Name();
+    for (int k = 1; k <= 4; ++k) {
+        if (PrefsSheet5Field(k).isEmpty())
+            PrefsSheet5Field(k) = SheetCatalogue::DefaultSheet5Field(k);
+    }
+    const auto folder = backupFolder();
+    if (!folder)
+        return false;
+    return writePrefsFile(*folder, {fw::Str(PrefsTipsTicked), fw::Str(PrefsMainWindowWidth),
+                                    fw::Str(PrefsMainWindowHeight), PrefsSheet5Name,
+                                    PrefsSheet5Field1, PrefsSheet5Field2, PrefsSheet5Field3,
+                                    PrefsSheet5Field4, PrefsListboxSize});
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+// The preferences file "prefs.txt" in the folder "Zelvorin Backup" of the user's home folder:
+// nine lines, read once at start into the Prefs globals of Module1 and written back whole by
+// SavePrefs.
+//
+//   1 PrefsTipsTicked        "1"      4 PrefsSheet5Name    "Other"
+//   2 PrefsMainWindowWidth   "1101"   5-8 PrefsSheet5Field1..4 "Info 1".."Info 4"
+//   3 PrefsMainWindowHeight  "634"    9 PrefsListboxSize   "13"
+
+// Creates "Zelvorin Backup" when it is missing, writes prefs.txt with the nine defaults when it is
+// missing, then reads the nine lines into the globals (numbers through Val, saturated to 32 bits;
+// missing lines read as empty texts). Zelvorin::WritePrefs runs it once per start.
+void LoadPrefs();
+
+// Writes the nine globals to prefs.txt, after replacing an empty sheet-5 caption or heading by its
+// default in the globals too. The file is written to a temporary file that replaces prefs.txt
+// only when complete, and "Zelvorin Backup" is made again if it has gone. Returns whether the
+// file was written; nobody is told otherwise (the preferences are not worth a message at exit).
+//
+// The main window's width, height and font-size slider belong in the file as they stand when it
+// closes. The main window passes them in (its Close event and the toolbar's Quit); SavePrefs
+// itself never asks for the main window, so the login window's Quit, which has none open, calls
+// it without them and writes the globals as they stand — building a main window, and loading
+// every secret, just to read its size would be wrong before anyone has logged in.
+bool SavePrefs();
+bool SavePrefs(std::int32_t mainWindowWidth, std::int32_t mainWindowHeight,
+               std::int32_t slider1Value);
