@@ -1,0 +1,157 @@
+// prefs.txt: created with its defaults, read line by line whatever it holds, written back whole.
+#include "app/module1.h"
+#include "app/preferences.h"
+#include "support/fixture.h"
+
+#include <QFile>
+#include <climits>
+
+namespace {
+
+class PreferencesTest : public zt::ZelvorinTest {
+protected:
+    QString backupPath() const { return home().filePath(QStringLiteral("Zelvorin Backup")); }
+    QString prefsPath() const { return backupPath() + QStringLiteral("/prefs.txt"); }
+
+    void writePrefs(const QByteArray& bytes) {
+        QDir().mkpath(backupPath());
+        QFile file(prefsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QByteArray readPrefs() const {
+        QFile file(prefsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static QStringList globals() {
+        using namespace Module1;
+        return {QString::number(PrefsTipsTicked),
+                QString::number(PrefsMainWindowWidth),
+                QString::number(PrefsMainWindowHeight),
+                PrefsSheet5Name,
+                PrefsSheet5Field1,
+                PrefsSheet5Field2,
+                PrefsSheet5Field3,
+                PrefsSheet5Field4,
+                PrefsListboxSize};
+    }
+};
+
+const QByteArray DefaultFile = "1\n1101\n634\nOther\nInfo 1\nInfo 2\nInfo 3\nInfo 4\n13\n";
+
+TEST_F(PreferencesTest, FirstStartMakesFolderAndDefaultFileThenReadsIt) {
+    LoadPrefs();
+    EXPECT_EQ(readPrefs(), DefaultFile);
+    EXPECT_EQ(globals(), QString::fromUtf8(DefaultFile).split(QLatin1Char('\n')).mid(0, 9));
+    EXPECT_FALSE(QFile::exists(prefsPath() + QStringLiteral(".new")));
+}
+
+TEST_F(PreferencesTest, FolderPresentFileMissingMakesOnlyTheFile) {
+    ASSERT_TRUE(QDir().mkpath(backupPath()));
+    QFile other(backupPath() + QStringLiteral("/ZLRBackup-2026-1-2-1030-00.rsd"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    LoadPrefs();
+    EXPECT_EQ(readPrefs(), DefaultFile);
+    EXPECT_TRUE(other.exists());
+}
+
+// What a file holds becomes the preferences; the next SavePrefs writes nine clean lines.
+TEST_F(PreferencesTest, FilesOfEveryShapeLoadAndSaveBackWhole) {
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QStringList loaded; // the nine globals after loading
+        QByteArray saved;   // prefs.txt after SavePrefs() with the globals as they stand
+    };
+    const Case cases[] = {
+        {"empty line 4",
+         "0\n1200\n700\n\nA\nB\nC\nD\n15\n",
+         {"0", "1200", "700", "", "A", "B", "C", "D", "15"},
+         "0\n1200\n700\nOther\nA\nB\nC\nD\n15\n"},
+        {"three lines",
+         "1\n1300\n800\n",
+         {"1", "1300", "800", "", "", "", "", "", ""},
+         "1\n1300\n800\nOther\nInfo 1\nInfo 2\nInfo 3\nInfo 4\n\n"},
+        {"non-numbers and numbers out of range",
+         "yes\n12abc\n99999999999\nN\nA\nB\nC\nD\nbig\n",
+         {"0", "12", QString::number(INT_MAX), "N", "A", "B", "C", "D", "big"},
+         "0\n12\n2147483647\nN\nA\nB\nC\nD\nbig\n"},
+        {"fractions, signs and NaN",
+         "nan\n-5\n3.9\nN\nA\nB\nC\nD\n13\n",
+         {"0", "-5", "3", "N", "A", "B", "C", "D", "13"},
+         "0\n-5\n3\nN\nA\nB\nC\nD\n13\n"},
+        {"CRLF line ends, extra lines ignored",
+         "1\r\n1101\r\n634\r\nWork\r\nA\r\nB\r\nC\r\nD\r\n14\r\nextra\r\n",
+         {"1", "1101", "634", "Work", "A", "B", "C", "D", "14"},
+         "1\n1101\n634\nWork\nA\nB\nC\nD\n14\n"},
+        {"CR line ends, no final line end",
+         "1\r1101\r634\rWork\rA\rB\rC\rD\r14",
+         {"1", "1101", "634", "Work", "A", "B", "C", "D", "14"},
+         "1\n1101\n634\nWork\nA\nB\nC\nD\n14\n"},
+        {"empty file",
+         "",
+         {"0", "0", "0", "", "", "", "", "", ""},
+         "0\n0\n0\nOther\nInfo 1\nInfo 2\nInfo 3\nInfo 4\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writePrefs(c.file);
+        LoadPrefs();
+        EXPECT_EQ(globals(), c.loaded);
+        EXPECT_TRUE(SavePrefs());
+        EXPECT_EQ(readPrefs(), c.saved);
+    }
+}
+
+TEST_F(PreferencesTest, SavePrefsDefaultsEmptySheet5TextsInFileAndGlobals) {
+    LoadPrefs();
+    Module1::PrefsTipsTicked = 0;
+    Module1::PrefsSheet5Name.clear();
+    Module1::PrefsSheet5Field1 = QStringLiteral("Site");
+    Module1::PrefsSheet5Field2.clear();
+    Module1::PrefsSheet5Field3 = QStringLiteral("PIN");
+    Module1::PrefsSheet5Field4.clear();
+    // The main window hands over its size and slider; the login window hands over nothing.
+    ASSERT_TRUE(SavePrefs(1280, 720, 17));
+    EXPECT_EQ(readPrefs(), "0\n1280\n720\nOther\nSite\nInfo 2\nPIN\nInfo 4\n17\n");
+    EXPECT_EQ(Module1::PrefsSheet5Name, QStringLiteral("Other"));
+    EXPECT_EQ(Module1::PrefsSheet5Field2, QStringLiteral("Info 2"));
+    EXPECT_EQ(Module1::PrefsSheet5Field4, QStringLiteral("Info 4"));
+    EXPECT_EQ(Module1::PrefsListboxSize, QStringLiteral("17"));
+
+    ASSERT_TRUE(SavePrefs());
+    EXPECT_EQ(readPrefs(), "0\n1280\n720\nOther\nSite\nInfo 2\nPIN\nInfo 4\n17\n");
+}
+
+TEST_F(PreferencesTest, LineEndsInsideSheet5TextsCannotShiftTheLines) {
+    LoadPrefs();
+    Module1::PrefsSheet5Name = QStringLiteral("Two\nlines");
+    Module1::PrefsSheet5Field1 = QStringLiteral("a\r\nb");
+    Module1::PrefsSheet5Field2 = QStringLiteral("c\rd");
+    ASSERT_TRUE(SavePrefs());
+    EXPECT_EQ(readPrefs(), "1\n1101\n634\nTwo lines\na b\nc d\nInfo 3\nInfo 4\n13\n");
+    LoadPrefs();
+    EXPECT_EQ(Module1::PrefsListboxSize, QStringLiteral("13"));
+    EXPECT_EQ(Module1::PrefsSheet5Field1, QStringLiteral("a b"));
+}
+
+TEST_F(PreferencesTest, SavePrefsMakesTheFolderAgainWhenItHasGone) {
+    LoadPrefs();
+    ASSERT_TRUE(QDir(backupPath()).removeRecursively());
+    Module1::PrefsSheet5Name = QStringLiteral("Notes");
+    ASSERT_TRUE(SavePrefs(1101, 634, 13));
+    EXPECT_EQ(readPrefs(), "1\n1101\n634\nNotes\nInfo 1\nInfo 2\nInfo 3\nInfo 4\n13\n");
+    EXPECT_FALSE(QFile::exists(prefsPath() + QStringLiteral(".new")));
+}
+
+TEST_F(PreferencesTest, AFailedWriteLeavesThePreviousFileWhole) {
+    LoadPrefs();
+    // "prefs.txt.new" taken by a folder: the temporary file cannot be made.
+    ASSERT_TRUE(QDir().mkpath(prefsPath() + QStringLiteral(".new")));
+    Module1::PrefsSheet5Name = QStringLiteral("Lost");
+    EXPECT_FALSE(SavePrefs());
+    EXPECT_EQ(readPrefs(), DefaultFile);
+}
+
+} // namespace
