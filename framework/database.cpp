@@ -1,0 +1,357 @@
+#include "framework/database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlcipher/sqlite3.h>
+#include <vector>
+
+namespace fw {
+namespace detail {
+
+struct StatementHandle {
+    sqlite3_stmt* stmt = nullptr;
+    ~StatementHandle() { finalize(); }
+    void finalize() {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+};
+
+// Shared by a database object and the record sets and statements it handed out, so that these
+// can report errors and still be safe after the connection is gone.
+struct DatabaseState {
+    sqlite3* db = nullptr;
+    bool error = false;
+    QString message;
+    qint64 lastRowId = 0;
+    qint64 changed = 0;
+    std::vector<std::weak_ptr<StatementHandle>> statements;
+
+    void succeed() {
+        error = false;
+        message.clear();
+    }
+    bool fail(const QString& text) {
+        error = true;
+        message = text;
+        return false;
+    }
+    bool failFromEngine() { return fail(QString::fromUtf8(sqlite3_errmsg(db))); }
+    bool failNotConnected() { return fail(QStringLiteral("The database is not connected.")); }
+
+    std::shared_ptr<StatementHandle> track(sqlite3_stmt* stmt) {
+        std::erase_if(statements, [](const auto& weak) { return weak.expired(); });
+        auto handle = std::make_shared<StatementHandle>();
+        handle->stmt = stmt;
+        statements.push_back(handle);
+        return handle;
+    }
+
+    // Prepares exactly one statement; anything but blanks and comments after it is an error, so
+    // a text can never smuggle in a second statement.
+    sqlite3_stmt* prepare(const QString& sql) {
+        if (!db) {
+            failNotConnected();
+            return nullptr;
+        }
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt, &tail) !=
+            SQLITE_OK) {
+            failFromEngine();
+            return nullptr;
+        }
+        if (!stmt) {
+            fail(QStringLiteral("The statement text is empty."));
+            return nullptr;
+        }
+        if (tail && *tail) {
+            sqlite3_stmt* extra = nullptr;
+            const int rc = sqlite3_prepare_v2(db, tail, -1, &extra, nullptr);
+            sqlite3_finalize(extra);
+            if (rc != SQLITE_OK || extra) {
+                sqlite3_finalize(stmt);
+                fail(QStringLiteral("Only one statement may be run at a time."));
+                return nullptr;
+            }
+        }
+        return stmt;
+    }
+
+    // Steps a statement once; SQLITE_ROW, SQLITE_DONE or an error (recorded). Our own
+    // housekeeping statements (transactions, the key probe) leave the row counts alone.
+    int step(sqlite3_stmt* stmt, bool counts = true) {
+        const qint64 before = sqlite3_total_changes(db);
+        const int rc = sqlite3_step(stmt);
+        if (counts) {
+            changed = sqlite3_total_changes(db) - before;
+            lastRowId = sqlite3_last_insert_rowid(db);
+        }
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+            succeed();
+        else
+            failFromEngine();
+        return rc;
+    }
+
+    // Runs a statement to its end.
+    bool run(sqlite3_stmt* stmt, bool counts = true) {
+        int rc;
+        while ((rc = step(stmt, counts)) == SQLITE_ROW) {
+        }
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE;
+    }
+
+    bool execute(const char* sql) {
+        if (!db)
+            return failNotConnected();
+        sqlite3_stmt* stmt = prepare(QString::fromUtf8(sql));
+        if (!stmt)
+            return false;
+        const bool ok = run(stmt, false);
+        sqlite3_finalize(stmt);
+        return ok;
+    }
+
+    void close() {
+        if (!db)
+            return;
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        for (const auto& weak : statements) {
+            if (auto handle = weak.lock())
+                handle->finalize();
+        }
+        statements.clear();
+        sqlite3_close(db);
+        db = nullptr;
+    }
+};
+
+} // namespace detail
+
+// --- RecordSet
+
+RecordSet::RecordSet(std::shared_ptr<detail::DatabaseState> state,
+                     std::shared_ptr<detail::StatementHandle> statement)
+    : m_state(std::move(state)), m_statement(std::move(statement)) {
+    if (!m_statement || !m_statement->stmt)
+        return;
+    const int count = sqlite3_column_count(m_statement->stmt);
+    for (int i = 0; i < count; ++i)
+        m_columns << QString::fromUtf8(sqlite3_column_name(m_statement->stmt, i));
+    step();
+}
+
+void RecordSet::step() {
+    if (!m_statement || !m_statement->stmt || !m_state->db) {
+        m_eof = true;
+        return;
+    }
+    m_eof = m_state->step(m_statement->stmt) != SQLITE_ROW;
+    if (m_eof)
+        m_statement->finalize();
+}
+
+bool RecordSet::Eof() const {
+    return m_eof || !m_statement || !m_statement->stmt;
+}
+
+void RecordSet::MoveNext() {
+    if (!Eof())
+        step();
+}
+
+DatabaseField RecordSet::Field(const QString& name) const {
+    if (Eof())
+        return DatabaseField(QString());
+    qsizetype column = m_columns.indexOf(name);
+    if (column < 0) {
+        // Column names compare without case in SQL.
+        for (qsizetype i = 0; i < m_columns.size() && column < 0; ++i) {
+            if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+                column = i;
+        }
+    }
+    if (column < 0)
+        return DatabaseField(QString());
+    sqlite3_stmt* stmt = m_statement->stmt;
+    const int c = static_cast<int>(column);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+    return DatabaseField(text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)) : QString());
+}
+
+void RecordSet::Close() {
+    if (m_statement)
+        m_statement->finalize();
+    m_eof = true;
+}
+
+// --- PreparedStatement
+
+PreparedStatement::PreparedStatement(std::shared_ptr<detail::DatabaseState> state,
+                                     std::shared_ptr<detail::StatementHandle> statement,
+                                     QString prepareError)
+    : m_state(std::move(state)), m_statement(std::move(statement)),
+      m_prepareError(std::move(prepareError)) {}
+
+void PreparedStatement::BindType(int, int) {
+    // Every value is bound as text (code 3); text columns keep it unchanged.
+}
+
+void PreparedStatement::Bind(int index, const QString& value) {
+    if (!m_statement || !m_statement->stmt)
+        return;
+    const QByteArray bytes = value.toUtf8();
+    if (sqlite3_bind_text(m_statement->stmt, index + 1, bytes.constData(),
+                          static_cast<int>(bytes.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
+        m_state->failFromEngine();
+        // Remembered so that executing reports the bad parameter rather than running without it.
+        m_prepareError = m_state->message;
+    }
+}
+
+bool PreparedStatement::SQLExecute() {
+    if (!m_prepareError.isEmpty())
+        return m_state->fail(m_prepareError);
+    if (!m_statement || !m_statement->stmt || !m_state->db)
+        return m_state->failNotConnected();
+    return m_state->run(m_statement->stmt);
+}
+
+// --- Database
+
+Database::Database() : m_state(std::make_shared<detail::DatabaseState>()) {}
+
+Database::~Database() {
+    Close();
+}
+
+bool Database::open(bool create) {
+    Close();
+    if (!m_file)
+        return m_state->fail(QStringLiteral("No database file was given."));
+    // Without a key the file would be written in the clear.
+    if (m_key.isEmpty())
+        return m_state->fail(QStringLiteral("No encryption key was given."));
+    const QString path = m_file->AbsolutePath();
+    const QFileInfo info(path);
+    if (create ? info.exists() : !info.isFile())
+        return m_state->fail(create ? QStringLiteral("The database file already exists.")
+                                    : QStringLiteral("The database file does not exist."));
+
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
+        m_state->fail(db ? QString::fromUtf8(sqlite3_errmsg(db))
+                         : QStringLiteral("The database could not be opened."));
+        sqlite3_close(db);
+        return false;
+    }
+    m_state->db = db;
+    const QByteArray key = m_key.toUtf8();
+    bool ok = sqlite3_key(db, key.constData(), static_cast<int>(key.size())) == SQLITE_OK;
+    if (!ok)
+        m_state->failFromEngine();
+    if (ok && create) {
+        // Writing the header makes the file and fixes its encryption now, not at the first table.
+        ok = m_state->execute("PRAGMA user_version = 1") &&
+             m_state->execute("PRAGMA user_version = 0");
+    }
+    // A wrong key or a file that is no store is only noticed when something is read.
+    if (ok)
+        ok = m_state->execute("SELECT count(*) FROM sqlite_master");
+    if (!ok) {
+        const QString message = m_state->message;
+        m_state->close();
+        if (create)
+            QFile::remove(path);
+        return m_state->fail(message);
+    }
+    m_state->succeed();
+    return true;
+}
+
+bool Database::CreateDatabaseFile() {
+    return open(true);
+}
+
+bool Database::Connect() {
+    return open(false);
+}
+
+bool Database::IsConnected() const {
+    return m_state->db != nullptr;
+}
+
+void Database::Close() {
+    m_state->close();
+}
+
+bool Database::SQLExecute(const QString& sql) {
+    sqlite3_stmt* stmt = m_state->prepare(sql);
+    if (!stmt)
+        return false;
+    const bool ok = m_state->run(stmt);
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+RecordSet Database::SQLSelect(const QString& sql) {
+    sqlite3_stmt* stmt = m_state->prepare(sql);
+    if (!stmt)
+        return RecordSet(m_state, nullptr);
+    return RecordSet(m_state, m_state->track(stmt));
+}
+
+PreparedStatement Database::Prepare(const QString& sql) {
+    sqlite3_stmt* stmt = m_state->prepare(sql);
+    if (!stmt)
+        return PreparedStatement(m_state, nullptr, m_state->message);
+    m_state->succeed();
+    return PreparedStatement(m_state, m_state->track(stmt), QString());
+}
+
+bool Database::BeginTransaction() {
+    return m_state->execute("BEGIN IMMEDIATE");
+}
+
+bool Database::Commit() {
+    if (!m_state->db)
+        return m_state->failNotConnected();
+    if (sqlite3_get_autocommit(m_state->db)) {
+        m_state->succeed();
+        return true;
+    }
+    return m_state->execute("COMMIT");
+}
+
+bool Database::Rollback() {
+    if (!m_state->db)
+        return m_state->failNotConnected();
+    if (sqlite3_get_autocommit(m_state->db)) {
+        m_state->succeed();
+        return true;
+    }
+    return m_state->execute("ROLLBACK");
+}
+
+bool Database::Error() const {
+    return m_state->error;
+}
+
+QString Database::ErrorMessage() const {
+    return m_state->message;
+}
+
+qint64 Database::LastRowID() const {
+    return m_state->lastRowId;
+}
+
+qint64 Database::ChangedRowCount() const {
+    return m_state->changed;
+}
+
+} // namespace fw

@@ -1,0 +1,144 @@
+#pragma once
+
+// The encrypted SQL store (SQLCipher).
+//
+//   fw::Database db;
+//   db.SetDatabaseFile(item);              // the store's FolderItem
+//   db.SetEncryptionKey(key);              // set before creating or connecting
+//   db.CreateDatabaseFile()                // new encrypted file, left connected; false when the
+//                                          // file already exists or nothing usable was made (no
+//                                          // partial file is left behind)
+//   db.Connect()                           // true when the existing file opens with the key (the
+//                                          // key is checked by reading); false — and no file is
+//                                          // created — when it is missing, unreadable, not a
+//                                          // store or the key does not fit
+//   db.SQLExecute(sql)                     // runs exactly one statement as written
+//   fw::RecordSet rs = db.SQLSelect(sql);  // while (!rs.Eof()) { rs.Field("c1").StringValue();
+//   rs.MoveNext(); } fw::PreparedStatement ps = db.Prepare("INSERT INTO t (a, b) VALUES(?, ?)");
+//   ps.BindType(0, 3); ps.BindType(1, 3);  // 3 = text (every value is bound as text)
+//   ps.Bind(0, a); ps.Bind(1, b);          // "?" placeholders are numbered from 0
+//   ps.SQLExecute();                       // may run again with new values
+//   db.LastRowID();                        // key of the row this object inserted last; unchanged
+//                                          // by Commit and Close
+//   db.Commit(); db.Close();               // the same object may Connect again
+//
+// Errors: Error() and ErrorMessage() describe the last operation — statement (prepared or not),
+// select, prepare, commit, transaction step or connect — with the engine's own wording. Every
+// such call returns its success as well. Nothing here is ever null: a select or prepare that fails
+// still gives an object, Error() is true, the record set is at its end (Eof() true, fields "")
+// and executing the failed statement fails again with the same message.
+//
+// Transactions: statements commit as they run unless BeginTransaction() is in effect; then
+// Commit() makes everything since BeginTransaction() durable and Rollback() undoes it. Commit()
+// and Rollback() outside a transaction succeed and change nothing. Close() (and destroying the
+// object) rolls back an unfinished transaction. ChangedRowCount() is the number of rows the last
+// statement inserted, updated or deleted.
+//
+// Record sets and prepared statements may outlive Close(); they are then empty and fail.
+// One thread only, like the rest of the framework.
+
+#include "framework/folderitem.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace fw {
+
+namespace detail {
+struct DatabaseState;
+struct StatementHandle;
+} // namespace detail
+
+class DatabaseField {
+public:
+    explicit DatabaseField(QString value) : m_value(std::move(value)) {}
+    // The column's value as text: text unchanged, whole numbers in decimal digits, NULL as "".
+    QString StringValue() const { return m_value; }
+
+private:
+    QString m_value;
+};
+
+class RecordSet {
+public:
+    // True once past the last row; at once when there are no rows (or the select failed).
+    // (EOF is a C library macro, hence the spelling.)
+    bool Eof() const;
+    void MoveNext();
+    // The named column of the current row ("" when there is no such column or no row).
+    DatabaseField Field(const QString& name) const;
+    void Close();
+
+private:
+    friend class Database;
+    RecordSet(std::shared_ptr<detail::DatabaseState> state,
+              std::shared_ptr<detail::StatementHandle> statement);
+    void step();
+
+    std::shared_ptr<detail::DatabaseState> m_state;
+    std::shared_ptr<detail::StatementHandle> m_statement;
+    QStringList m_columns;
+    bool m_eof = true;
+};
+
+class PreparedStatement {
+public:
+    // Declares parameter `index` with a type code; 3 = text, the only type in use.
+    void BindType(int index, int type);
+    // Gives parameter `index` its value; it is stored unchanged, quotes and all.
+    void Bind(int index, const QString& value);
+    // Runs the statement with the values bound so far; sets the database's Error and
+    // ErrorMessage and returns true on success.
+    bool SQLExecute();
+
+private:
+    friend class Database;
+    PreparedStatement(std::shared_ptr<detail::DatabaseState> state,
+                      std::shared_ptr<detail::StatementHandle> statement, QString prepareError);
+
+    std::shared_ptr<detail::DatabaseState> m_state;
+    std::shared_ptr<detail::StatementHandle> m_statement;
+    QString m_prepareError;
+};
+
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void SetDatabaseFile(const FolderItem& file) { m_file = file; }
+    std::optional<FolderItem> DatabaseFile() const { return m_file; }
+    // The key is kept only to open the file; it cannot be read back.
+    void SetEncryptionKey(const QString& key) { m_key = key; }
+
+    bool CreateDatabaseFile();
+    bool Connect();
+    bool IsConnected() const;
+    void Close();
+
+    bool SQLExecute(const QString& sql);
+    RecordSet SQLSelect(const QString& sql);
+    PreparedStatement Prepare(const QString& sql);
+
+    bool BeginTransaction();
+    bool Commit();
+    bool Rollback();
+
+    bool Error() const;
+    QString ErrorMessage() const;
+    qint64 LastRowID() const;
+    qint64 ChangedRowCount() const;
+
+private:
+    bool open(bool create);
+
+    std::shared_ptr<detail::DatabaseState> m_state;
+    std::optional<FolderItem> m_file;
+    QString m_key;
+};
+
+} // namespace fw

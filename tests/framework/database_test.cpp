@@ -1,0 +1,202 @@
+#include "framework/database.h"
+#include "support/fixture.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kKey = QStringLiteral("TestKeyOfTwentyOneChr");
+
+class DatabaseTest : public zt::ZelvorinTest {
+protected:
+    fw::FolderItem storeItem() const {
+        return *fw::SpecialFolder::UserHome().Child(QStringLiteral("store.rsd"));
+    }
+    std::unique_ptr<fw::Database> newDb(const QString& key = kKey) const {
+        auto db = std::make_unique<fw::Database>();
+        db->SetDatabaseFile(storeItem());
+        db->SetEncryptionKey(key);
+        return db;
+    }
+    std::unique_ptr<fw::Database> createWithTable() const {
+        auto db = newDb();
+        EXPECT_TRUE(db->CreateDatabaseFile()) << db->ErrorMessage().toStdString();
+        EXPECT_TRUE(db->SQLExecute(QStringLiteral(
+            "CREATE TABLE web (c1 INTEGER PRIMARY KEY, web_name varchar, web_pass varchar)")));
+        return db;
+    }
+    static QStringList names(fw::Database& db) {
+        QStringList rows;
+        for (auto rs = db.SQLSelect(QStringLiteral("SELECT * FROM web ORDER BY c1")); !rs.Eof();
+             rs.MoveNext())
+            rows << rs.Field(QStringLiteral("c1")).StringValue() + u'|' +
+                        rs.Field(QStringLiteral("web_name")).StringValue();
+        return rows;
+    }
+};
+
+TEST_F(DatabaseTest, StoreRoundTrip) {
+    const QString tricky = QStringLiteral("O'Brien \"x\"; DROP TABLE web; -- ü");
+    {
+        auto db = createWithTable();
+        auto ps = db->Prepare(QStringLiteral("INSERT INTO web (web_name, web_pass) VALUES(?, ?)"));
+        ps.BindType(0, 3);
+        ps.BindType(1, 3);
+        ps.Bind(0, tricky);
+        ps.Bind(1, QStringLiteral("  pass  "));
+        EXPECT_TRUE(ps.SQLExecute());
+        EXPECT_FALSE(db->Error());
+        EXPECT_EQ(db->ChangedRowCount(), 1);
+        EXPECT_TRUE(db->Commit());
+        EXPECT_EQ(db->LastRowID(), 1);
+        EXPECT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('second')")));
+        EXPECT_TRUE(db->Commit());
+        EXPECT_EQ(db->LastRowID(), 2);
+        db->Close();
+        EXPECT_EQ(db->LastRowID(), 2);
+    }
+    auto db = newDb();
+    ASSERT_TRUE(db->Connect());
+    auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM web WHERE c1 = 1"));
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Field(QStringLiteral("c1")).StringValue(), QStringLiteral("1"));
+    EXPECT_EQ(rs.Field(QStringLiteral("web_name")).StringValue(), tricky);
+    EXPECT_EQ(rs.Field(QStringLiteral("WEB_PASS")).StringValue(), QStringLiteral("  pass  "));
+    EXPECT_EQ(rs.Field(QStringLiteral("nope")).StringValue(), QString());
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+
+    auto update = db->Prepare(QStringLiteral("UPDATE web SET web_name = ? WHERE c1 = 2"));
+    update.BindType(0, 3);
+    update.Bind(0, QStringLiteral("changed"));
+    EXPECT_TRUE(update.SQLExecute());
+    EXPECT_EQ(db->ChangedRowCount(), 1);
+    EXPECT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM web WHERE c1 = 1")));
+    EXPECT_TRUE(db->Commit());
+    EXPECT_EQ(names(*db), QStringList{QStringLiteral("2|changed")});
+    EXPECT_TRUE(db->SQLExecute(QStringLiteral("UPDATE web SET web_name = 'x' WHERE c1 = 99")));
+    EXPECT_EQ(db->ChangedRowCount(), 0);
+
+    // The same object connects again after Close.
+    db->Close();
+    EXPECT_TRUE(db->Connect());
+    EXPECT_EQ(names(*db).size(), 1);
+}
+
+TEST_F(DatabaseTest, ConnectFailsWithoutCreatingForMissingWrongKeyAndForeignFiles) {
+    auto missing = newDb();
+    EXPECT_FALSE(missing->Connect());
+    EXPECT_FALSE(storeItem().Exists());
+
+    createWithTable()->Close();
+    const QByteArray before = [&] {
+        QFile f(storeItem().AbsolutePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    EXPECT_FALSE(newDb(QStringLiteral("TestKeyOfTwentyOneChR"))->Connect());
+    EXPECT_FALSE(newDb(QString())->Connect());
+    // Creating over an existing store refuses and leaves it alone.
+    EXPECT_FALSE(newDb()->CreateDatabaseFile());
+    QFile f(storeItem().AbsolutePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+    EXPECT_TRUE(newDb()->Connect());
+
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    EXPECT_FALSE(newDb()->Connect());
+
+    ASSERT_TRUE(QFile::remove(storeItem().AbsolutePath()));
+    ASSERT_TRUE(storeItem().CreateAsFolder());
+    EXPECT_FALSE(newDb()->Connect());
+}
+
+TEST_F(DatabaseTest, FileIsEncrypted) {
+    const QString secret = QStringLiteral("UnmistakableSecretValue-4711");
+    auto db = createWithTable();
+    auto ps = db->Prepare(QStringLiteral("INSERT INTO web (web_pass) VALUES(?)"));
+    ps.BindType(0, 3);
+    ps.Bind(0, secret);
+    ASSERT_TRUE(ps.SQLExecute());
+    ASSERT_TRUE(db->Commit());
+    db->Close();
+
+    QFile f(storeItem().AbsolutePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    ASSERT_GE(raw.size(), 1024);
+    EXPECT_NE(raw.left(16), QByteArray("SQLite format 3\0", 16));
+    EXPECT_FALSE(raw.contains(secret.toUtf8()));
+    EXPECT_FALSE(raw.contains("web_pass"));
+}
+
+TEST_F(DatabaseTest, ErrorsAreVisibleAndNeverNull) {
+    auto db = createWithTable();
+    EXPECT_FALSE(db->SQLExecute(QStringLiteral("INSERT INTO nosuch VALUES(1)")));
+    EXPECT_TRUE(db->Error());
+    EXPECT_TRUE(db->ErrorMessage().contains(QStringLiteral("no such table")))
+        << db->ErrorMessage().toStdString();
+
+    EXPECT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO web (c1, web_name) VALUES(7, 'a')")));
+    EXPECT_FALSE(db->Error());
+    EXPECT_TRUE(db->ErrorMessage().isEmpty());
+    EXPECT_FALSE(db->SQLExecute(QStringLiteral("INSERT INTO web (c1, web_name) VALUES(7, 'b')")));
+    EXPECT_TRUE(db->Error());
+    EXPECT_FALSE(db->ErrorMessage().isEmpty());
+
+    // A failed prepare gives a statement that fails again, with the same message.
+    auto ps = db->Prepare(QStringLiteral("INSERT INTO web (nosuch) VALUES(?)"));
+    EXPECT_TRUE(db->Error());
+    const QString message = db->ErrorMessage();
+    ps.BindType(0, 3);
+    ps.Bind(0, QStringLiteral("x"));
+    EXPECT_FALSE(ps.SQLExecute());
+    EXPECT_EQ(db->ErrorMessage(), message);
+
+    // A failed select is an empty record set.
+    auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM nosuch"));
+    EXPECT_TRUE(db->Error());
+    EXPECT_TRUE(rs.Eof());
+    rs.MoveNext();
+    EXPECT_EQ(rs.Field(QStringLiteral("c1")).StringValue(), QString());
+
+    // One statement at a time.
+    EXPECT_FALSE(db->SQLExecute(QStringLiteral("DELETE FROM web; DROP TABLE web")));
+    EXPECT_EQ(names(*db).size(), 1);
+    EXPECT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM web WHERE c1 = 0;  ")));
+
+    // Record sets and statements outlive the connection safely.
+    auto open = db->SQLSelect(QStringLiteral("SELECT * FROM web"));
+    auto insert = db->Prepare(QStringLiteral("INSERT INTO web (web_name) VALUES(?)"));
+    db->Close();
+    EXPECT_TRUE(open.Eof());
+    EXPECT_FALSE(insert.SQLExecute());
+    EXPECT_TRUE(db->Error());
+    EXPECT_FALSE(db->SQLExecute(QStringLiteral("SELECT 1")));
+    EXPECT_FALSE(db->Commit());
+}
+
+TEST_F(DatabaseTest, ExplicitTransactionCommitsOrRollsBackAsOne) {
+    auto db = createWithTable();
+    ASSERT_TRUE(db->BeginTransaction());
+    EXPECT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('a')")));
+    EXPECT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('b')")));
+    EXPECT_TRUE(db->Rollback());
+    EXPECT_TRUE(names(*db).isEmpty());
+
+    ASSERT_TRUE(db->BeginTransaction());
+    EXPECT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('c')")));
+    EXPECT_TRUE(db->Commit());
+    EXPECT_EQ(db->ChangedRowCount(), 1);
+
+    // Closing in the middle of a transaction drops it.
+    ASSERT_TRUE(db->BeginTransaction());
+    EXPECT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('d')")));
+    db->Close();
+    ASSERT_TRUE(db->Connect());
+    EXPECT_EQ(names(*db), QStringList{QStringLiteral("1|c")});
+}
+
+} // namespace
