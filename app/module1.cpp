@@ -4,6 +4,7 @@
 
 namespace Module1 {
 
+std::shared_ptr<fw::Database> Db;
 QString MasterPassword;
 std::int32_t PrefsTipsTicked = 0;
 std::int32_t PrefsMainWindowWidth = 0;
@@ -31,6 +32,7 @@ QString& PrefsSheet5Field(int k) {
 }
 
 void ReleaseGlobals() {
+    Db.reset();
     MasterPassword.clear();
     PrefsSheet5Name.clear();
     PrefsSheet5Field1.clear();

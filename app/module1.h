@@ -1,11 +1,18 @@
 #pragma once
 
+#include "framework/database.h"
+
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 // The program-wide globals. Besides the window accessors they are the only channel through which
 // the windows share data. Everything starts zeroed (0, the empty text) until its writer sets it.
 namespace Module1 {
+
+// The store object. None (null) until the first run creates the store or the first login window
+// opens; each login window puts a new one here. Every operation connects it, works and closes it.
+extern std::shared_ptr<fw::Database> Db;
 
 // The master password as read from the store by the latest login window (its stored hash).
 extern QString MasterPassword;

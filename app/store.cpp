@@ -1,0 +1,95 @@
+#include "app/store.h"
+
+#include "app/master_password_hash.h"
+#include "app/module1.h"
+#include "app/settings.h"
+#include "app/sheet_catalogue.h"
+
+namespace Store {
+namespace {
+
+const QString FolderName = QStringLiteral("Zelvorin");
+const QString FileName = QStringLiteral("ZLRDatabase.rsd");
+
+// The six tables, in the order they are made: the five sheets, then `pass`.
+QStringList schema() {
+    QStringList statements;
+    for (int i = 0; i < SheetCatalogue::SheetCount; ++i)
+        statements << SheetCatalogue::CreateTableStatement(SheetCatalogue::sheet(i));
+    statements << PassTable::CreateTableStatement();
+    return statements;
+}
+
+bool createTablesAndPassRow(fw::Database& db, const QString& passwordHash) {
+    if (!db.BeginTransaction())
+        return false;
+    for (const QString& statement : schema()) {
+        if (!db.SQLExecute(statement))
+            return false;
+    }
+    // The only row of `pass`: as the first row of a new table it takes Code2 = 1.
+    fw::PreparedStatement insert =
+        db.Prepare(QStringLiteral("INSERT INTO ") + PassTable::Table + QStringLiteral(" (") +
+                   PassTable::PasswordColumn + QStringLiteral(") VALUES(?)"));
+    insert.BindType(0, 3);
+    insert.Bind(0, passwordHash);
+    if (!insert.SQLExecute() || db.ChangedRowCount() != 1)
+        return false;
+    return db.Commit();
+}
+
+// Takes away what a failed creation made: the store object, the file (and any journal the
+// engine left beside it) and the folder, which did not exist before this run.
+void removeHalfMadeStore(const fw::FolderItem& folder) {
+    if (Module1::Db) {
+        Module1::Db->Rollback();
+        Module1::Db->Close();
+        Module1::Db.reset();
+    }
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (const auto file = folder.Child(FileName + suffix); file && file->Exists())
+            file->Delete();
+    }
+    folder.Delete();
+}
+
+} // namespace
+
+std::optional<fw::FolderItem> StoreFile() {
+    const auto folder = fw::SpecialFolder::UserHome().Child(FolderName);
+    if (!folder)
+        return std::nullopt;
+    return folder->Child(FileName);
+}
+
+std::shared_ptr<fw::Database> NewStoreObject() {
+    auto db = std::make_shared<fw::Database>();
+    if (const auto file = StoreFile())
+        db->SetDatabaseFile(*file);
+    db->SetEncryptionKey(Settings::DatabaseKey());
+    return db;
+}
+
+bool CreateOnFirstRun() {
+    // The store counts as present as soon as its folder exists, whether or not the file does:
+    // a missing file is the login window's to report ("... has been moved").
+    if (StoreFile())
+        return true;
+    const auto folder = fw::SpecialFolder::UserHome().Child(FolderName);
+    if (!folder)
+        return false; // no home folder to make it in
+    const QString passwordHash = HashMasterPassword(Settings::DefaultMasterPassword());
+    if (passwordHash.isEmpty() || !folder->CreateAsFolder())
+        return false;
+
+    Module1::Db = NewStoreObject();
+    if (!Module1::Db->CreateDatabaseFile() || !createTablesAndPassRow(*Module1::Db, passwordHash)) {
+        removeHalfMadeStore(*folder);
+        return false;
+    }
+    // Left connected: the first login window replaces it with a new store object.
+    return true;
+}
+
+} // namespace Store

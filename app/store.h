@@ -1,0 +1,30 @@
+#pragma once
+
+#include "framework/database.h"
+#include "framework/folderitem.h"
+
+#include <memory>
+#include <optional>
+
+// The store: "ZLRDatabase.rsd" in the folder "Zelvorin" of the user's home folder, one SQLCipher
+// database encrypted with the key from the settings, holding the five sheets' tables and `pass`.
+namespace Store {
+
+// The item for the store file; no item when the folder "Zelvorin" does not exist (which is what
+// the first-run test looks at).
+std::optional<fw::FolderItem> StoreFile();
+
+// A new store object, prepared the one way every store object is: its file set to StoreFile()
+// (left unset when there is no item, so connecting fails) and its key set from the settings.
+// The login window makes one each time it opens.
+std::shared_ptr<fw::Database> NewStoreObject();
+
+// The first-run test and creation, the second step of the application's Open event. When the
+// folder "Zelvorin" does not exist: makes it, creates the encrypted store with its six tables and
+// the `pass` row holding the hash of the default master password, all in one transaction, and
+// leaves the new, still connected store object in Module1::Db. Returns false only when that
+// creation failed; then nothing of it is left (no file, no folder, Db empty), so the next start
+// tries again. A present folder — with or without the file — means there is nothing to do.
+bool CreateOnFirstRun();
+
+} // namespace Store

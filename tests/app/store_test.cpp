@@ -1,0 +1,134 @@
+// The store's first-run creation: the folder, the encrypted file, six tables and the hashed
+// default master password — all or nothing.
+#include "app/master_password_hash.h"
+#include "app/module1.h"
+#include "app/settings.h"
+#include "app/store.h"
+#include "support/fixture.h"
+
+#include <QFile>
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+class StoreTest : public zt::ZelvorinTest {
+protected:
+    void SetUp() override {
+        ZelvorinTest::SetUp();
+        QString problem;
+        ASSERT_TRUE(Settings::Load(resourcesPath() + QStringLiteral("/settings.ini"), &problem));
+    }
+    QString folderPath() const { return home().filePath(QStringLiteral("Zelvorin")); }
+    QString storePath() const { return folderPath() + QStringLiteral("/ZLRDatabase.rsd"); }
+
+    // Opens the store file the way every later run does: a new store object with the key.
+    static std::shared_ptr<fw::Database> openStore() {
+        auto db = Store::NewStoreObject();
+        EXPECT_TRUE(db->Connect()) << db->ErrorMessage().toStdString();
+        return db;
+    }
+};
+
+TEST_F(StoreTest, FirstRunCreatesSixTablesAndTheHashedDefaultPassword) {
+    ASSERT_TRUE(Store::CreateOnFirstRun());
+    ASSERT_TRUE(QFile::exists(storePath()));
+    ASSERT_TRUE(Module1::Db);
+    EXPECT_TRUE(Module1::Db->IsConnected()); // left open for the first login window
+
+    auto db = openStore();
+    fw::RecordSet tables =
+        db->SQLSelect(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' "
+                                     "ORDER BY rowid"));
+    QStringList names;
+    for (; !tables.Eof(); tables.MoveNext())
+        names << tables.Field(QStringLiteral("name")).StringValue();
+    EXPECT_EQ(names, QStringList({"web", "email", "bank", "soft", "other", "pass"}));
+
+    fw::RecordSet pass =
+        db->SQLSelect(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'pass'"));
+    EXPECT_EQ(pass.Field(QStringLiteral("sql")).StringValue(),
+              QStringLiteral("CREATE TABLE pass (Code2 INTEGER PRIMARY KEY, mainpwd varchar)"));
+
+    for (const char* table : {"web", "email", "bank", "soft", "other"}) {
+        fw::RecordSet count = db->SQLSelect(QStringLiteral("SELECT count(*) AS n FROM ") +
+                                            QString::fromLatin1(table));
+        EXPECT_EQ(count.Field(QStringLiteral("n")).StringValue(), QStringLiteral("0")) << table;
+    }
+
+    fw::RecordSet rows = db->SQLSelect(QStringLiteral("SELECT Code2, mainpwd FROM pass"));
+    ASSERT_FALSE(rows.Eof());
+    EXPECT_EQ(rows.Field(QStringLiteral("Code2")).StringValue(), QStringLiteral("1"));
+    const QString stored = rows.Field(QStringLiteral("mainpwd")).StringValue();
+    rows.MoveNext();
+    EXPECT_TRUE(rows.Eof()); // exactly one row
+    EXPECT_NE(stored, QStringLiteral("9306"));
+    EXPECT_TRUE(VerifyMasterPassword(QStringLiteral("9306"), stored));
+    EXPECT_FALSE(VerifyMasterPassword(QStringLiteral("9306 "), stored));
+    EXPECT_FALSE(VerifyMasterPassword(QStringLiteral("9307"), stored));
+    db->Close();
+
+    // Without the key the file is no readable database.
+    fw::Database wrongKey;
+    wrongKey.SetDatabaseFile(*Store::StoreFile());
+    wrongKey.SetEncryptionKey(QStringLiteral("notthekeyatallxxxxxxx"));
+    EXPECT_FALSE(wrongKey.Connect());
+}
+
+TEST_F(StoreTest, LaterRunsCreateNothingWhateverTheFolderHolds) {
+    ASSERT_TRUE(Store::CreateOnFirstRun());
+    Module1::Db.reset();
+    {
+        auto db = openStore();
+        ASSERT_TRUE(db->SQLExecute(
+            QStringLiteral("INSERT INTO web (web_name) VALUES ('https://bank.example')")));
+        db->Close();
+    }
+    // Second run: the store is left as it is and no store object is made.
+    ASSERT_TRUE(Store::CreateOnFirstRun());
+    EXPECT_FALSE(Module1::Db);
+    auto db = openStore();
+    EXPECT_EQ(db->SQLSelect(QStringLiteral("SELECT web_name FROM web"))
+                  .Field(QStringLiteral("web_name"))
+                  .StringValue(),
+              QStringLiteral("https://bank.example"));
+    db->Close();
+
+    // Folder present, file gone: nothing is created; the login window reports the loss.
+    ASSERT_TRUE(QFile::remove(storePath()));
+    ASSERT_TRUE(Store::CreateOnFirstRun());
+    EXPECT_FALSE(QFile::exists(storePath()));
+    EXPECT_FALSE(Module1::Db);
+    EXPECT_FALSE(Store::NewStoreObject()->Connect());
+    EXPECT_FALSE(QFile::exists(storePath()));
+}
+
+// The engine refuses one CREATE TABLE, through an authorizer every new connection gets.
+int refuseSoftTable(void*, int action, const char* table, const char*, const char*, const char*) {
+    return action == SQLITE_CREATE_TABLE && table && QByteArray(table) == "soft" ? SQLITE_DENY
+                                                                                 : SQLITE_OK;
+}
+int installRefusal(sqlite3* db, char**, const void*) {
+    sqlite3_set_authorizer(db, refuseSoftTable, nullptr);
+    return SQLITE_OK;
+}
+
+TEST_F(StoreTest, AFailedCreationLeavesNothingAndTheNextStartSucceeds) {
+    // SQLite takes the entry point as void(*)(void) and calls it with its real signature.
+    auto entry = reinterpret_cast<void (*)()>(installRefusal);
+    ASSERT_EQ(sqlite3_auto_extension(entry), SQLITE_OK);
+    EXPECT_FALSE(Store::CreateOnFirstRun());
+    sqlite3_cancel_auto_extension(entry);
+
+    EXPECT_FALSE(QFile::exists(storePath()));
+    EXPECT_FALSE(QFileInfo::exists(folderPath()));
+    EXPECT_FALSE(Module1::Db);
+
+    ASSERT_TRUE(Store::CreateOnFirstRun());
+    auto db = openStore();
+    EXPECT_EQ(db->SQLSelect(QStringLiteral("SELECT count(*) AS n FROM sqlite_master"))
+                  .Field(QStringLiteral("n"))
+                  .StringValue(),
+              QStringLiteral("6"));
+}
+
+} // namespace
