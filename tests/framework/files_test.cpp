@@ -1,6 +1,6 @@
-#include "support/fixture.h"
 #include "framework/folderitem.h"
 #include "framework/textfunctions.h"
+#include "support/fixture.h"
 
 #include <QFile>
 
