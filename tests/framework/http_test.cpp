@@ -1,19 +1,57 @@
 #include "framework/http.h"
 #include "support/fixture.h"
 
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 namespace {
 
-// A small HTTP server on 127.0.0.1 whose replies are chosen by path.
+// A self-signed certificate for 127.0.0.1, valid 2000–2100, made for this test only.
+const char kCertificate[] = R"(-----BEGIN CERTIFICATE-----
+MIIBXDCCAQKgAwIBAgIBATAKBggqhkjOPQQDAjAUMRIwEAYDVQQDDAkxMjcuMC4w
+LjEwIBcNMDAwMTAxMDAwMDAwWhgPMjEwMDAxMDEwMDAwMDBaMBQxEjAQBgNVBAMM
+CTEyNy4wLjAuMTBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABIyiXoPIiIp6TcEx
+g9cRcUpiz3LNkD2soacnGNzi6BkE5jEz8FdGhGA0KKEpVneAACqRJ42jlEvriLDS
+3HtDduijQzBBMA8GA1UdEwEB/wQFMAMBAf8wDwYDVR0RBAgwBocEfwAAATAdBgNV
+HQ4EFgQUpTfukU9th4FsRoHmhzmSZxUSYaQwCgYIKoZIzj0EAwIDSAAwRQIhAIsH
+6g2C9gsp9QBes4fRtJ4SpC/h9WEEJXr+KOUvUrj+AiAynwKbDQXgDQdZuFuz/f9x
+1YBQuKKJDxAga3UClMYLKQ==
+-----END CERTIFICATE-----
+)";
+const char kPrivateKey[] = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgxB5v2Rxle6cp+NVz
+s5HsRJGbcwo2ah59dKyEIDMam/+hRANCAASMol6DyIiKek3BMYPXEXFKYs9yzZA9
+rKGnJxjc4ugZBOYxM/BXRoRgNCihKVZ3gAAqkSeNo5RL64iw0tx7Q3bo
+-----END PRIVATE KEY-----
+)";
+
+QSslCertificate testCertificate() {
+    return QSslCertificate(QByteArray(kCertificate), QSsl::Pem);
+}
+
+// A small HTTP (or HTTPS) server on 127.0.0.1 whose replies are chosen by path.
 class LocalServer : public QObject {
 public:
-    LocalServer() {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
-        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    enum class Kind { Plain, Tls };
+    explicit LocalServer(Kind kind = Kind::Plain) : m_kind(kind) {
+        if (kind == Kind::Tls) {
+            auto server = std::make_unique<QSslServer>();
+            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+            tls.setLocalCertificate(testCertificate());
+            tls.setPrivateKey(QSslKey(QByteArray(kPrivateKey), QSsl::Ec));
+            server->setSslConfiguration(tls);
+            m_server = std::move(server);
+        } else {
+            m_server = std::make_unique<QTcpServer>();
+        }
+        EXPECT_TRUE(m_server->listen(QHostAddress::LocalHost));
+        QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* socket = m_server->nextPendingConnection()) {
                 socket->setParent(this);
                 QObject::connect(socket, &QTcpSocket::readyRead, this,
                                  [this, socket] { onRequest(socket); });
@@ -21,7 +59,10 @@ public:
         });
     }
     QString url(const QString& path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+        return QStringLiteral("%1://127.0.0.1:%2%3")
+            .arg(m_kind == Kind::Tls ? QStringLiteral("https") : QStringLiteral("http"))
+            .arg(m_server->serverPort())
+            .arg(path);
     }
 
 private:
@@ -64,7 +105,8 @@ private:
         }
     }
 
-    QTcpServer m_server;
+    Kind m_kind;
+    std::unique_ptr<QTcpServer> m_server;
     QHash<QTcpSocket*, QByteArray> m_requests;
 };
 
@@ -101,6 +143,20 @@ TEST_F(HttpTest, GetReturnsTheBodyOrEmptyTextOnFailure) {
     const quint16 port = closed.serverPort();
     closed.close();
     EXPECT_EQ(socket.Get(QStringLiteral("http://127.0.0.1:%1/x").arg(port), 5), QString());
+}
+
+TEST_F(HttpTest, HttpsAcceptsOnlyATrustedCertificate) {
+    ASSERT_TRUE(QSslSocket::supportsSsl());
+    LocalServer server(LocalServer::Kind::Tls);
+    fw::SetHTTPTimeoutScaleForTesting(0.2);
+    const QString url = server.url(QStringLiteral("/ZLRcurrentversion.txt"));
+    EXPECT_EQ(fw::HTTPSocket().Get(url, 5), QString());
+
+    // Once the certificate is trusted, the same server answers.
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    trusting.addCaCertificate(testCertificate());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    EXPECT_EQ(fw::HTTPSocket().Get(url, 5), QStringLiteral("3.10"));
 }
 
 } // namespace
