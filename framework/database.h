@@ -61,8 +61,14 @@ private:
     QString m_value;
 };
 
+// Move-only: a record set is one position in one result.
 class RecordSet {
 public:
+    RecordSet(RecordSet&&) = default;
+    RecordSet& operator=(RecordSet&&) = default;
+    RecordSet(const RecordSet&) = delete;
+    RecordSet& operator=(const RecordSet&) = delete;
+
     // True once past the last row; at once when there are no rows (or the select failed).
     // (EOF is a C library macro, hence the spelling.)
     bool Eof() const;
