@@ -136,6 +136,39 @@ QImage brandZoom(const QVector<art::Picture>& brand) {
     return sheet;
 }
 
+// The login backdrop with stand-ins for the login window's controls where the window puts them,
+// in plain black text, to check that the backdrop leaves them readable.
+QImage loginPreview(const QImage& backdrop) {
+    QImage preview = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&preview);
+    art::setUpPainter(p);
+    p.setFont(art::font(13));
+    p.setPen(Qt::black);
+    p.drawText(QRectF(498, 200, 121, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Master Password:"));
+    p.drawText(QRectF(695, 168, 100, 20), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("Version 3.9"));
+    p.drawText(QRectF(497, 250, 204, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Wrong Password - Try Again?"));
+    p.setFont(art::font(10));
+    p.drawText(QRectF(632, 201, 76, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Default=0000"));
+    p.setPen(QColor(0x8a, 0x8a, 0x8a));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(497.5, 224.5, 203, 21));
+    p.setFont(art::font(13));
+    for (const auto& [rect, caption] :
+         {std::pair{QRectF(720.5, 220.5, 64, 29), QStringLiteral("Login")},
+          std::pair{QRectF(720.5, 426.5, 64, 29), QStringLiteral("Quit")}}) {
+        p.setPen(QColor(0x8a, 0x8a, 0x8a));
+        p.setBrush(QColor(0xf0, 0xf0, 0xf0));
+        p.drawRoundedRect(rect, 4, 4);
+        p.setPen(Qt::black);
+        p.drawText(rect, Qt::AlignCenter, caption);
+    }
+    return preview;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -162,6 +195,7 @@ int main(int argc, char** argv) {
         contactSheet(icons, brand, tips).save(work + QStringLiteral("/contact-sheet.png"));
         iconZoom(icons).save(work + QStringLiteral("/toolbar-icons-x4.png"));
         brandZoom(brand).save(work + QStringLiteral("/small-pictures-zoomed.png"));
+        loginPreview(brand.front().image).save(work + QStringLiteral("/login-preview.png"));
         std::printf("%d pictures written to %s\n", int(icons.size() + brand.size() + tips.size()),
                     qPrintable(resources));
     } catch (const std::exception& e) {
