@@ -1,11 +1,10 @@
-#include "framework/termination.h"
+#include "framework/application.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 int main(int argc, char* argv[]) {
-    QApplication qtApp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zelvorin"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    fw::quitOnTerminationSignals([] { QApplication::exit(0); });
-    return QApplication::exec();
+    return fw::Run(argc, argv, [] {
+        QCoreApplication::setApplicationName(QStringLiteral("Zelvorin"));
+        return std::unique_ptr<fw::Application>();
+    });
 }

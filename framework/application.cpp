@@ -1,0 +1,124 @@
+#include "framework/application.h"
+
+#include "framework/detail.h"
+#include "framework/seams.h"
+#include "framework/termination.h"
+#include "framework/window.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+
+namespace fw {
+namespace {
+
+Application* g_current = nullptr;
+bool g_quitRequested = false;
+bool g_closingForQuit = false;
+bool g_reportingError = false;
+int g_exitCode = 0;
+bool g_loopRunning = false;
+
+} // namespace
+
+NilObjectError::NilObjectError(const QString& what) : std::runtime_error(what.toStdString()) {}
+
+Application::Application() {
+    g_current = this;
+}
+
+Application::~Application() {
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+Application* Application::Current() {
+    return g_current;
+}
+
+void Application::Start() {
+    if (m_started)
+        return;
+    m_started = true;
+    detail::guarded([this] { Event_Open(); });
+    m_openPending = false;
+    detail::openHeldBackWindows();
+}
+
+void Guarded(const std::function<void()>& handler) {
+    detail::guarded(handler);
+}
+
+bool QuitRequested() {
+    return g_quitRequested;
+}
+
+void Quit(int code) {
+    if (g_closingForQuit)
+        return;
+    g_quitRequested = true;
+    g_closingForQuit = true;
+    // Newest first: a dialog closes before the window it was opened over.
+    std::vector<Window*> open = OpenWindows();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if ((*it)->IsOpen())
+            (*it)->Close();
+    g_closingForQuit = false;
+    g_exitCode = code;
+    if (TestSeams::Installed()) {
+        TestSeams::RecordQuit(code);
+        return;
+    }
+    if (g_loopRunning)
+        QCoreApplication::exit(code);
+}
+
+void ReportUncaughtError(const QString& message) {
+    if (TestSeams::Installed()) {
+        TestSeams::RecordUncaughtError(message);
+        return;
+    }
+    if (g_reportingError)
+        return;
+    g_reportingError = true;
+    std::fprintf(stderr, "Unexpected error: %s\n", qPrintable(message));
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QMessageBox box(QMessageBox::Critical, QString(),
+                        QStringLiteral("An unexpected error occurred and the program has to "
+                                       "close.\n\n%1")
+                            .arg(message),
+                        QMessageBox::Ok);
+        box.exec();
+    }
+    Quit(1);
+}
+
+int Run(int argc, char** argv, const std::function<std::unique_ptr<Application>()>& startup) {
+    QApplication qtApp(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    quitOnTerminationSignals([] { Quit(0); });
+
+    std::unique_ptr<Application> app;
+    detail::guarded([&] { app = startup(); });
+    int code = g_exitCode;
+    if (!g_quitRequested) {
+        QTimer::singleShot(0, &qtApp, [&app] {
+            if (app)
+                app->Start();
+            else
+                detail::openHeldBackWindows();
+        });
+        g_loopRunning = true;
+        code = QApplication::exec();
+        g_loopRunning = false;
+    }
+    // Windows still open (an error path) go without their Close events; they are released here.
+    for (Window* window : OpenWindows())
+        window->destroyLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app.reset();
+    return code;
+}
+
+} // namespace fw

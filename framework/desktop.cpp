@@ -1,0 +1,51 @@
+#include "framework/desktop.h"
+
+#include "framework/seams.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QUrl>
+
+namespace fw {
+
+QString Clipboard::Text() const {
+    return QGuiApplication::clipboard()->text();
+}
+
+void Clipboard::SetText(const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (text.isEmpty())
+        clipboard->clear();
+    else
+        clipboard->setText(text);
+}
+
+Screen::Screen(int index) {
+    if (TestSeams::Installed()) {
+        m_width = TestSeams::ScreenWidth();
+        m_height = TestSeams::ScreenHeight();
+        return;
+    }
+    const auto screens = QGuiApplication::screens();
+    QScreen* screen =
+        (index >= 0 && index < screens.size()) ? screens[index] : QGuiApplication::primaryScreen();
+    if (screen) {
+        m_width = screen->geometry().width();
+        m_height = screen->geometry().height();
+    }
+}
+
+void ShowURL(const QString& address) {
+    if (TestSeams::Installed()) {
+        TestSeams::RecordUrl(address);
+        return;
+    }
+    const QUrl url(address, QUrl::TolerantMode);
+    if (address.isEmpty() || !url.isValid())
+        return;
+    QDesktopServices::openUrl(url);
+}
+
+} // namespace fw

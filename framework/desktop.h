@@ -1,0 +1,36 @@
+#pragma once
+
+// The desktop around the program: clipboard, screens, the web browser.
+//
+// Clipboard    Clipboard().SetText(s) puts text on the system clipboard; SetText("") empties the
+//              clipboard's text. Text() reads it back.
+// Screen       Screen(0) is the main screen; Width() and Height() are its full size. Tests set the
+//              size with TestSeams::SetScreenSize.
+// ShowURL      Hands the address to the system to open in the default browser and returns at once;
+//              the text goes to the desktop's URL handler as one argument, never through a shell.
+//              An empty or unparsable address does nothing. Tests: TestSeams::OpenedUrls.
+
+#include <QString>
+
+namespace fw {
+
+class Clipboard {
+public:
+    QString Text() const;
+    void SetText(const QString& text);
+};
+
+class Screen {
+public:
+    explicit Screen(int index = 0);
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+};
+
+void ShowURL(const QString& address);
+
+} // namespace fw

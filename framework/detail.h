@@ -1,0 +1,60 @@
+#pragma once
+
+// Framework internals shared between framework sources. Program code does not include this.
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace fw {
+
+class Timer;
+class Window;
+
+void ReportUncaughtError(const QString& message);
+
+namespace detail {
+
+// Runs an event handler under the uncaught-error guard; returns `fallback` when it failed.
+template <class R, class F> R guardedCall(F&& handler, R fallback) {
+    try {
+        return handler();
+    } catch (const std::exception& error) {
+        ReportUncaughtError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ReportUncaughtError(QStringLiteral("unknown error"));
+    }
+    return fallback;
+}
+
+template <class F> void guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ReportUncaughtError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ReportUncaughtError(QStringLiteral("unknown error"));
+    }
+}
+
+// Raises an event held in a std::function member, when bound.
+template <class... Args> void raise(const std::function<void(Args...)>& event, Args... args) {
+    if (event)
+        guarded([&] { event(args...); });
+}
+
+// Timers under the test seams (virtual clock).
+std::optional<qint64> nextTimerDeadline();
+void fireDueTimers(qint64 now);
+bool fireTimerNow(Timer& timer);
+
+// Windows built while the application's Open is pending, opened by Application::Start.
+void holdBackOpen(Window* window);
+void openHeldBackWindows();
+
+// The window in front that a new dialog belongs to, or null.
+Window* frontWindow(const Window* except);
+
+} // namespace detail
+} // namespace fw
