@@ -115,6 +115,20 @@ QImage iconZoom(const QVector<art::Picture>& icons) {
     return sheet;
 }
 
+// The toolbar icons at their real size, as on a light and on a dark toolbar.
+QImage iconStrip(const QVector<art::Picture>& icons) {
+    const int step = 44;
+    QImage strip =
+        art::blankImage(int(icons.size()) * step + 12, 2 * step, QColor(0xf2, 0xf2, 0xf2));
+    QPainter p(&strip);
+    p.fillRect(QRect(0, step, strip.width(), step), QColor(0x3a, 0x3f, 0x44));
+    for (int i = 0; i < icons.size(); ++i) {
+        p.drawImage(12 + i * step, 6, icons[i].image);
+        p.drawImage(12 + i * step, step + 6, icons[i].image);
+    }
+    return strip;
+}
+
 // The copy-well picture and the two logos enlarged on the backgrounds they are shown on.
 QImage brandZoom(const QVector<art::Picture>& brand) {
     QImage sheet = art::blankImage(700, 240, Qt::white);
@@ -194,6 +208,7 @@ int main(int argc, char** argv) {
             throw std::runtime_error("cannot write lock.wav");
         contactSheet(icons, brand, tips).save(work + QStringLiteral("/contact-sheet.png"));
         iconZoom(icons).save(work + QStringLiteral("/toolbar-icons-x4.png"));
+        iconStrip(icons).save(work + QStringLiteral("/toolbar-icons-100.png"));
         brandZoom(brand).save(work + QStringLiteral("/small-pictures-zoomed.png"));
         loginPreview(brand.front().image).save(work + QStringLiteral("/login-preview.png"));
         std::printf("%d pictures written to %s\n", int(icons.size() + brand.size() + tips.size()),
