@@ -1,10 +1,13 @@
+#include "app/startup.h"
 #include "framework/application.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char* argv[]) {
-    return fw::Run(argc, argv, [] {
+    const int code = fw::Run(argc, argv, [] {
         QCoreApplication::setApplicationName(QStringLiteral("Zelvorin"));
-        return std::unique_ptr<fw::Application>();
+        return StartUp();
     });
+    ReleaseAtExit();
+    return code;
 }

@@ -1,6 +1,11 @@
-// Starts the real executable, as a user would, and checks it comes up and ends cleanly.
+// Starts the real executable, as a user would, and checks it comes up, makes its files on the
+// first start and ends cleanly.
+#include "app/master_password_hash.h"
+#include "app/settings.h"
+#include "app/store.h"
 #include "support/fixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -8,7 +13,7 @@ namespace {
 
 class SmokeTest : public zt::ZelvorinTest {};
 
-TEST_F(SmokeTest, StartsAndEndsCleanlyOnTerminationSignal) {
+TEST_F(SmokeTest, FirstStartMakesStoreAndPrefsThenEndsCleanlyOnTerminationSignal) {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home().path());
@@ -18,14 +23,44 @@ TEST_F(SmokeTest, StartsAndEndsCleanlyOnTerminationSignal) {
     program.start(QStringLiteral(ZELVORIN_EXECUTABLE), {});
     ASSERT_TRUE(program.waitForStarted(10000));
 
+    const QString storePath = home().filePath(QStringLiteral("Zelvorin/ZLRDatabase.rsd"));
+    const QString prefsPath = home().filePath(QStringLiteral("Zelvorin Backup/prefs.txt"));
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            return (QFile::exists(storePath) && QFile::exists(prefsPath)) ||
+                   program.state() != QProcess::Running;
+        },
+        20000));
     // Still running after start-up: it came up and waits for the user.
-    EXPECT_FALSE(program.waitForFinished(1500));
+    EXPECT_FALSE(program.waitForFinished(500));
     ASSERT_EQ(program.state(), QProcess::Running);
 
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(15000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+
+    QFile prefs(prefsPath);
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(prefs.readAll(), "1\n1101\n634\nOther\nInfo 1\nInfo 2\nInfo 3\nInfo 4\n13\n");
+
+    // The store opens with the shipped key and holds the six tables and the hashed password.
+    QString problem;
+    ASSERT_TRUE(
+        Settings::Load(QStringLiteral(ZELVORIN_SOURCE_RESOURCES "/settings.ini"), &problem));
+    auto db = Store::NewStoreObject();
+    ASSERT_TRUE(db->Connect()) << db->ErrorMessage().toStdString();
+    fw::RecordSet tables = db->SQLSelect(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    QStringList names;
+    for (; !tables.Eof(); tables.MoveNext())
+        names << tables.Field(QStringLiteral("name")).StringValue();
+    EXPECT_EQ(names, QStringList({"web", "email", "bank", "soft", "other", "pass"}));
+    fw::RecordSet pass = db->SQLSelect(QStringLiteral("SELECT Code2, mainpwd FROM pass"));
+    EXPECT_EQ(pass.Field(QStringLiteral("Code2")).StringValue(), QStringLiteral("1"));
+    EXPECT_TRUE(VerifyMasterPassword(QStringLiteral("9306"),
+                                     pass.Field(QStringLiteral("mainpwd")).StringValue()));
+    db->Close();
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "support/fixture.h"
 
 #include <QFile>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -100,35 +99,6 @@ TEST_F(StoreTest, LaterRunsCreateNothingWhateverTheFolderHolds) {
     EXPECT_FALSE(Module1::Db);
     EXPECT_FALSE(Store::NewStoreObject()->Connect());
     EXPECT_FALSE(QFile::exists(storePath()));
-}
-
-// The engine refuses one CREATE TABLE, through an authorizer every new connection gets.
-int refuseSoftTable(void*, int action, const char* table, const char*, const char*, const char*) {
-    return action == SQLITE_CREATE_TABLE && table && QByteArray(table) == "soft" ? SQLITE_DENY
-                                                                                 : SQLITE_OK;
-}
-int installRefusal(sqlite3* db, char**, const void*) {
-    sqlite3_set_authorizer(db, refuseSoftTable, nullptr);
-    return SQLITE_OK;
-}
-
-TEST_F(StoreTest, AFailedCreationLeavesNothingAndTheNextStartSucceeds) {
-    // SQLite takes the entry point as void(*)(void) and calls it with its real signature.
-    auto entry = reinterpret_cast<void (*)()>(installRefusal);
-    ASSERT_EQ(sqlite3_auto_extension(entry), SQLITE_OK);
-    EXPECT_FALSE(Store::CreateOnFirstRun());
-    sqlite3_cancel_auto_extension(entry);
-
-    EXPECT_FALSE(QFile::exists(storePath()));
-    EXPECT_FALSE(QFileInfo::exists(folderPath()));
-    EXPECT_FALSE(Module1::Db);
-
-    ASSERT_TRUE(Store::CreateOnFirstRun());
-    auto db = openStore();
-    EXPECT_EQ(db->SQLSelect(QStringLiteral("SELECT count(*) AS n FROM sqlite_master"))
-                  .Field(QStringLiteral("n"))
-                  .StringValue(),
-              QStringLiteral("6"));
 }
 
 } // namespace

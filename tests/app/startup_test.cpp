@@ -1,0 +1,115 @@
+// Start-up through the application object: settings first, then preferences and the store.
+#include "app/module1.h"
+#include "app/startup.h"
+#include "app/zelvorin.h"
+#include "framework/application.h"
+#include "framework/seams.h"
+#include "support/fixture.h"
+
+#include <QFile>
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+using fw::TestSeams;
+
+class StartUpTest : public zt::ZelvorinTest {
+protected:
+    bool exists(const QString& relative) const {
+        return QFileInfo::exists(home().filePath(relative));
+    }
+    void writeSettings(const QByteArray& text) {
+        QFile file(resourcesPath() + QStringLiteral("/settings.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+};
+
+TEST_F(StartUpTest, FirstStartLoadsDefaultsAndCreatesTheStoreBeforeAnyWindow) {
+    auto app = StartUp();
+    ASSERT_TRUE(app);
+    EXPECT_EQ(&App(), app.get());
+    EXPECT_FALSE(exists(QStringLiteral("Zelvorin Backup"))); // nothing before the Open event
+    app->Start();
+
+    EXPECT_TRUE(TestSeams::Messages().isEmpty());
+    EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
+    EXPECT_TRUE(exists(QStringLiteral("Zelvorin Backup/prefs.txt")));
+    EXPECT_TRUE(exists(QStringLiteral("Zelvorin/ZLRDatabase.rsd")));
+    EXPECT_EQ(Module1::PrefsTipsTicked, 1);
+    EXPECT_EQ(Module1::PrefsMainWindowWidth, 1101);
+    EXPECT_EQ(Module1::PrefsMainWindowHeight, 634);
+    EXPECT_EQ(Module1::PrefsSheet5Name, QStringLiteral("Other"));
+    EXPECT_EQ(Module1::PrefsListboxSize, QStringLiteral("13"));
+    ASSERT_TRUE(Module1::Db);
+    EXPECT_TRUE(Module1::Db->IsConnected());
+    EXPECT_TRUE(Module1::MasterPassword.isEmpty()); // the login window reads it
+
+    ReleaseAtExit();
+    EXPECT_FALSE(Module1::Db);
+    EXPECT_TRUE(Module1::PrefsSheet5Name.isEmpty());
+    EXPECT_TRUE(Module1::PrefsListboxSize.isEmpty());
+}
+
+TEST_F(StartUpTest, MissingSettingsShowWhatIsWrongAndEndBeforeAnythingIsMade) {
+    const struct {
+        const char* what;
+        std::optional<QByteArray> settings; // nullopt: no settings file at all
+        const char* named;
+    } cases[] = {
+        {"no file", std::nullopt, "settings.ini"},
+        {"no key", "[Store]\nDefaultMasterPassword=1\n[Update]\nSiteURL=https://a.example\n",
+         "Store/DatabaseKey"},
+        {"no site", "[Store]\nDatabaseKey=abc\nDefaultMasterPassword=1\n", "Update/SiteURL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSeams::Reset();
+        if (c.settings)
+            writeSettings(*c.settings);
+        else
+            removeResource(QStringLiteral("settings.ini"));
+        auto app = StartUp();
+        const QStringList messages = TestSeams::Messages();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QString::fromLatin1(c.named)))
+            << messages[0].toStdString();
+        EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
+        EXPECT_TRUE(fw::QuitRequested());
+        EXPECT_FALSE(exists(QStringLiteral("Zelvorin Backup")));
+        EXPECT_FALSE(exists(QStringLiteral("Zelvorin")));
+    }
+}
+
+int refuseBankTable(void*, int action, const char* table, const char*, const char*, const char*) {
+    return action == SQLITE_CREATE_TABLE && table && QByteArray(table) == "bank" ? SQLITE_DENY
+                                                                                 : SQLITE_OK;
+}
+int installRefusal(sqlite3* db, char**, const void*) {
+    sqlite3_set_authorizer(db, refuseBankTable, nullptr);
+    return SQLITE_OK;
+}
+
+TEST_F(StartUpTest, AFailedStoreCreationIsReportedAndTriedAgainNextStart) {
+    // SQLite takes the entry point as void(*)(void) and calls it with its real signature.
+    auto entry = reinterpret_cast<void (*)()>(installRefusal);
+    ASSERT_EQ(sqlite3_auto_extension(entry), SQLITE_OK);
+    {
+        auto app = StartUp();
+        app->Start();
+        sqlite3_cancel_auto_extension(entry);
+        EXPECT_EQ(TestSeams::Messages(), QStringList{"Error - Unable To Create Database"});
+        EXPECT_TRUE(TestSeams::QuitCodes().isEmpty()); // start-up goes on
+        EXPECT_FALSE(exists(QStringLiteral("Zelvorin")));
+        EXPECT_TRUE(exists(QStringLiteral("Zelvorin Backup/prefs.txt")));
+    }
+    TestSeams::Reset();
+    auto app = StartUp();
+    app->Start();
+    EXPECT_TRUE(TestSeams::Messages().isEmpty());
+    EXPECT_TRUE(exists(QStringLiteral("Zelvorin/ZLRDatabase.rsd")));
+    ASSERT_TRUE(Module1::Db);
+    EXPECT_TRUE(Module1::Db->IsConnected());
+}
+
+} // namespace
