@@ -129,6 +129,48 @@ QImage iconStrip(const QVector<art::Picture>& icons) {
     return strip;
 }
 
+// The tips window, the help centre's panel top and the About box, with the pictures where those
+// windows put them, to judge them in place.
+QImage windowPreviews(const QVector<art::Picture>& brand, const QVector<art::Picture>& tips) {
+    const auto find = [&](const QString& name) {
+        for (const art::Picture& pic : brand)
+            if (pic.fileName == name)
+                return pic.image;
+        return QImage();
+    };
+    QImage sheet = art::blankImage(600 + 20 + 305 + 20 + 260, 400, QColor(0xef, 0xef, 0xef));
+    QPainter p(&sheet);
+    art::setUpPainter(p);
+    // Tips Of The Day, 600 x 400.
+    p.drawImage(20, 14, find(QStringLiteral("didyouknow.jpg")));
+    p.drawImage(20, 141, tips.value(6).image);
+    p.setFont(art::font(13));
+    p.setPen(Qt::black);
+    p.drawText(QRectF(40, 360, 184, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Show tips on startup"));
+    // Help centre panel, the top of its 305-wide grey strip.
+    const int hx = 620;
+    p.fillRect(QRect(hx, 0, 305, 400), QColor(0xcc, 0xcc, 0xcc));
+    p.drawImage(hx + 6, 30, find(QStringLiteral("logo-small.png")));
+    p.setFont(art::font(16, true));
+    p.drawText(QRectF(hx + 41, 24, 209, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Zelvorin"));
+    p.setFont(art::font(13));
+    p.drawText(QRectF(hx + 41, 42, 209, 23), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("User Manual"));
+    p.drawText(QRectF(hx + 41, 77, 209, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("General Information"));
+    // About box, 260 x 224 on white.
+    const int ax = hx + 305 + 20;
+    p.fillRect(QRect(ax, 0, 260, 224), Qt::white);
+    p.drawImage(ax + 79, 12, find(QStringLiteral("zelvorin_small.png")));
+    p.setFont(art::font(16, true));
+    p.drawText(QRectF(ax, 111, 260, 28), Qt::AlignCenter, QStringLiteral("Zelvorin"));
+    p.setFont(art::font(13));
+    p.drawText(QRectF(ax + 79, 144, 100, 20), Qt::AlignCenter, QStringLiteral("Version 3.9"));
+    return sheet;
+}
+
 // The copy-well picture and the two logos enlarged on the backgrounds they are shown on.
 QImage brandZoom(const QVector<art::Picture>& brand) {
     QImage sheet = art::blankImage(700, 240, Qt::white);
@@ -211,6 +253,7 @@ int main(int argc, char** argv) {
         iconStrip(icons).save(work + QStringLiteral("/toolbar-icons-100.png"));
         brandZoom(brand).save(work + QStringLiteral("/small-pictures-zoomed.png"));
         loginPreview(brand.front().image).save(work + QStringLiteral("/login-preview.png"));
+        windowPreviews(brand, tips).save(work + QStringLiteral("/window-previews.png"));
         std::printf("%d pictures written to %s\n", int(icons.size() + brand.size() + tips.size()),
                     qPrintable(resources));
     } catch (const std::exception& e) {

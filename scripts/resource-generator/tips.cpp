@@ -54,11 +54,6 @@ QImage drawTip(int number, const Tip& tip) {
     p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
     p.fillRect(QRectF(0, 0, 6, h), colour::markLight);
 
-    p.setPen(colour::markLight.darker(115));
-    p.setFont(font(12, true));
-    p.drawText(QRectF(28, 14, 200, 18), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("TIP %1 OF 25").arg(number));
-
     // A faint dial in the lower right corner, the vault's motif.
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < 4; ++i) {
@@ -66,7 +61,7 @@ QImage drawTip(int number, const Tip& tip) {
         p.drawEllipse(QPointF(w - 18, h - 10), 36.0 + i * 24, 36.0 + i * 24);
     }
 
-    // Title and text, as one block centred in the space below the label.
+    // Label, title and text, as one block centred on the card.
     const QFont titleFont = font(21, true);
     const QFont textFont = font(17);
     const qreal width = 505;
@@ -75,12 +70,17 @@ QImage drawTip(int number, const Tip& tip) {
     p.setFont(textFont);
     const QRectF textSize = p.boundingRect(
         QRectF(0, 0, width, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, tip.text);
-    const qreal titleHeight = 30, gap = 8;
-    const qreal top = 36, bottom = h - 14;
-    const qreal block = titleHeight + gap + textSize.height();
+    const qreal labelHeight = 18, titleHeight = 30, gap = 8;
+    const qreal top = 12, bottom = h - 12;
+    const qreal block = labelHeight + titleHeight + gap + textSize.height();
     if (block > bottom - top)
         throw std::runtime_error("tip " + std::to_string(number) + ": text does not fit");
-    const qreal y = top + (bottom - top - block) / 2;
+    const qreal labelY = top + (bottom - top - block) / 2;
+    const qreal y = labelY + labelHeight;
+    p.setPen(colour::markLight.darker(115));
+    p.setFont(font(12, true));
+    p.drawText(QRectF(28, labelY, 200, labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("TIP %1 OF 25").arg(number));
     p.setPen(colour::ink);
     p.setFont(titleFont);
     p.drawText(QRectF(28, y, width, titleHeight), Qt::AlignLeft | Qt::AlignVCenter, tip.title);
