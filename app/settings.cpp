@@ -1,5 +1,7 @@
 #include "app/settings.h"
 
+#include "framework/textfunctions.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -29,15 +31,16 @@ QString FileName() {
 
 bool Load(const QString& path, QString* problem) {
     values() = {};
-    const QString opening = QStringLiteral("Zelvorin cannot start: its settings file\n") + path;
+    const QString opening =
+        QStringLiteral("Zelvorin cannot start: its settings file") + fw::EndOfLine() + path;
     const QFileInfo file(path);
     if (!file.isFile() || !file.isReadable()) {
-        *problem = opening + QStringLiteral("\nis missing or cannot be read.");
+        *problem = opening + fw::EndOfLine() + QStringLiteral("is missing or cannot be read.");
         return false;
     }
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError) {
-        *problem = opening + QStringLiteral("\ncannot be read as a settings file.");
+        *problem = opening + fw::EndOfLine() + QStringLiteral("cannot be read as a settings file.");
         return false;
     }
     Values read;
@@ -51,13 +54,13 @@ bool Load(const QString& path, QString* problem) {
         const QVariant value = ini.value(item.entry);
         if (value.typeId() == QMetaType::QStringList) {
             // An unquoted comma splits an INI value into a list.
-            *problem = opening + QStringLiteral("\nholds \"") + item.entry +
+            *problem = opening + fw::EndOfLine() + QStringLiteral("holds \"") + item.entry +
                        QStringLiteral("\" with a comma: put the value in double quotes.");
             return false;
         }
         item.value = value.toString();
         if (item.value.isEmpty()) {
-            *problem = opening + QStringLiteral("\nhas no entry \"") + item.entry +
+            *problem = opening + fw::EndOfLine() + QStringLiteral("has no entry \"") + item.entry +
                        QStringLiteral("\" or it is empty.");
             return false;
         }
