@@ -1,5 +1,6 @@
 // The files the program loads from its bundle's Resources folder by name: they must all be
 // there, under exactly these names, and be what their loaders expect.
+#include "resources/picture_items.h"
 #include "support/fixture.h"
 
 #include <QFile>
@@ -79,60 +80,91 @@ TEST(BundleHelpTexts, NoTopicHardCodesTheDefaultMasterPassword) {
         EXPECT_FALSE(readResource(name).contains("9306")) << name.toStdString();
 }
 
+using PictureItem = fw::Picture (*)();
+
 struct PictureFile {
+    PictureItem item;
     const char* name;
     int width;
     int height;
 };
 
-// Every picture at the size of the control that shows it.
-std::vector<PictureFile> pictureFiles() {
-    std::vector<PictureFile> files = {
-        {"thequitbutton.png", 32, 32},
-        {"lock_go.png", 32, 32},
-        {"world.png", 32, 32},
-        {"page_add.png", 32, 32},
-        {"page_edit.png", 32, 32},
-        {"page_delete.png", 32, 32},
-        {"database_save.png", 32, 32},
-        {"database_refresh.png", 32, 32},
-        {"export_excel.png", 32, 32},
-        {"table_import.png", 32, 32},
-        {"change_password.png", 32, 32},
-        {"setting_tools.png", 32, 32},
-        {"help.png", 32, 32},
-        {"vaultscreen41.png", 827, 476},
-        {"clipboard.png", 38, 48},
-        {"didyouknow.jpg", 560, 121},
-        {"logo-small.png", 31, 30},
-        {"zelvorin_small.png", 103, 95},
+// Every picture, with the item that loads it, at the size of the control that shows it.
+const std::vector<PictureFile>& pictureFiles() {
+    static const std::vector<PictureFile> files = {
+        {thequitbutton, "thequitbutton.png", 32, 32},
+        {lock_go, "lock_go.png", 32, 32},
+        {world, "world.png", 32, 32},
+        {page_add, "page_add.png", 32, 32},
+        {page_edit, "page_edit.png", 32, 32},
+        {page_delete, "page_delete.png", 32, 32},
+        {database_save, "database_save.png", 32, 32},
+        {database_refresh, "database_refresh.png", 32, 32},
+        {export_excel, "export_excel.png", 32, 32},
+        {table_import, "table_import.png", 32, 32},
+        {change_password, "change_password.png", 32, 32},
+        {setting_tools, "setting_tools.png", 32, 32},
+        {help, "help.png", 32, 32},
+        {vaultscreen41, "vaultscreen41.png", 827, 476},
+        {clipboard1, "clipboard.png", 38, 48},
+        {didyouknow, "didyouknow.jpg", 560, 121},
+        {tip1, "tip1.gif", 560, 195},
+        {tip2, "tip2.gif", 560, 195},
+        {tip3, "tip3.gif", 560, 195},
+        {tip4, "tip4.gif", 560, 195},
+        {tip5, "tip5.gif", 560, 195},
+        {tip6, "tip6.gif", 560, 195},
+        {tip7, "tip7.gif", 560, 195},
+        {tip8, "tip8.gif", 560, 195},
+        {tip9, "tip9.gif", 560, 195},
+        {tip10, "tip10.gif", 560, 195},
+        {tip11, "tip11.gif", 560, 195},
+        {tip12, "tip12.gif", 560, 195},
+        {tip13, "tip13.gif", 560, 195},
+        {tip14, "tip14.gif", 560, 195},
+        {tip15, "tip15.gif", 560, 195},
+        {tip16, "tip16.gif", 560, 195},
+        {tip17, "tip17.gif", 560, 195},
+        {tip18, "tip18.gif", 560, 195},
+        {tip19, "tip19.gif", 560, 195},
+        {tip20, "tip20.gif", 560, 195},
+        {tip21, "tip21.gif", 560, 195},
+        {tip22, "tip22.gif", 560, 195},
+        {tip23, "tip23.gif", 560, 195},
+        {tip24, "tip24.gif", 560, 195},
+        {tip25, "tip25.gif", 560, 195},
+        {logosmall, "logo-small.png", 31, 30},
+        {zelvorin_small, "zelvorin_small.png", 103, 95},
     };
-    static const std::vector<std::string> tipNames = [] {
-        std::vector<std::string> names;
-        for (int i = 1; i <= 25; ++i)
-            names.push_back("tip" + std::to_string(i) + ".gif");
-        return names;
-    }();
-    for (const std::string& name : tipNames)
-        files.push_back({name.c_str(), 560, 195});
     return files;
 }
 
-TEST(BundlePictures, AllFortyThreeLoadAtTheirSizeInTheFormatTheirNameSays) {
-    const std::vector<PictureFile> files = pictureFiles();
-    ASSERT_EQ(files.size(), 43u);
-    for (const PictureFile& file : files) {
+// The fixture bundle holds a copy of the real bundle's Resources, and the program's items load
+// from it as they do at run time.
+class BundlePictures : public zt::ZelvorinTest {};
+
+TEST_F(BundlePictures, AllFortyThreeLoadThroughTheirItemsAtTheirSize) {
+    ASSERT_EQ(pictureFiles().size(), 43u);
+    for (const PictureFile& file : pictureFiles()) {
+        SCOPED_TRACE(file.name);
+        const fw::Picture picture = file.item();
+        ASSERT_FALSE(picture.IsNil());
+        EXPECT_EQ(picture.Width(), file.width);
+        EXPECT_EQ(picture.Height(), file.height);
+    }
+}
+
+// Each file holds the format its name says, so no platform's decoder is misled by the name.
+TEST(BundlePictureFiles, EachHoldsTheFormatItsNameSays) {
+    for (const PictureFile& file : pictureFiles()) {
         SCOPED_TRACE(file.name);
         const QString name = QString::fromLatin1(file.name);
         QImageReader reader(zt::sourceResourcesPath() + QLatin1Char('/') + name);
-        const QByteArray expectedFormat = name.endsWith(QLatin1String(".gif"))   ? "gif"
-                                          : name.endsWith(QLatin1String(".jpg")) ? "jpeg"
-                                                                                 : "png";
         reader.setDecideFormatFromContent(true);
-        EXPECT_EQ(reader.format(), expectedFormat); // what the bytes are, not the name
-        const QImage image = reader.read();
-        ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
-        EXPECT_EQ(image.size(), QSize(file.width, file.height));
+        const QByteArray expected = name.endsWith(QLatin1String(".gif"))   ? "gif"
+                                    : name.endsWith(QLatin1String(".jpg")) ? "jpeg"
+                                                                           : "png";
+        EXPECT_EQ(reader.format(), expected);
     }
 }
 
@@ -175,7 +207,10 @@ double mp3Duration(const QByteArray& bytes) {
     return (at == end && frames > 0) ? seconds : -1;
 }
 
-TEST(BundleSound, LockIsAShortMp3) {
+class BundleSound : public zt::ZelvorinTest {};
+
+TEST_F(BundleSound, LockLoadsThroughItsItemAndIsAShortMp3) {
+    EXPECT_FALSE(lock().IsNil());
     const QByteArray bytes = readResource(QStringLiteral("lock.mp3"));
     ASSERT_FALSE(bytes.isEmpty());
     const double seconds = mp3Duration(bytes);
