@@ -1,0 +1,29 @@
+#pragma once
+
+#include "framework/controls.h"
+#include "framework/window.h"
+
+// The tips of the day: one tip picture drawn at random from twenty-five, under a fixed banner,
+// and the "Show tips on startup" check box whose state goes into PrefsTipsTicked when the window
+// closes. It writes no file: the choice reaches prefs.txt with the next SavePrefs.
+class InfoWindow : public fw::WindowOf<InfoWindow> {
+public:
+    fw::CheckBox& CheckBox1() { return Get<fw::CheckBox>("CheckBox1"); }
+    fw::PushButton& PushButton2() { return Get<fw::PushButton>("PushButton2"); }
+    fw::PushButton& PushButton3() { return Get<fw::PushButton>("PushButton3"); }
+    fw::ImageWell& ImageWell1() { return Get<fw::ImageWell>("ImageWell1"); }
+    fw::ImageWell& ImageWell2() { return Get<fw::ImageWell>("ImageWell2"); }
+
+protected:
+    void Layout() override;
+    void CreateControls() override;
+    void Event_Open() override;
+    void Event_Close() override;
+
+private:
+    void _CreateControls0();
+    void PushButton2_Action();
+    void PushButton3_Action();
+    // Builds the tip list afresh and shows one of its tips, drawn anew each time.
+    void DrawTip();
+};

@@ -1,0 +1,49 @@
+#include "help/w_about.h"
+
+#include "resources/picture_items.h"
+
+void wAbout::Layout() {
+    SetTitle(QStringLiteral("About"));
+    SetWidth(260);
+    SetHeight(224);
+    SetMinWidth(64);
+    SetMinHeight(64);
+    SetMaxWidth(32000);
+    SetMaxHeight(32000);
+    SetFrame(0);
+    SetPlacement(0);
+    SetCloseButton(true);
+    SetMinimizeButton(false);
+    SetMaximizeButton(false);
+    SetResizeable(false);
+    SetMenuBarVisible(true);
+    SetHasBackColor(false);
+    SetVisible(true);
+}
+
+void wAbout::CreateControls() {
+    _CreateControls0();
+}
+
+void wAbout::_CreateControls0() {
+    auto& logo = Add<fw::Canvas>(QStringLiteral("Canvas1"), 79, 12, 103, 95);
+    logo.SetBackdrop(zelvorin_small());
+
+    auto& name = Add<fw::Label>(QStringLiteral("Label1"), 0, 111, 260, 28);
+    name.SetTextSize(16);
+    name.SetTextUnit(0);
+    name.SetText(QStringLiteral("Zelvorin"));
+    name.SetBold(true);
+    name.SetAlignment(1);
+
+    // The version shown is fixed text, not the build's version numbers.
+    auto& version = Add<fw::Label>(QStringLiteral("Label2"), 79, 144, 100, 20);
+    version.SetTextUnit(0);
+    version.SetText(QStringLiteral("Version 3.9"));
+    version.SetAlignment(1);
+
+    auto& maker = Add<fw::Label>(QStringLiteral("Label3"), 32, 176, 208, 20);
+    maker.SetTextUnit(0);
+    maker.SetText(QStringLiteral("\u00a9 Zelvorin developers"));
+    maker.SetAlignment(1);
+}

@@ -1,0 +1,138 @@
+#include "help/w_help.h"
+
+#include "framework/textfunctions.h"
+#include "resources/help_texts.h"
+#include "resources/picture_items.h"
+
+#include <cstring>
+
+const w_Help::Topic w_Help::Topics[16] = {
+    {"Label13", 77, "General Information", &General_Information},
+    {"Label9", 106, "Getting Started", &Getting_Started},
+    {"Label1", 136, "Adding New Entries", &Adding_New_Entries},
+    {"Label2", 165, "Editing Entries", &Editing_Entries},
+    {"Label3", 195, "Deleting Entries", &Deleting_Entries},
+    {"Label4", 225, "Backup Database", &Backup_Database},
+    {"Label7", 254, "Restore Database", &Restore_Database},
+    {"Label6", 284, "Import Data from Spreadsheets", &Import_Database_From_Spreadsheet},
+    {"Label16", 314, "Export Data to CSV", &Export_A_CSV_File},
+    {"Label5", 343, "Changing the Master Password", &Changing_The_Master_Password},
+    {"Label8", 373, "Delete a Whole Sheet of Data", &Delete_Whole_Sheet},
+    {"Label18", 405, "Website Button", &Website_Button},
+    {"Label19", 437, "Password Generator", &Password_Generator},
+    {"Label20", 469, "Sheet Customisation", &Sheet_Customisation},
+    {"Label21", 501, "Text Size", &Text_Size},
+    {"Label17", 531, "Quit and Lock Screen", &Quit_And_Lock_Screen},
+};
+
+void w_Help::Layout() {
+    SetTitle(QStringLiteral("Help Centre"));
+    SetWidth(851);
+    SetHeight(613);
+    SetMinWidth(64);
+    SetMinHeight(64);
+    SetMaxWidth(32000);
+    SetMaxHeight(32000);
+    SetFrame(0);
+    SetPlacement(2);
+    SetCloseButton(true);
+    SetMinimizeButton(true);
+    SetMaximizeButton(false);
+    SetResizeable(false);
+    SetMenuBarVisible(true);
+    SetHasBackColor(false);
+    SetVisible(true);
+}
+
+void w_Help::CreateControls() {
+    _CreateControls0();
+}
+
+void w_Help::_CreateControls0() {
+    auto& panel = Add<fw::Rectangle>(QStringLiteral("Rectangle1"), 0, 0, 305, 613);
+    panel.SetFillColor(0xcccccc);
+    panel.SetBorderWidth(0);
+
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7",
+                             "Label8", "Label13"})
+        AddTopicLabel(name);
+
+    auto& heading = Add<fw::Label>(QStringLiteral("Label14"), 41, 24, 209, 20);
+    heading.SetTextSize(16);
+    heading.SetTextUnit(0);
+    heading.SetParentControl(panel);
+    heading.SetText(QStringLiteral("Zelvorin"));
+    heading.SetBold(true);
+    heading.SetTextColor(0x000000);
+
+    auto& subheading = Add<fw::Label>(QStringLiteral("Label15"), 41, 42, 209, 23);
+    subheading.SetTextUnit(0);
+    subheading.SetParentControl(panel);
+    subheading.SetText(QStringLiteral("User Manual") + fw::Chr(13));
+    subheading.SetBold(false);
+    subheading.SetTextColor(0x000000);
+
+    auto& logo = Add<fw::Canvas>(QStringLiteral("Canvas1"), 6, 30, 31, 30);
+    logo.SetBackdrop(logosmall());
+    logo.SetParentControl(panel);
+
+    for (const char* name :
+         {"Label9", "Label16", "Label17", "Label18", "Label19", "Label20", "Label21"})
+        AddTopicLabel(name);
+
+    auto& text = Add<fw::TextArea>(QStringLiteral("TextArea1"), 325, 17, 506, 534);
+    text.SetLineSpacing(1);
+    text.SetTextUnit(0);
+    text.SetReadOnly(true);
+    text.SetTextFont(QStringLiteral("Arial"));
+    text.Open = [this] { TextArea1_Open(); };
+
+    auto& close = Add<fw::PushButton>(QStringLiteral("PushButton1"), 751, 563, 80, 30);
+    close.SetTextUnit(0);
+    close.SetCaption(QStringLiteral("close"));
+    close.SetDefault(false);
+    close.SetCancel(false);
+    close.Action = [this] { PushButton1_Action(); };
+}
+
+void w_Help::AddTopicLabel(const char* name) {
+    for (const Topic& topic : Topics) {
+        if (std::strcmp(topic.label, name) != 0)
+            continue;
+        auto& label = Add<fw::Label>(QString::fromLatin1(name), 41, topic.top, 209, 20);
+        label.SetTextUnit(0);
+        label.SetParentControl(Rectangle1());
+        label.SetText(QString::fromLatin1(topic.caption));
+        label.SetTextFont(QStringLiteral("System"));
+        label.SetTextColor(0x000000);
+        label.SetAlignment(0);
+        label.SetBold(false);
+        label.MouseEnter = [this, &label] { Topic_MouseEnter(label); };
+        label.MouseExit = [this, &label] { Topic_MouseExit(label); };
+        label.MouseDown = [this, &topic](int, int) { return Topic_MouseDown(topic); };
+        if (std::strcmp(name, "Label13") == 0)
+            label.Open = [this] { Label13_Open(); };
+        return;
+    }
+}
+
+void w_Help::Topic_MouseEnter(fw::Label& label) {
+    label.SetBold(true);
+}
+
+void w_Help::Topic_MouseExit(fw::Label& label) {
+    label.SetBold(false);
+}
+
+bool w_Help::Topic_MouseDown(const Topic& topic) {
+    TextArea1().SetText(topic.text());
+    return false;
+}
+
+void w_Help::TextArea1_Open() {
+    TextArea1().SetText(General_Information());
+}
+
+void w_Help::PushButton1_Action() {
+    w_Help::instance().Close();
+}
