@@ -22,8 +22,6 @@ bool g_loopRunning = false;
 
 } // namespace
 
-NilObjectError::NilObjectError(const QString& what) : std::runtime_error(what.toStdString()) {}
-
 Application::Application() {
     g_current = this;
 }

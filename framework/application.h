@@ -26,6 +26,8 @@
 // Tests: construct an Application subclass, build windows through accessors, then call Start()
 // to run the application's Open and the held-back window Opens. See seams.h for Quit.
 
+#include "framework/errors.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -34,13 +36,6 @@
 namespace fw {
 
 class MenuBar;
-
-// The error raised when the program asks for an object that is not there (a control name a
-// window does not have, a control of another kind, no open window where one is needed).
-class NilObjectError : public std::runtime_error {
-public:
-    explicit NilObjectError(const QString& what);
-};
 
 class Application {
 public:

@@ -119,7 +119,7 @@ protected:
     Control(Window& window, const QString& name, QWidget* widget);
     // The font the style properties ask for has changed.
     virtual void applyFont();
-    void placeWidget();
+    virtual void placeWidget();
     // For kinds whose widget needs the finished control: sets the widget once, after the base.
     void setWidget(QWidget* widget);
 

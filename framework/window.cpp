@@ -4,6 +4,7 @@
 #include "framework/controls.h"
 #include "framework/desktop.h"
 #include "framework/detail.h"
+#include "framework/menu.h"
 #include "framework/seams.h"
 
 #include <QCloseEvent>
@@ -171,6 +172,8 @@ Window::~Window() {
     m_state = State::Closed;
     detail::unregister(this);
     detail::registry().live.erase(this);
+    if (m_menuBar)
+        m_menuBar->forget(*this);
     // Dialogs opened over this window are Qt children of it; they live on by themselves.
     for (Window* other : detail::registry().live)
         if (other->m_widget && other->m_widget->parentWidget() == m_widget.get())
@@ -449,6 +452,7 @@ void Window::SetBackColor(unsigned rgb) {
 }
 
 void Window::SetMenuBar(MenuBar* bar) {
+    detail::attachMenuBar(*this, bar);
     m_menuBar = bar;
 }
 

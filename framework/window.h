@@ -52,6 +52,7 @@
 // Rendering: SaveAsPng(path) draws the window offscreen into a PNG file.
 
 #include "framework/control.h"
+#include "framework/errors.h"
 #include "framework/picture.h"
 
 #include <QString>

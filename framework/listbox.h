@@ -1,0 +1,121 @@
+#pragma once
+
+// Listbox: a multi-column list of text rows, single selection, with a heading row.
+//
+// Rows and cells
+//   AddRow(text)        appends a row at the end whose cell 0 is `text` (other cells empty). It
+//                       never sorts: the new row stays last until Sort() is called, so
+//                       Cell(LastIndex(), c) always reaches it.
+//   LastIndex()         index of the row added last (-1 when none since the last DeleteAllRows).
+//   Cell(r, c)          read a cell; SetCell(r, c, text) writes one. Rows are 0 … ListCount()-1,
+//                       columns 0 … ColumnCount()-1; anything outside raises OutOfBoundsError.
+//   RemoveRow(r)        removes row r; the others keep their order.
+//   DeleteAllRows()     removes every row.
+//   ListCount(), ColumnCount(), SetColumnCount(n).
+//
+// Selection
+//   ListIndex()         the selected row, or -1. SetListIndex(-1) clears the selection;
+//                       SetListIndex(r) selects row r.
+//   SelCount()          0 or 1.
+//   RemoveRow and DeleteAllRows leave no row selected. Sorting keeps the selected row selected
+//   (at its new index).
+//
+// Columns and sorting
+//   SetColumnWidths("0%, 25%, 35%, 20%, 20%")  one width per column, in percent of the list's
+//                       width (a plain number is pixels). A 0 column exists (its cells can be read
+//                       and written) but is not shown.
+//   Heading(c), SetHeading(c, text).
+//   ColumnSortDirection(c), SetColumnSortDirection(c, d): 1 ascending (the default), -1 descending,
+//                       0 treated as ascending. Held per column.
+//   SortedColumn(), SetSortedColumn(c).
+//   Sort()              orders the rows by the texts of the sorted column in that column's
+//                       direction: case-insensitive, by the rules of the user's language, stable
+//                       (rows with equal texts keep their order). One comparison object serves the
+//                       whole sort.
+//   SetTextSize(points) the rows' text size (all rows).
+//
+// Events
+//   Open                (control.h) once when the window is built, before the window's Open.
+//   Change              whenever the selected row changes — by the user, or by the program's
+//                       SetListIndex, RemoveRow or DeleteAllRows.
+//   DoubleClick         double click on the list (the first click has already selected the row).
+//   MouseDown(x, y)     the mouse button goes down, delivered BEFORE the press changes the
+//                       selection: ListIndex() still gives the old selection. IsContextualClick()
+//                       tells, during the call, whether the press asks for a context menu (right
+//                       button, or Control-click). Returning true claims the press: the list then
+//                       does not handle it; false lets selection go on as usual.
+
+#include "framework/control.h"
+#include "framework/errors.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+namespace fw {
+
+namespace detail {
+class ListModel;
+class ListView;
+} // namespace detail
+
+class Listbox : public Control {
+public:
+    Listbox(Window& window, const QString& name);
+    ~Listbox() override;
+
+    void AddRow(const QString& text);
+    void AddRow(const QStringList& texts);
+    int LastIndex() const { return m_lastIndex; }
+    QString Cell(int row, int column) const;
+    void SetCell(int row, int column, const QString& text);
+    void RemoveRow(int row);
+    void DeleteAllRows();
+    int ListCount() const;
+    int ColumnCount() const;
+    void SetColumnCount(int columns);
+
+    int ListIndex() const;
+    void SetListIndex(int row);
+    int SelCount() const { return ListIndex() < 0 ? 0 : 1; }
+
+    QString ColumnWidths() const { return m_columnWidths; }
+    void SetColumnWidths(const QString& widths);
+    QString Heading(int column) const;
+    void SetHeading(int column, const QString& text);
+    int ColumnSortDirection(int column) const;
+    void SetColumnSortDirection(int column, int direction);
+    int SortedColumn() const { return m_sortedColumn; }
+    void SetSortedColumn(int column);
+    void Sort();
+
+    // Whether column `column` is shown (false for a 0-width column).
+    bool ColumnVisible(int column) const;
+
+    std::function<void()> Change;
+    std::function<void()> DoubleClick;
+    std::function<bool(int x, int y)> MouseDown;
+
+    // --- framework internals
+    void selectionMaybeChanged();
+    void applyColumnWidths();
+    bool deliverMouseDown(int x, int y, bool contextual);
+    void deliverDoubleClick();
+
+private:
+    void checkCell(int row, int column) const;
+
+    detail::ListModel* m_model;
+    detail::ListView* m_view;
+    int m_lastIndex = -1;
+    int m_sortedColumn = 0;
+    QString m_columnWidths;
+    std::vector<int> m_directions;
+    quint64 m_lastSelectedId = 0;
+};
+
+// True while a MouseDown handler runs for a contextual press.
+bool IsContextualClick();
+
+} // namespace fw

@@ -1,0 +1,212 @@
+// The multi-column list: rows stay where AddRow put them until Sort, sorting by a column in its
+// direction, hidden 0% columns, and the order of MouseDown, selection and Change.
+#include "framework/listbox.h"
+#include "framework/seams.h"
+#include "framework/window.h"
+
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList events;
+
+class ListWindow : public fw::WindowOf<ListWindow> {
+public:
+    fw::Listbox& Listbox1() { return Get<fw::Listbox>("Listbox1"); }
+
+protected:
+    void Layout() override {
+        SetWidth(500);
+        SetHeight(300);
+    }
+    void CreateControls() override {
+        auto& list = Add<fw::Listbox>("Listbox1", 10, 10, 480, 280);
+        list.SetColumnCount(5);
+        list.Open = [this] { Listbox1_Open(); };
+        list.Change = [this] {
+            events << QStringLiteral("Change %1/%2")
+                          .arg(Listbox1().ListIndex())
+                          .arg(Listbox1().SelCount());
+        };
+        list.MouseDown = [this](int, int) {
+            events << QStringLiteral("MouseDown sees %1, contextual %2")
+                          .arg(Listbox1().ListIndex())
+                          .arg(fw::IsContextualClick());
+            return false;
+        };
+        list.DoubleClick = [this] {
+            events << QStringLiteral("DoubleClick %1").arg(Listbox1().ListIndex());
+        };
+    }
+
+    // Fills the way the program does: key first, then the other cells through LastIndex.
+    void Listbox1_Open() {
+        fw::Listbox& list = Listbox1();
+        list.SetColumnWidths("0%, 25%, 35%, 20%, 20%");
+        list.SetHeading(0, "Code");
+        list.SetHeading(1, "Name");
+        const QStringList names = {"delta", "Alpha", "charlie", "bravo", "alpha"};
+        for (int i = 0; i < names.size(); ++i) {
+            list.AddRow(QString::number(i + 1));
+            list.SetCell(list.LastIndex(), 1, names[i]);
+            list.SetCell(list.LastIndex(), 2, QStringLiteral("more %1").arg(i + 1));
+        }
+    }
+};
+
+QStringList column(fw::Listbox& list, int c) {
+    QStringList texts;
+    for (int r = 0; r < list.ListCount(); ++r)
+        texts << list.Cell(r, c);
+    return texts;
+}
+
+class ListboxTest : public ::testing::Test {
+protected:
+    void SetUp() override { events.clear(); }
+    void TearDown() override {
+        for (fw::Window* w : fw::OpenWindows())
+            w->Close();
+        fw::TestSeams::ProcessEvents();
+    }
+    // The point of row `row` in the view's viewport.
+    static QPoint rowPoint(fw::Listbox& list, int row) {
+        auto* view = static_cast<QTreeView*>(list.widget());
+        return view->visualRect(view->model()->index(row, 1)).center();
+    }
+};
+
+TEST_F(ListboxTest, AddRowAppendsAtTheEndAndNeverSortsByItself) {
+    fw::Listbox& list = ListWindow::instance().Listbox1();
+    EXPECT_EQ(column(list, 0), QStringList({"1", "2", "3", "4", "5"}));
+    list.SetSortedColumn(1);
+    list.Sort();
+    list.AddRow("6"); // "Aardvark" would sort first, but the new row stays last
+    EXPECT_EQ(list.LastIndex(), 5);
+    list.SetCell(list.LastIndex(), 1, "Aardvark");
+    EXPECT_EQ(list.Cell(5, 1), "Aardvark");
+    EXPECT_EQ(list.Cell(5, 0), "6");
+    EXPECT_EQ(list.Cell(5, 4), "");
+    EXPECT_EQ(list.ListCount(), 6);
+    EXPECT_EQ(list.ColumnCount(), 5);
+    list.Sort();
+    EXPECT_EQ(list.Cell(0, 1), "Aardvark");
+}
+
+TEST_F(ListboxTest, SortOrdersByTheSortedColumnInItsDirectionCaseInsensitiveAndStable) {
+    fw::Listbox& list = ListWindow::instance().Listbox1();
+    list.SetColumnSortDirection(0, -1); // as the program does before every sort
+    list.SetSortedColumn(1);
+    list.Sort();
+    // "Alpha" (row 2) and "alpha" (row 5) compare equal and keep their order.
+    EXPECT_EQ(column(list, 1), QStringList({"Alpha", "alpha", "bravo", "charlie", "delta"}));
+    EXPECT_EQ(column(list, 0), QStringList({"2", "5", "4", "3", "1"}));
+
+    list.SetColumnSortDirection(1, -1);
+    list.Sort();
+    EXPECT_EQ(column(list, 1), QStringList({"delta", "charlie", "bravo", "Alpha", "alpha"}));
+
+    // Column 0 sorted with its -1: descending.
+    list.SetSortedColumn(0);
+    list.Sort();
+    EXPECT_EQ(column(list, 0), QStringList({"5", "4", "3", "2", "1"}));
+    EXPECT_EQ(list.ColumnSortDirection(0), -1);
+    EXPECT_EQ(list.ColumnSortDirection(2), 1);
+}
+
+TEST_F(ListboxTest, WithALanguageSortingFollowsItsRulesAndStillIgnoresCase) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    fw::Listbox& list = ListWindow::instance().Listbox1();
+    list.DeleteAllRows();
+    for (const char* name : {"fred", "Émile", "eddy", "Eddy", "zoë"})
+        list.AddRow(QString::fromUtf8(name));
+    list.SetSortedColumn(0);
+    list.Sort();
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(column(list, 0), QStringList({"eddy", "Eddy", "Émile", "fred", "zoë"}));
+}
+
+TEST_F(ListboxTest, SortingKeepsTheSelectedRowSelectedWithoutAChange) {
+    fw::Listbox& list = ListWindow::instance().Listbox1();
+    list.SetListIndex(0); // "delta", key 1
+    events.clear();
+    list.SetSortedColumn(1);
+    list.Sort();
+    EXPECT_EQ(list.ListIndex(), 4);
+    EXPECT_EQ(list.Cell(list.ListIndex(), 0), "1");
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(ListboxTest, AZeroPercentColumnExistsButIsNotShown) {
+    ListWindow& w = ListWindow::instance();
+    fw::TestSeams::ProcessEvents();
+    fw::Listbox& list = w.Listbox1();
+    EXPECT_FALSE(list.ColumnVisible(0));
+    EXPECT_TRUE(list.ColumnVisible(1));
+    EXPECT_EQ(list.Cell(2, 0), "3");
+    EXPECT_EQ(list.Heading(0), "Code");
+    auto* view = static_cast<QTreeView*>(list.widget());
+    const int width = view->viewport()->width();
+    EXPECT_NEAR(view->columnWidth(1), width * 25 / 100, 1);
+    EXPECT_NEAR(view->columnWidth(2), width * 35 / 100, 1);
+}
+
+TEST_F(ListboxTest, MouseDownSeesTheSelectionBeforeThePressChangesIt) {
+    ListWindow& w = ListWindow::instance();
+    fw::TestSeams::ProcessEvents();
+    fw::Listbox& list = w.Listbox1();
+    QWidget* viewport = static_cast<QTreeView*>(list.widget())->viewport();
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rowPoint(list, 1));
+    QTest::mouseClick(viewport, Qt::RightButton, {}, rowPoint(list, 3));
+    EXPECT_EQ(events, QStringList({"MouseDown sees -1, contextual 0", "Change 1/1",
+                                   "MouseDown sees 1, contextual 1", "Change 3/1"}));
+    EXPECT_FALSE(fw::IsContextualClick()); // only during the handler
+}
+
+TEST_F(ListboxTest, AClaimedPressLeavesTheSelectionAlone) {
+    fw::Listbox& list = ListWindow::instance().Listbox1();
+    fw::TestSeams::ProcessEvents();
+    list.MouseDown = [](int, int) { return true; };
+    QWidget* viewport = static_cast<QTreeView*>(list.widget())->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rowPoint(list, 2));
+    EXPECT_EQ(list.ListIndex(), -1);
+}
+
+TEST_F(ListboxTest, ChangeFollowsEverySelectionChangeAndRemovalsLeaveNoSelection) {
+    fw::Listbox& list = ListWindow::instance().Listbox1();
+    list.SetListIndex(2);
+    list.SetListIndex(-1);
+    list.SetListIndex(-1); // no change, no event
+    list.SetListIndex(4);
+    list.RemoveRow(0);
+    EXPECT_EQ(column(list, 0), QStringList({"2", "3", "4", "5"}));
+    list.SetListIndex(1);
+    list.DeleteAllRows();
+    EXPECT_EQ(events, QStringList({"Change 2/1", "Change -1/0", "Change 4/1", "Change -1/0",
+                                   "Change 1/1", "Change -1/0"}));
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_EQ(list.LastIndex(), -1);
+}
+
+TEST_F(ListboxTest, DoubleClickComesAfterTheRowIsSelected) {
+    fw::Listbox& list = ListWindow::instance().Listbox1();
+    fw::TestSeams::ProcessEvents();
+    QWidget* viewport = static_cast<QTreeView*>(list.widget())->viewport();
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, rowPoint(list, 2));
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.last(), "DoubleClick 2");
+}
+
+TEST_F(ListboxTest, CellsOutsideTheListAreAnError) {
+    fw::Listbox& list = ListWindow::instance().Listbox1();
+    EXPECT_THROW(list.Cell(5, 0), fw::OutOfBoundsError);
+    EXPECT_THROW(list.Cell(0, 5), fw::OutOfBoundsError);
+    EXPECT_THROW(list.SetCell(-1, 0, "x"), fw::OutOfBoundsError);
+    EXPECT_THROW(list.RemoveRow(7), fw::OutOfBoundsError);
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// Menus bound to window handlers by name, the toolbar's one Action, edge anchoring and rendering.
+#include "framework/controls.h"
+#include "framework/menu.h"
+#include "framework/seams.h"
+#include "framework/toolbar.h"
+#include "framework/window.h"
+
+#include <QAction>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList events;
+
+// A bar like the program's: File > Quit, Commands > Lock Screen, -, About (application menu).
+std::unique_ptr<fw::MenuBar> makeBar() {
+    auto bar = std::make_unique<fw::MenuBar>();
+    auto& file = bar->Append(new fw::MenuItem("FileMenu", "&File"));
+    auto* quit = new fw::QuitMenuItem("FileQuit", "&Quit");
+    quit->SetKeyboardShortcut("Cmd+Q");
+    file.Append(quit);
+    auto& commands = bar->Append(new fw::MenuItem("CommandsMenu", "&Commands"));
+    auto* lock = new fw::MenuItem("CommandsLockScreen", "Lock Screen");
+    lock->SetKeyboardShortcut("Cmd+L");
+    commands.Append(lock);
+    commands.Append(new fw::MenuItem("UntitledSeparator", "-"));
+    commands.Append(new fw::ApplicationMenuItem("CommandsAbout", "About"));
+    return bar;
+}
+
+class MainLike : public fw::WindowOf<MainLike> {
+public:
+    static fw::MenuBar* bar;
+    fw::Toolbar& MainToolbar1() { return Get<fw::Toolbar>("MainToolbar1"); }
+    fw::TextField& Anchored() { return Get<fw::TextField>("Anchored"); }
+    fw::Label& Corner() { return Get<fw::Label>("Corner"); }
+
+protected:
+    void Layout() override {
+        SetMenuBar(bar);
+        SetTitle("Main");
+        SetWidth(400);
+        SetHeight(300);
+        SetResizeable(true);
+    }
+    void CreateControls() override {
+        auto& toolbar = Add<fw::Toolbar>("MainToolbar1");
+        for (const char* name : {"QuitButton", "ToolItem2", "EditButton", "LockScreenButton"}) {
+            auto* item = new fw::ToolButton;
+            item->SetName(name);
+            item->SetStyle(QString(name) == "ToolItem2" ? 5 : 0);
+            item->SetCaption(name);
+            toolbar.Append(item);
+        }
+        toolbar.Action = [this](fw::ToolItem& item) { MainToolbar1_Action(item); };
+        auto& field = Add<fw::TextField>("Anchored", 10, 10, 380, 200);
+        field.SetLockRight(true);
+        field.SetLockBottom(true);
+        auto& corner = Add<fw::Label>("Corner", 10, 270, 100, 20);
+        corner.SetLockTop(false);
+        corner.SetLockBottom(true);
+    }
+    void AddMenuHandlers() override {
+        AddMenuHandler("CommandsLockScreen", [this] { return _CommandsLockScreen_Action(); });
+    }
+    void Event_Close() override { events << "main Close"; }
+
+    bool _CommandsLockScreen_Action() {
+        events << "lock";
+        Close();
+        events << QStringLiteral("after Close, main open: %1").arg(MainLike::isOpen());
+        return false;
+    }
+    void MainToolbar1_Action(fw::ToolItem& item) {
+        events << "toolbar " + item.Name();
+        if (item.Name() == "LockScreenButton") {
+            Close(); // closes the window whose toolbar raised the event
+            events << "toolbar handler goes on";
+        }
+    }
+};
+fw::MenuBar* MainLike::bar = nullptr;
+
+class OtherWindow : public fw::WindowOf<OtherWindow> {};
+
+class MenuToolbarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        events.clear();
+        m_bar = makeBar();
+        MainLike::bar = m_bar.get();
+    }
+    void TearDown() override {
+        for (fw::Window* w : fw::OpenWindows())
+            w->Close();
+        fw::TestSeams::ProcessEvents();
+    }
+    std::unique_ptr<fw::MenuBar> m_bar;
+};
+
+TEST_F(MenuToolbarTest, ItemsAreFoundByNameDirectlyOrAtAnyDepth) {
+    fw::MenuBar& bar = *m_bar;
+    ASSERT_NE(bar.Child("CommandsMenu"), nullptr);
+    EXPECT_EQ(bar.Child("CommandsLockScreen"), nullptr); // not a direct child
+    fw::MenuItem* lock = bar.FindItem("CommandsLockScreen");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->Parent(), bar.Child("CommandsMenu"));
+    EXPECT_EQ(lock->action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    EXPECT_TRUE(bar.FindItem("UntitledSeparator")->action()->isSeparator());
+    EXPECT_EQ(bar.FindItem("CommandsAbout")->action()->menuRole(),
+              QAction::ApplicationSpecificRole);
+    EXPECT_EQ(bar.FindItem("FileQuit")->action()->menuRole(), QAction::QuitRole);
+    EXPECT_EQ(bar.FindItem("Nothing"), nullptr);
+}
+
+TEST_F(MenuToolbarTest, AChosenItemRunsTheHandlerItsNameIsBoundToOnThatWindowOnly) {
+    // Only another window open: the entry reaches no handler.
+    OtherWindow::instance();
+    EXPECT_FALSE(m_bar->FindItem("CommandsLockScreen")->Choose());
+    EXPECT_TRUE(events.isEmpty());
+
+    MainLike::instance();
+    m_bar->FindItem("CommandsLockScreen")->action()->trigger();
+    EXPECT_EQ(events, QStringList({"lock", "main Close", "after Close, main open: 0"}));
+
+    // The bindings went with the window.
+    events.clear();
+    EXPECT_FALSE(m_bar->FindItem("CommandsLockScreen")->Choose());
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(MenuToolbarTest, TheQuitItemClosesEveryWindowThenQuits) {
+    MainLike::instance();
+    m_bar->FindItem("FileQuit")->Choose();
+    EXPECT_EQ(events, QStringList({"main Close"}));
+    EXPECT_EQ(fw::TestSeams::QuitCodes(), QList<int>({0}));
+}
+
+TEST_F(MenuToolbarTest, TheToolbarReportsClicksOnEnabledButtonsWithTheItem) {
+    MainLike& w = MainLike::instance();
+    fw::Toolbar& bar = w.MainToolbar1();
+    EXPECT_EQ(bar.Count(), 4);
+    bar.Click("QuitButton");
+    bar.Click("ToolItem2"); // a spacer reports nothing
+    bar.Item("EditButton").SetEnabled(false);
+    bar.Click("EditButton");
+    EXPECT_EQ(events, QStringList({"toolbar QuitButton"}));
+    EXPECT_THROW(bar.Item("NoSuchButton"), fw::NilObjectError);
+}
+
+TEST_F(MenuToolbarTest, AToolbarHandlerMayCloseItsOwnWindowAndGoOn) {
+    MainLike& w = MainLike::instance();
+    QPointer<QWidget> widget = w.widget();
+    w.MainToolbar1().Click("LockScreenButton");
+    EXPECT_EQ(events,
+              QStringList({"toolbar LockScreenButton", "main Close", "toolbar handler goes on"}));
+    fw::TestSeams::ProcessEvents();
+    EXPECT_TRUE(widget.isNull());
+}
+
+TEST_F(MenuToolbarTest, AnchoredControlsFollowTheEdgesTheyAreLockedTo) {
+    MainLike& w = MainLike::instance();
+    fw::TestSeams::ProcessEvents();
+    // Menu bar and toolbar take room from the content; anchored controls give it up.
+    const QWidget* content = w.contentWidget();
+    const int lost = 300 - content->height();
+    EXPECT_GT(lost, 0);
+    EXPECT_EQ(w.Anchored().Height(), 200 - lost);
+    EXPECT_EQ(w.Corner().Top(), 270 - lost);
+
+    w.SetWidth(600);
+    w.SetHeight(500);
+    fw::TestSeams::ProcessEvents();
+    EXPECT_EQ(w.Anchored().Width(), 580);
+    EXPECT_EQ(w.Anchored().Height(), 400 - lost);
+    EXPECT_EQ(w.Anchored().Left(), 10);
+    EXPECT_EQ(w.Corner().Top(), 470 - lost);
+    EXPECT_EQ(w.Corner().Left(), 10);
+    EXPECT_EQ(w.Corner().Width(), 100);
+}
+
+TEST_F(MenuToolbarTest, AnyWindowRendersToAPngFile) {
+    MainLike& w = MainLike::instance();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("main.png");
+    ASSERT_TRUE(w.SaveAsPng(path));
+    const QImage image(path);
+    EXPECT_EQ(image.width(), 400);
+    EXPECT_EQ(image.height(), 300);
+}
+
+} // namespace
