@@ -1,6 +1,7 @@
 // Timers, message boxes and the desktop services, through the framework's test seams.
 #include "framework/controls.h"
 #include "framework/desktop.h"
+#include "framework/filedialog.h"
 #include "framework/msgbox.h"
 #include "framework/picture.h"
 #include "framework/seams.h"
@@ -169,6 +170,45 @@ TEST_F(ServicesTest, ClipboardScreenAndUrlsGoThroughTheSeams) {
     fw::ShowURL("http://example.com/a b");
     fw::ShowURL("http://");
     EXPECT_EQ(fw::TestSeams::OpenedUrls(), QStringList({"http://example.com/a b", "http://"}));
+}
+
+TEST_F(ServicesTest, FileDialogsTakeScriptedResultsAndRecordWhatTheyWereAskedToShow) {
+    QTemporaryDir dir;
+    fw::OpenDialog open;
+    open.SetTitle("Select a CSV text file");
+    open.SetInitialDirectory(fw::FolderItem(dir.path()));
+    open.SetFilter(fw::FileType("text/csv", "CSV", "csv;CSV"));
+    fw::TestSeams::ScriptFileDialog(dir.filePath("in.csv"));
+    fw::TestSeams::ScriptFileDialogCancel();
+    fw::TestSeams::ScriptFileDialog(dir.filePath("Web-Sheet1.csv"));
+
+    const std::optional<fw::FolderItem> chosen = open.ShowModal();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->AbsolutePath(), dir.filePath("in.csv"));
+    EXPECT_FALSE(open.ShowModal().has_value()); // cancelled: no item
+    const auto saved = fw::GetSaveFolderItem(fw::FileType("text/plain", "", ""), "Web-Sheet1.csv");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->Name(), "Web-Sheet1.csv");
+
+    const QList<fw::FileDialogRecord> shown = fw::TestSeams::FileDialogs();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0].title, "Select a CSV text file");
+    EXPECT_EQ(shown[0].initialFolder, dir.path());
+    EXPECT_EQ(shown[0].filterName, "text/csv");
+    EXPECT_EQ(shown[0].filterTypeCode, "CSV");
+    EXPECT_EQ(shown[0].filterExtensions, "csv;CSV");
+    EXPECT_EQ(shown[2].kind, fw::FileDialogRecord::Kind::Save);
+    EXPECT_EQ(shown[2].defaultName, "Web-Sheet1.csv");
+    EXPECT_EQ(shown[2].filterName, "text/plain");
+}
+
+TEST_F(ServicesTest, AnUnscriptedFileDialogGivesNothingAndALeftOverResultIsAProblem) {
+    EXPECT_FALSE(fw::GetSaveFolderItem(fw::FileType(), "x.csv").has_value());
+    fw::TestSeams::ScriptFileDialog("/tmp/never.csv");
+    const QStringList problems = fw::TestSeams::TakeProblems();
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_TRUE(problems[0].contains("unscripted file dialog"));
+    EXPECT_TRUE(problems[1].contains("/tmp/never.csv"));
 }
 
 } // namespace

@@ -1,0 +1,74 @@
+#include "framework/filedialog.h"
+
+#include "framework/detail.h"
+#include "framework/seams.h"
+#include "framework/window.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace fw {
+namespace {
+
+// "csv;CSV" → "text/csv (*.csv *.CSV)"; no extensions → every file.
+QString nameFilter(const FileType& type) {
+    QStringList patterns;
+    for (const QString& ext : type.Extensions().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString clean = ext.trimmed().remove(QLatin1Char('.'));
+        if (!clean.isEmpty() && !clean.contains(QLatin1Char('*')))
+            patterns << QStringLiteral("*.") + clean;
+    }
+    if (patterns.isEmpty())
+        return {};
+    const QString name = type.Name().isEmpty() ? patterns.join(QLatin1Char(' ')) : type.Name();
+    return QStringLiteral("%1 (%2)").arg(name, patterns.join(QLatin1Char(' ')));
+}
+
+std::optional<FolderItem> itemFor(const QString& path) {
+    if (path.isEmpty())
+        return std::nullopt;
+    return FolderItem(QFileInfo(path).absoluteFilePath());
+}
+
+QWidget* dialogParent() {
+    Window* front = detail::frontWindow(nullptr);
+    return front ? front->widget() : nullptr;
+}
+
+} // namespace
+
+std::optional<FolderItem> OpenDialog::ShowModal() const {
+    if (TestSeams::Installed()) {
+        FileDialogRecord record;
+        record.kind = FileDialogRecord::Kind::Open;
+        record.title = m_title;
+        record.initialFolder = m_initial ? m_initial->AbsolutePath() : QString();
+        record.filterName = m_filter.Name();
+        record.filterTypeCode = m_filter.MacType();
+        record.filterExtensions = m_filter.Extensions();
+        const std::optional<QString> result = TestSeams::NextFileDialogResult(record);
+        return result ? itemFor(*result) : std::nullopt;
+    }
+    const QString path = QFileDialog::getOpenFileName(
+        dialogParent(), m_title, m_initial ? m_initial->AbsolutePath() : QString(),
+        nameFilter(m_filter));
+    return itemFor(path);
+}
+
+std::optional<FolderItem> GetSaveFolderItem(const FileType& type, const QString& defaultName) {
+    if (TestSeams::Installed()) {
+        FileDialogRecord record;
+        record.kind = FileDialogRecord::Kind::Save;
+        record.filterName = type.Name();
+        record.filterTypeCode = type.MacType();
+        record.filterExtensions = type.Extensions();
+        record.defaultName = defaultName;
+        const std::optional<QString> result = TestSeams::NextFileDialogResult(record);
+        return result ? itemFor(*result) : std::nullopt;
+    }
+    const QString path =
+        QFileDialog::getSaveFileName(dialogParent(), QString(), defaultName, nameFilter(type));
+    return itemFor(path);
+}
+
+} // namespace fw
