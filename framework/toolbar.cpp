@@ -39,11 +39,14 @@ void ToolItem::SetCaption(const QString& caption) {
     m_action->setText(caption);
 }
 
+// Kept apart from the action's tooltip, which falls back to the caption when empty: a help tag
+// may well equal the caption ("Quit").
 QString ToolItem::HelpTag() const {
-    return m_action->toolTip() == m_action->text() ? QString() : m_action->toolTip();
+    return m_helpTag;
 }
 
 void ToolItem::SetHelpTag(const QString& tag) {
+    m_helpTag = tag;
     m_action->setToolTip(tag);
 }
 

@@ -54,6 +54,7 @@ public:
 
 private:
     QString m_name;
+    QString m_helpTag;
     int m_style = 0;
     Picture m_icon;
     QAction* m_action;
