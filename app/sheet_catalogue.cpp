@@ -17,7 +17,10 @@ const std::array<Sheet, SheetCount>& sheets() {
           QStringLiteral("web_pass")},
          QStringLiteral("Web Logins"),
          2,
-         QStringLiteral("Web-Sheet1.csv")},
+         QStringLiteral("Web-Sheet1.csv"),
+         QStringLiteral("0%, 25%, 35%, 20%, 20%"),
+         {QStringLiteral("URL (Web Address)"), QStringLiteral("Name/More Info"),
+          QStringLiteral("Username"), QStringLiteral("Password")}},
         {1,
          QStringLiteral("email"),
          QStringLiteral("c2"),
@@ -25,7 +28,10 @@ const std::array<Sheet, SheetCount>& sheets() {
           QStringLiteral("email_pass")},
          QStringLiteral("Email or FTP Accounts"),
          1,
-         QStringLiteral("Email-Sheet2.csv")},
+         QStringLiteral("Email-Sheet2.csv"),
+         QStringLiteral("0%, 30%, 30%, 20%, 20%"),
+         {QStringLiteral("Incoming Mail Server"), QStringLiteral("Email or FTP Address"),
+          QStringLiteral("Username"), QStringLiteral("Password")}},
         {2,
          QStringLiteral("bank"),
          QStringLiteral("c3"),
@@ -34,7 +40,11 @@ const std::array<Sheet, SheetCount>& sheets() {
           QStringLiteral("bank_3digit"), QStringLiteral("bank_pin")},
          QStringLiteral("Bank Accounts and PIN's"),
          1,
-         QStringLiteral("Bank-Sheet3.csv")},
+         QStringLiteral("Bank-Sheet3.csv"),
+         QStringLiteral("0%, 12%, 13%, 12%, 13%, 12%, 13%, 12%, 13%"),
+         {QStringLiteral("Bank"), QStringLiteral("Sort Code"), QStringLiteral("Account Number"),
+          QStringLiteral("Card Type"), QStringLiteral("Valid From"), QStringLiteral("Expiry"),
+          QStringLiteral("3 Digit Code"), QStringLiteral("Card PIN")}},
         {3,
          QStringLiteral("soft"),
          QStringLiteral("c4"),
@@ -42,7 +52,10 @@ const std::array<Sheet, SheetCount>& sheets() {
           QStringLiteral("soft_web")},
          QStringLiteral("Software Purchases"),
          3,
-         QStringLiteral("Software-Sheet4.csv")},
+         QStringLiteral("Software-Sheet4.csv"),
+         QStringLiteral("0%, 40%, 15%, 20%, 25%"),
+         {QStringLiteral("License Key/Code"), QStringLiteral("Licensed To"),
+          QStringLiteral("Software Name"), QStringLiteral("Website/Other Info")}},
         {4,
          QStringLiteral("other"),
          QStringLiteral("c5"),
@@ -50,7 +63,10 @@ const std::array<Sheet, SheetCount>& sheets() {
           QStringLiteral("other_pass")},
          QStringLiteral("Other"),
          1,
-         QStringLiteral("Other-Sheet5.csv")},
+         QStringLiteral("Other-Sheet5.csv"),
+         QStringLiteral("0%, 25%, 25%, 25%, 25%"),
+         {QStringLiteral("Info 1"), QStringLiteral("Info 2"), QStringLiteral("Info 3"),
+          QStringLiteral("Info 4")}},
     }};
     return table;
 }
@@ -67,6 +83,13 @@ QString TabCaption(int index) {
     if (index == 4)
         return Module1::PrefsSheet5Name;
     return sheet(index).fixedTabCaption;
+}
+
+QStringList ListHeadings(int index) {
+    if (index == 4)
+        return {Module1::PrefsSheet5Field1, Module1::PrefsSheet5Field2, Module1::PrefsSheet5Field3,
+                Module1::PrefsSheet5Field4};
+    return sheet(index).headings;
 }
 
 QString CreateTableStatement(const Sheet& sheet) {

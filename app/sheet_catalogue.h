@@ -19,6 +19,8 @@ struct Sheet {
     QString fixedTabCaption; // the laid-out caption; the fifth sheet's is only its default
     int sortColumn;          // the list column the sheet's list is sorted by
     QString csvDefaultName;  // default file name offered by the CSV export
+    QString columnWidths;    // the list's column widths, one percentage per column, key 0%
+    QStringList headings;    // headings of list columns 1..n (the fifth sheet's: its defaults)
 
     // Columns of the sheet's list: the hidden key column and the data columns.
     int columnCount() const { return 1 + int(dataColumns.size()); }
@@ -30,6 +32,11 @@ const Sheet& sheet(int index);
 // The caption the sheet's tab shows: the fixed caption for sheets 0 to 3, the current
 // PrefsSheet5Name (as it stands, even when empty) for sheet 4.
 QString TabCaption(int index);
+
+// Headings of list columns 1..n of the sheet's list (column 0 is "Code"): the fixed headings for
+// sheets 0 to 3, the current PrefsSheet5Field1 to PrefsSheet5Field4 (as they stand, even when
+// empty) for sheet 4.
+QStringList ListHeadings(int index);
 
 // "CREATE TABLE web (c1 INTEGER PRIMARY KEY, web_name varchar, ...)".
 QString CreateTableStatement(const Sheet& sheet);
