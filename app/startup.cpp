@@ -4,6 +4,8 @@
 #include "app/settings.h"
 #include "app/zelvorin.h"
 #include "framework/msgbox.h"
+#include "login/login_form.h"
+#include "main_window/menubar1.h"
 #include "resources/help_texts.h"
 #include "resources/picture_items.h"
 #include "resources/resources_folder.h"
@@ -28,12 +30,14 @@ bool loadSettings() {
 std::unique_ptr<fw::Application> StartUp() {
     auto app = std::make_unique<Zelvorin>();
     app->Constructor();
+    app->SetMenuBar(&MenuBar1::instance());
     if (!loadSettings()) {
         fw::Quit(1);
         return app;
     }
-    // The default window is the login window: it is asked for here, through its accessor, once
-    // it exists. Until then the run consists of the application's Open event alone.
+    // The default window. Built now, it opens only after the application's Open event has
+    // finished: on a first run it reads the store that event has just created.
+    LoginForm::instance();
     return app;
 }
 

@@ -34,15 +34,24 @@ TEST_F(SmokeTest, FirstStartMakesStoreAndPrefsThenEndsCleanlyOnTerminationSignal
     // Still running after start-up: it came up and waits for the user.
     EXPECT_FALSE(program.waitForFinished(500));
     ASSERT_EQ(program.state(), QProcess::Running);
+    QFile prefs(prefsPath);
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    const QByteArray firstPrefs = prefs.readAll();
+    prefs.close();
 
+    // The login window is what waits for the user: when the program is told to end, closing it
+    // writes the preferences again (and empties the clipboard). Nothing else would write them
+    // before anyone has logged in.
+    ASSERT_TRUE(QFile::remove(prefsPath));
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(15000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(prefsPath));
 
-    QFile prefs(prefsPath);
     ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
-    EXPECT_EQ(prefs.readAll(), "1\n1101\n634\nOther\nInfo 1\nInfo 2\nInfo 3\nInfo 4\n13\n");
+    EXPECT_EQ(prefs.readAll(), firstPrefs);
+    EXPECT_EQ(firstPrefs, "1\n1101\n634\nOther\nInfo 1\nInfo 2\nInfo 3\nInfo 4\n13\n");
 
     // The store opens with the shipped key and holds the six tables and the hashed password.
     QString problem;

@@ -1,4 +1,5 @@
 // Start-up through the application object: settings first, then preferences and the store.
+#include "app/master_password_hash.h"
 #include "app/module1.h"
 #include "app/startup.h"
 #include "app/zelvorin.h"
@@ -41,9 +42,11 @@ TEST_F(StartUpTest, FirstStartLoadsDefaultsAndCreatesTheStoreBeforeAnyWindow) {
     EXPECT_EQ(Module1::PrefsMainWindowHeight, 634);
     EXPECT_EQ(Module1::PrefsSheet5Name, QStringLiteral("Other"));
     EXPECT_EQ(Module1::PrefsListboxSize, QStringLiteral("13"));
+    // Then the login window opened: it put its own store object into Db, read the master
+    // password's hash from the new store and closed the store again.
     ASSERT_TRUE(Module1::Db);
-    EXPECT_TRUE(Module1::Db->IsConnected());
-    EXPECT_TRUE(Module1::MasterPassword.isEmpty()); // the login window reads it
+    EXPECT_FALSE(Module1::Db->IsConnected());
+    EXPECT_TRUE(VerifyMasterPassword(QStringLiteral("9306"), Module1::MasterPassword));
 
     ReleaseAtExit();
     EXPECT_FALSE(Module1::Db);
@@ -98,8 +101,12 @@ TEST_F(StartUpTest, AFailedStoreCreationIsReportedAndTriedAgainNextStart) {
         auto app = StartUp();
         app->Start();
         sqlite3_cancel_auto_extension(entry);
-        EXPECT_EQ(TestSeams::Messages(), QStringList{"Error - Unable To Create Database"});
-        EXPECT_TRUE(TestSeams::QuitCodes().isEmpty()); // start-up goes on
+        // Start-up goes on; the login window then finds no store and ends the program.
+        EXPECT_EQ(TestSeams::Messages(),
+                  (QStringList{"Error - Unable To Create Database",
+                               "The database couldn't be opened or has been moved - Please "
+                               "restore from backup"}));
+        EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0});
         EXPECT_FALSE(exists(QStringLiteral("Zelvorin")));
         EXPECT_TRUE(exists(QStringLiteral("Zelvorin Backup/prefs.txt")));
     }
@@ -108,8 +115,8 @@ TEST_F(StartUpTest, AFailedStoreCreationIsReportedAndTriedAgainNextStart) {
     app->Start();
     EXPECT_TRUE(TestSeams::Messages().isEmpty());
     EXPECT_TRUE(exists(QStringLiteral("Zelvorin/ZLRDatabase.rsd")));
-    ASSERT_TRUE(Module1::Db);
-    EXPECT_TRUE(Module1::Db->IsConnected());
+    EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
+    EXPECT_TRUE(VerifyMasterPassword(QStringLiteral("9306"), Module1::MasterPassword));
 }
 
 } // namespace

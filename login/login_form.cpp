@@ -1,0 +1,169 @@
+#include "login/login_form.h"
+
+#include "app/master_password_hash.h"
+#include "app/module1.h"
+#include "app/preferences.h"
+#include "app/settings.h"
+#include "app/store.h"
+#include "framework/application.h"
+#include "framework/desktop.h"
+#include "framework/msgbox.h"
+#include "framework/textfunctions.h"
+#include "help/info_window.h"
+#include "main_window/dazadizuded.h"
+#include "resources/picture_items.h"
+
+fw::Label& LoginForm::Label3() {
+    return Get<fw::Label>(QStringLiteral("Label3"));
+}
+fw::PushButton& LoginForm::PushButton1() {
+    return Get<fw::PushButton>(QStringLiteral("PushButton1"));
+}
+fw::TextField& LoginForm::TextField2() {
+    return Get<fw::TextField>(QStringLiteral("TextField2"));
+}
+fw::Label& LoginForm::Label4() {
+    return Get<fw::Label>(QStringLiteral("Label4"));
+}
+fw::Label& LoginForm::Label5() {
+    return Get<fw::Label>(QStringLiteral("Label5"));
+}
+fw::PushButton& LoginForm::PushButton2() {
+    return Get<fw::PushButton>(QStringLiteral("PushButton2"));
+}
+fw::Label& LoginForm::Label1() {
+    return Get<fw::Label>(QStringLiteral("Label1"));
+}
+fw::Timer& LoginForm::Timer1() {
+    return Get<fw::Timer>(QStringLiteral("Timer1"));
+}
+
+void LoginForm::Layout() {
+    // The artwork is the window's whole look, so it goes on before anything else.
+    SetBackdrop(vaultscreen41());
+    SetTitle(QStringLiteral("Zelvorin Login Screen"));
+    SetFrame(4);
+    SetPlacement(2);
+    SetCloseButton(false);
+    SetMinimizeButton(false);
+    SetMaximizeButton(false);
+    SetResizeable(false);
+    SetWidth(827);
+    SetHeight(476);
+}
+
+void LoginForm::CreateControls() {
+    _CreateControls0();
+}
+
+void LoginForm::_CreateControls0() {
+    Add<fw::Label>(QStringLiteral("Label3"), 498, 200, 121, 20)
+        .SetText(QStringLiteral("Master Password:"));
+
+    auto& login = Add<fw::PushButton>(QStringLiteral("PushButton1"), 720, 220, 65, 30);
+    login.SetCaption(QStringLiteral("Login"));
+    login.SetDefault(true);
+    login.Action = [this] { PushButton1_Action(); };
+
+    auto& field = Add<fw::TextField>(QStringLiteral("TextField2"), 497, 224, 204, 22);
+    field.SetPassword(true);
+
+    Add<fw::Label>(QStringLiteral("Label4"), 497, 250, 204, 20);
+
+    // Wide enough for "Default=" and a four-digit password in this platform's font; it still
+    // ends short of the "Login" button.
+    auto& hint = Add<fw::Label>(QStringLiteral("Label5"), 624, 201, 95, 20);
+    hint.SetTextSize(10);
+    hint.SetText(QStringLiteral("Default=") + Settings::DefaultMasterPassword());
+
+    auto& quit = Add<fw::PushButton>(QStringLiteral("PushButton2"), 720, 426, 65, 30);
+    quit.SetCaption(QStringLiteral("Quit"));
+    quit.Action = [this] { PushButton2_Action(); };
+
+    auto& version = Add<fw::Label>(QStringLiteral("Label1"), 695, 168, 100, 20);
+    version.SetText(QStringLiteral("Version 3.9"));
+    version.SetAlignment(2);
+
+    auto& timer = Add<fw::Timer>(QStringLiteral("Timer1"));
+    timer.SetPeriod(1000);
+    timer.SetMode(2);
+    timer.Action = [this] { Timer1_Action(); };
+}
+
+void LoginForm::Event_Open() {
+    // Every login window reads the master password afresh, so a password changed since the last
+    // login counts from here on.
+    Module1::Db = Store::NewStoreObject();
+    PushButton1().SetDefault(true);
+
+    if (!Module1::Db->Connect()) {
+        StoreOpenFailed();
+        return;
+    }
+    fw::RecordSet rs = Module1::Db->SQLSelect(QStringLiteral("SELECT mainpwd FROM pass"));
+    // A store without its password row cannot admit anyone: treat it like one that will not open.
+    if (Module1::Db->Error() || rs.Eof()) {
+        Module1::Db->Close();
+        StoreOpenFailed();
+        return;
+    }
+    Module1::MasterPassword = rs.Field(QStringLiteral("mainpwd")).StringValue();
+    rs.Close();
+    Module1::Db->Close();
+
+    // The hint is only true while nobody has changed the default master password.
+    if (!VerifyMasterPassword(Settings::DefaultMasterPassword(), Module1::MasterPassword))
+        Label5().SetVisible(false);
+
+    TextField2().SetFocus();
+
+    const double top = double(fw::Screen(0).Height()) / 2 - double(Height()) / 2;
+    SetTop(fw::ToInt32(top));
+    const double left = double(fw::Screen(0).Width()) / 2 - double(Width()) / 2;
+    SetLeft(fw::ToInt32(left));
+}
+
+void LoginForm::StoreOpenFailed() {
+    fw::MsgBox(QStringLiteral(
+        "The database couldn't be opened or has been moved - Please restore from backup"));
+    fw::Quit(0);
+}
+
+void LoginForm::PushButton1_Action() {
+    if (VerifyMasterPassword(TextField2().Text(), Module1::MasterPassword)) {
+        lock().Play();
+        LoginForm::instance().Close();
+        DazadizuDed::instance().Show();
+        if (Module1::PrefsTipsTicked != 0)
+            InfoWindow::instance().Show();
+        return;
+    }
+    Label4().SetText(QStringLiteral("Wrong Password - Try Again?"));
+    PushButton1().SetEnabled(false);
+    // Re-arming restarts the count, so every wrong password locks for the full three seconds.
+    Timer1().SetPeriod(3000);
+    Timer1().SetMode(1);
+    TextField2().SetText(QString());
+    TextField2().SetFocus();
+}
+
+void LoginForm::PushButton2_Action() {
+    fw::Clipboard().SetText(QString());
+    // No main window is open here; its size and text size are written as last saved.
+    SavePrefs();
+    fw::Quit(0);
+}
+
+void LoginForm::Timer1_Action() {
+    Label4().SetText(QString());
+    PushButton1().SetEnabled(true);
+}
+
+void LoginForm::Event_Close() {
+    // Closed on the way out of the program (the system's quit, File > Quit): leave nothing on
+    // the clipboard and keep the preferences, as the Quit button does.
+    if (fw::QuitRequested()) {
+        fw::Clipboard().SetText(QString());
+        SavePrefs();
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "framework/controls.h"
+#include "framework/timer.h"
+#include "framework/window.h"
+
+// The login window: the default window at start-up and the window every Lock Screen returns to.
+// Each new login window reads the master password's hash from the store, admits the user only on
+// an exact match and locks its "Login" button for three seconds after a wrong password.
+class LoginForm : public fw::WindowOf<LoginForm> {
+public:
+    fw::Label& Label3();           // "Master Password:"
+    fw::PushButton& PushButton1(); // "Login"
+    fw::TextField& TextField2();   // the masked password field
+    fw::Label& Label4();           // the message line
+    fw::Label& Label5();           // the hint with the default master password
+    fw::PushButton& PushButton2(); // "Quit"
+    fw::Label& Label1();           // "Version 3.9"
+    fw::Timer& Timer1();           // ends the lock after a wrong password
+
+    void PushButton1_Action();
+    void PushButton2_Action();
+    void Timer1_Action();
+
+protected:
+    void Layout() override;
+    void CreateControls() override;
+    void Event_Open() override;
+    void Event_Close() override;
+
+private:
+    void _CreateControls0();
+    // The store could not be read: say so and end the program.
+    void StoreOpenFailed();
+};

@@ -1,0 +1,81 @@
+// What the toolbar's items and the Commands menu's entries do.
+#include "app/module1.h"
+#include "app/preferences.h"
+#include "framework/application.h"
+#include "framework/desktop.h"
+#include "framework/textfunctions.h"
+#include "help/info_window.h"
+#include "help/w_about.h"
+#include "help/w_help.h"
+#include "login/login_form.h"
+#include "main_window/dazadizuded.h"
+#include "main_window/web_address.h"
+
+// --- toolbar -----------------------------------------------------------------------------------
+
+// Tells the items apart by name; a name that is no command (the two spacers) does nothing.
+void DazadizuDed::MainToolbar1_Action(fw::ToolItem& item) {
+    const QString name = item.Name();
+    if (name == QStringLiteral("QuitButton"))
+        QuitCommand();
+    else if (name == QStringLiteral("LockScreenButton"))
+        LockScreenCommand();
+    else if (name == QStringLiteral("GoButton"))
+        WebsiteCommand();
+    else if (name == QStringLiteral("HelpButton"))
+        w_Help::instance().Show();
+}
+
+void DazadizuDed::QuitCommand() {
+    fw::Clipboard().SetText(QString());
+    SavePrefs(Width(), Height(), Slider1().Value());
+    fw::Quit(0);
+}
+
+void DazadizuDed::LockScreenCommand() {
+    Module1::PrefsListboxSize = fw::Str(Slider1().Value());
+    // Closing empties the clipboard and writes the preferences.
+    DazadizuDed::instance().Close();
+    LoginForm::instance().Show();
+}
+
+void DazadizuDed::WebsiteCommand() {
+    if (CurrentSheet() != 0)
+        return;
+    fw::Listbox& list = Listbox1();
+    if (list.ListIndex() == -1)
+        return;
+    OpenWebAddress(list.Cell(list.ListIndex(), 1));
+}
+
+// --- Commands menu -----------------------------------------------------------------------------
+
+void DazadizuDed::AddMenuHandlers() {
+    AddMenuHandler(QStringLiteral("CommandsLockScreen"),
+                   [this] { return _CommandsLockScreen_Action(); });
+    AddMenuHandler(QStringLiteral("CommandsHelp"), [this] { return _CommandsHelp_Action(); });
+    AddMenuHandler(QStringLiteral("CommandsShowTips"),
+                   [this] { return _CommandsShowTips_Action(); });
+    AddMenuHandler(QStringLiteral("CommandsAbout"), [this] { return _CommandsAbout_Action(); });
+}
+
+bool DazadizuDed::_CommandsLockScreen_Action() {
+    DazadizuDed::instance().Close();
+    LoginForm::instance().Show();
+    return false;
+}
+
+bool DazadizuDed::_CommandsHelp_Action() {
+    w_Help::instance().Show();
+    return false;
+}
+
+bool DazadizuDed::_CommandsShowTips_Action() {
+    InfoWindow::instance().Show();
+    return false;
+}
+
+bool DazadizuDed::_CommandsAbout_Action() {
+    wAbout::instance().Show();
+    return false;
+}

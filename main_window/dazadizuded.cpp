@@ -1,0 +1,252 @@
+#include "main_window/dazadizuded.h"
+
+#include "app/module1.h"
+#include "app/preferences.h"
+#include "app/sheet_catalogue.h"
+#include "framework/application.h"
+#include "framework/desktop.h"
+#include "framework/textfunctions.h"
+#include "main_window/menubar1.h"
+
+// --- controls ----------------------------------------------------------------------------------
+
+fw::TabPanel& DazadizuDed::TabPanel1() {
+    return Get<fw::TabPanel>(QStringLiteral("TabPanel1"));
+}
+fw::Listbox& DazadizuDed::Listbox1() {
+    return Get<fw::Listbox>(QStringLiteral("Listbox1"));
+}
+fw::Listbox& DazadizuDed::Listbox2() {
+    return Get<fw::Listbox>(QStringLiteral("Listbox2"));
+}
+fw::Listbox& DazadizuDed::Listbox3() {
+    return Get<fw::Listbox>(QStringLiteral("Listbox3"));
+}
+fw::Listbox& DazadizuDed::Listbox4() {
+    return Get<fw::Listbox>(QStringLiteral("Listbox4"));
+}
+fw::Listbox& DazadizuDed::Listbox5() {
+    return Get<fw::Listbox>(QStringLiteral("Listbox5"));
+}
+MainToolbar& DazadizuDed::MainToolbar1() {
+    return Get<MainToolbar>(QStringLiteral("MainToolbar1"));
+}
+fw::Label& DazadizuDed::Label1() {
+    return Get<fw::Label>(QStringLiteral("Label1"));
+}
+fw::Slider& DazadizuDed::Slider1() {
+    return Get<fw::Slider>(QStringLiteral("Slider1"));
+}
+fw::Label& DazadizuDed::Label2() {
+    return Get<fw::Label>(QStringLiteral("Label2"));
+}
+
+fw::Listbox& DazadizuDed::SheetList(int sheet) {
+    return Get<fw::Listbox>(QStringLiteral("Listbox") + QString::number(sheet + 1));
+}
+
+int DazadizuDed::CurrentSheet() {
+    return TabPanel1().Value();
+}
+
+// --- building ----------------------------------------------------------------------------------
+
+void DazadizuDed::Layout() {
+    SetMenuBar(&MenuBar1::instance());
+    SetTitle(QStringLiteral("Zelvorin"));
+    SetMinWidth(1024);
+    SetMinHeight(600);
+    SetMaxWidth(32000);
+    SetMaxHeight(32000);
+    SetWidth(1024);
+    SetHeight(600);
+    SetResizeable(true);
+    SetLiveResize(true);
+    SetCloseButton(false);
+    SetMinimizeButton(true);
+    SetMaximizeButton(true);
+    SetFrame(0);
+    SetPlacement(2);
+    SetHasBackColor(false);
+}
+
+void DazadizuDed::CreateControls() {
+    _CreateControls0();
+}
+
+void DazadizuDed::_CreateControls0() {
+    auto anchorAll = [](fw::Control& c) {
+        c.SetLockLeft(true);
+        c.SetLockTop(true);
+        c.SetLockRight(true);
+        c.SetLockBottom(true);
+    };
+    auto anchorLeftBottom = [](fw::Control& c) {
+        c.SetLockLeft(true);
+        c.SetLockTop(false);
+        c.SetLockRight(false);
+        c.SetLockBottom(true);
+    };
+
+    auto& tabs = Add<fw::TabPanel>(QStringLiteral("TabPanel1"), 20, -1, 984, 549);
+    anchorAll(tabs);
+    QStringList captions;
+    for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet)
+        captions << SheetCatalogue::sheet(sheet).fixedTabCaption;
+    tabs.SetCaptions(captions);
+    tabs.SetBold(true);
+    tabs.SetTextFont(QStringLiteral("System"));
+    tabs.SetValue(0);
+    tabs.Change = [this] { TabPanel1_Change(); };
+
+    for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet) {
+        const QString name = QStringLiteral("Listbox") + QString::number(sheet + 1);
+        auto& list = Add<fw::Listbox>(name, 30, 38, 964, 496);
+        anchorAll(list);
+        list.SetTabPanel(tabs, sheet);
+        list.SetColumnCount(SheetCatalogue::sheet(sheet).columnCount());
+        list.SetTextFont(QStringLiteral("System"));
+    }
+    Listbox1().Open = [this] { Listbox1_Open(); };
+    Listbox1().Change = [this] { Listbox1_Change(); };
+    Listbox1().MouseDown = [this](int x, int y) { return Listbox1_MouseDown(x, y); };
+    Listbox2().Open = [this] { Listbox2_Open(); };
+    Listbox2().Change = [this] { Listbox2_Change(); };
+    Listbox3().Open = [this] { Listbox3_Open(); };
+    Listbox3().Change = [this] { Listbox3_Change(); };
+    Listbox4().Open = [this] { Listbox4_Open(); };
+    Listbox4().Change = [this] { Listbox4_Change(); };
+    Listbox5().Open = [this] { Listbox5_Open(); };
+    Listbox5().Change = [this] { Listbox5_Change(); };
+
+    auto& toolbar = Add<MainToolbar>(QStringLiteral("MainToolbar1"));
+    toolbar.Action = [this](fw::ToolItem& item) { MainToolbar1_Action(item); };
+
+    auto& label1 = Add<fw::Label>(QStringLiteral("Label1"), 30, 560, 73, 20);
+    anchorLeftBottom(label1);
+    label1.SetText(QStringLiteral("Font Size"));
+    label1.SetAlignment(1);
+
+    auto& slider = Add<fw::Slider>(QStringLiteral("Slider1"), 106, 559, 131, 23);
+    anchorLeftBottom(slider);
+    slider.SetMinimum(0);
+    slider.SetMaximum(100);
+    slider.SetValue(0);
+    slider.SetLineStep(1);
+    slider.SetPageStep(20);
+    slider.Open = [this] { Slider1_Open(); };
+    slider.ValueChanged = [this] { Slider1_ValueChanged(); };
+
+    auto& label2 = Add<fw::Label>(QStringLiteral("Label2"), 247, 559, 28, 20);
+    label2.SetTextSize(13);
+    anchorLeftBottom(label2);
+    label2.SetText(QStringLiteral("13"));
+    label2.SetAlignment(0);
+}
+
+// --- opening and closing -----------------------------------------------------------------------
+
+void DazadizuDed::Event_Open() {
+    // Nothing is selected yet, so nothing can be edited, deleted or opened.
+    MainToolbar1().DeleteButton().SetEnabled(false);
+    MainToolbar1().EditButton().SetEnabled(false);
+    MainToolbar1().GoButton().SetEnabled(false);
+
+    CommandsBackupDatabase().Enable();
+    CommandsChangeMasterPassword().Enable();
+    CommandsDeleteSheet().Enable();
+    CommandsExportCSV().Enable();
+    CommandsHelp().Enable();
+    CommandsImportCSV().Enable();
+    CommandsLockScreen().Enable();
+    CommandsRestoreDatabase().Enable();
+    CommandsShowTips().Enable();
+    CommandsCustomiseOtherSheet().Enable();
+    CommandsCheckForNewVersion().Enable();
+    CommandsAbout().Enable();
+    CommandsDazadizuDederator().Enable();
+
+    // Sizes outside the window's limits are brought inside them by the window itself.
+    DazadizuDed& self = DazadizuDed::instance();
+    self.SetWidth(Module1::PrefsMainWindowWidth);
+    self.SetHeight(Module1::PrefsMainWindowHeight);
+    self.TabPanel1().SetCaption(4, Module1::PrefsSheet5Name);
+
+    // The slider keeps the text size inside its range of 13 to 20.
+    Slider1().SetValue(fw::ToInt32(fw::Val(Module1::PrefsListboxSize)));
+    Label2().SetText(fw::Str(Slider1().Value()));
+    ApplyTextSize();
+
+    const fw::Screen screen(0);
+    const double top = (double(screen.Height()) / 2 - double(Height()) / 2) + 20;
+    SetTop(fw::ToInt32(top));
+    const double left = double(screen.Width()) / 2 - double(Width()) / 2;
+    SetLeft(fw::ToInt32(left));
+}
+
+void DazadizuDed::Event_Close() {
+    fw::Clipboard().SetText(QString());
+    DazadizuDed& self = DazadizuDed::instance();
+    SavePrefs(self.Width(), self.Height(), Slider1().Value());
+}
+
+// --- font size ---------------------------------------------------------------------------------
+
+void DazadizuDed::Slider1_Open() {
+    Slider1().SetMaximum(20);
+    Slider1().SetMinimum(13);
+}
+
+void DazadizuDed::Slider1_ValueChanged() {
+    ApplyTextSize();
+    Label2().SetText(fw::Str(Slider1().Value()));
+}
+
+void DazadizuDed::ApplyTextSize() {
+    for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet)
+        SheetList(sheet).SetTextSize(fw::ToSingle(double(Slider1().Value())));
+}
+
+// --- menu entries ------------------------------------------------------------------------------
+
+fw::MenuItem& DazadizuDed::menuEntry(const QString& name) {
+    fw::MenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(name) : nullptr;
+    if (!item)
+        throw fw::NilObjectError(QStringLiteral("No menu entry ") + name);
+    return *item;
+}
+
+#define ZELVORIN_MENU_ENTRY(name)                                                                  \
+    fw::MenuItem& DazadizuDed::name() {                                                            \
+        return menuEntry(QStringLiteral(#name));                                                   \
+    }
+ZELVORIN_MENU_ENTRY(CommandsMenu)
+ZELVORIN_MENU_ENTRY(CommandsCheckForNewVersion)
+ZELVORIN_MENU_ENTRY(CommandsAbout)
+ZELVORIN_MENU_ENTRY(CommandsHelp)
+ZELVORIN_MENU_ENTRY(CommandsShowTips)
+ZELVORIN_MENU_ENTRY(UntitledSeparator3)
+ZELVORIN_MENU_ENTRY(CommandsDeleteSheet)
+ZELVORIN_MENU_ENTRY(UntitledSeparator2)
+ZELVORIN_MENU_ENTRY(CommandsChangeMasterPassword)
+ZELVORIN_MENU_ENTRY(UntitledSeparator1)
+ZELVORIN_MENU_ENTRY(CommandsImportCSV)
+ZELVORIN_MENU_ENTRY(CommandsExportCSV)
+ZELVORIN_MENU_ENTRY(CommandsRestoreDatabase)
+ZELVORIN_MENU_ENTRY(CommandsBackupDatabase)
+ZELVORIN_MENU_ENTRY(UntitledSeparator)
+ZELVORIN_MENU_ENTRY(CommandsCustomiseOtherSheet)
+ZELVORIN_MENU_ENTRY(CommandsDazadizuDederator)
+ZELVORIN_MENU_ENTRY(CommandsLockScreen)
+ZELVORIN_MENU_ENTRY(EditMenu)
+ZELVORIN_MENU_ENTRY(EditSelectAll)
+ZELVORIN_MENU_ENTRY(UntitledMenu0)
+ZELVORIN_MENU_ENTRY(EditClear)
+ZELVORIN_MENU_ENTRY(EditPaste)
+ZELVORIN_MENU_ENTRY(EditCopy)
+ZELVORIN_MENU_ENTRY(EditCut)
+ZELVORIN_MENU_ENTRY(UntitledMenu1)
+ZELVORIN_MENU_ENTRY(EditUndo)
+ZELVORIN_MENU_ENTRY(FileMenu)
+ZELVORIN_MENU_ENTRY(FileQuit)
+#undef ZELVORIN_MENU_ENTRY

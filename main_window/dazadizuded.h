@@ -1,0 +1,111 @@
+#pragma once
+
+#include "framework/controls.h"
+#include "framework/listbox.h"
+#include "framework/menu.h"
+#include "framework/window.h"
+#include "main_window/main_toolbar.h"
+
+// The main window: the five sheets as tabs of TabPanel1, one list per sheet (Listbox1 to
+// Listbox5), the toolbar MainToolbar1, the font-size row (Label1, Slider1, Label2) and the menu
+// bar MenuBar1. Other windows reach it only through DazadizuDed::instance().
+class DazadizuDed : public fw::WindowOf<DazadizuDed> {
+public:
+    // Controls.
+    fw::TabPanel& TabPanel1();
+    fw::Listbox& Listbox1();
+    fw::Listbox& Listbox2();
+    fw::Listbox& Listbox3();
+    fw::Listbox& Listbox4();
+    fw::Listbox& Listbox5();
+    MainToolbar& MainToolbar1();
+    fw::Label& Label1();
+    fw::Slider& Slider1();
+    fw::Label& Label2();
+
+    // The list of sheet `sheet` (0 to 4): Listbox1 to Listbox5.
+    fw::Listbox& SheetList(int sheet);
+    // The sheet shown now: the tab panel's value.
+    int CurrentSheet();
+
+    // Empties the sheet's list and fills it again from its table, sorted by the sheet's sort
+    // column, with no row selected. Whoever changes a sheet's table calls it through instance().
+    void ReloadSheetList(int sheet);
+
+    // Event handlers of the controls.
+    void TabPanel1_Change();
+    void Listbox1_Open();
+    void Listbox1_Change();
+    bool Listbox1_MouseDown(int x, int y);
+    void Listbox2_Open();
+    void Listbox2_Change();
+    void Listbox3_Open();
+    void Listbox3_Change();
+    void Listbox4_Open();
+    void Listbox4_Change();
+    void Listbox5_Open();
+    void Listbox5_Change();
+    void MainToolbar1_Action(fw::ToolItem& item);
+    void Slider1_Open();
+    void Slider1_ValueChanged();
+
+    // Menu entries of the window's menu bar, found by name.
+    fw::MenuItem& CommandsMenu();
+    fw::MenuItem& CommandsCheckForNewVersion();
+    fw::MenuItem& CommandsAbout();
+    fw::MenuItem& CommandsHelp();
+    fw::MenuItem& CommandsShowTips();
+    fw::MenuItem& UntitledSeparator3();
+    fw::MenuItem& CommandsDeleteSheet();
+    fw::MenuItem& UntitledSeparator2();
+    fw::MenuItem& CommandsChangeMasterPassword();
+    fw::MenuItem& UntitledSeparator1();
+    fw::MenuItem& CommandsImportCSV();
+    fw::MenuItem& CommandsExportCSV();
+    fw::MenuItem& CommandsRestoreDatabase();
+    fw::MenuItem& CommandsBackupDatabase();
+    fw::MenuItem& UntitledSeparator();
+    fw::MenuItem& CommandsCustomiseOtherSheet();
+    fw::MenuItem& CommandsDazadizuDederator();
+    fw::MenuItem& CommandsLockScreen();
+    fw::MenuItem& EditMenu();
+    fw::MenuItem& EditSelectAll();
+    fw::MenuItem& UntitledMenu0();
+    fw::MenuItem& EditClear();
+    fw::MenuItem& EditPaste();
+    fw::MenuItem& EditCopy();
+    fw::MenuItem& EditCut();
+    fw::MenuItem& UntitledMenu1();
+    fw::MenuItem& EditUndo();
+    fw::MenuItem& FileMenu();
+    fw::MenuItem& FileQuit();
+
+    // Commands-menu handlers; each returns false.
+    bool _CommandsLockScreen_Action();
+    bool _CommandsHelp_Action();
+    bool _CommandsShowTips_Action();
+    bool _CommandsAbout_Action();
+
+protected:
+    void Layout() override;
+    void CreateControls() override;
+    void AddMenuHandlers() override;
+    void Event_Open() override;
+    void Event_Close() override;
+
+private:
+    void _CreateControls0();
+    fw::MenuItem& menuEntry(const QString& name);
+
+    // Shared by the five lists (sheet = 0 to 4).
+    void FillSheetList(int sheet);
+    void LoadRows(int sheet);
+    void SortSheetList(int sheet);
+    void ApplySelectionRule(int sheet);
+    void ApplyTextSize();
+
+    // Toolbar commands.
+    void QuitCommand();
+    void LockScreenCommand();
+    void WebsiteCommand();
+};

@@ -1,0 +1,111 @@
+// The five sheet lists of the main window: their fill when the window opens, the reload after a
+// table changed, the selection rule for the toolbar's entry commands, the change of tab and the
+// contextual click that opens a web login's address.
+#include "app/module1.h"
+#include "app/sheet_catalogue.h"
+#include "framework/listbox.h"
+#include "main_window/dazadizuded.h"
+#include "main_window/web_address.h"
+
+void DazadizuDed::Listbox1_Open() {
+    FillSheetList(0);
+}
+void DazadizuDed::Listbox2_Open() {
+    FillSheetList(1);
+}
+void DazadizuDed::Listbox3_Open() {
+    FillSheetList(2);
+}
+void DazadizuDed::Listbox4_Open() {
+    FillSheetList(3);
+}
+void DazadizuDed::Listbox5_Open() {
+    FillSheetList(4);
+}
+
+void DazadizuDed::Listbox1_Change() {
+    ApplySelectionRule(0);
+}
+void DazadizuDed::Listbox2_Change() {
+    ApplySelectionRule(1);
+}
+void DazadizuDed::Listbox3_Change() {
+    ApplySelectionRule(2);
+}
+void DazadizuDed::Listbox4_Change() {
+    ApplySelectionRule(3);
+}
+void DazadizuDed::Listbox5_Change() {
+    ApplySelectionRule(4);
+}
+
+// A new window's lists start empty and each list opens once, so the fill adds without emptying.
+void DazadizuDed::FillSheetList(int sheet) {
+    fw::Listbox& list = SheetList(sheet);
+    list.SetColumnWidths(SheetCatalogue::sheet(sheet).columnWidths);
+    list.SetHeading(0, QStringLiteral("Code"));
+    const QStringList headings = SheetCatalogue::ListHeadings(sheet);
+    for (int column = 1; column <= headings.size(); ++column)
+        list.SetHeading(column, headings[column - 1]);
+    LoadRows(sheet);
+    SortSheetList(sheet);
+}
+
+void DazadizuDed::ReloadSheetList(int sheet) {
+    SheetList(sheet).DeleteAllRows();
+    LoadRows(sheet);
+    SortSheetList(sheet);
+    // The emptied list has no selection, whether or not the list reported the change.
+    ApplySelectionRule(sheet);
+}
+
+// Adds one row per record of the sheet's table: the key in column 0, the data columns after it,
+// every value as stored. A store that does not connect leaves the list as it is, silently.
+void DazadizuDed::LoadRows(int sheet) {
+    const SheetCatalogue::Sheet& row = SheetCatalogue::sheet(sheet);
+    fw::Listbox& list = SheetList(sheet);
+    if (!Module1::Db || !Module1::Db->Connect())
+        return;
+    fw::RecordSet rs = Module1::Db->SQLSelect(SheetCatalogue::SelectStatement(row));
+    while (!rs.Eof()) {
+        list.AddRow(rs.Field(row.keyColumn).StringValue());
+        const int added = list.LastIndex();
+        for (int k = 1; k <= row.dataColumns.size(); ++k)
+            list.SetCell(added, k, rs.Field(row.dataColumns[k - 1]).StringValue());
+        rs.MoveNext();
+    }
+    rs.Close();
+    Module1::Db->Close();
+}
+
+void DazadizuDed::SortSheetList(int sheet) {
+    fw::Listbox& list = SheetList(sheet);
+    list.SetColumnSortDirection(0, -1);
+    list.SetSortedColumn(SheetCatalogue::sheet(sheet).sortColumn);
+    list.Sort();
+}
+
+// Edit and Delete (and, for web logins, Website) work on exactly one selected row.
+void DazadizuDed::ApplySelectionRule(int sheet) {
+    const bool one = SheetList(sheet).SelCount() == 1;
+    MainToolbar1().DeleteButton().SetEnabled(one);
+    MainToolbar1().EditButton().SetEnabled(one);
+    if (sheet == 0)
+        MainToolbar1().GoButton().SetEnabled(one);
+}
+
+void DazadizuDed::TabPanel1_Change() {
+    for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet)
+        SheetList(sheet).SetListIndex(-1);
+    // Whatever the lists report, the entry commands end disabled: no row is selected anywhere.
+    for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet)
+        ApplySelectionRule(sheet);
+}
+
+// The press is seen before it changes the selection: the row that was selected is the one opened.
+bool DazadizuDed::Listbox1_MouseDown(int, int) {
+    fw::Listbox& list = Listbox1();
+    if (list.ListIndex() != -1 && fw::IsContextualClick())
+        OpenWebAddress(list.Cell(list.ListIndex(), 1));
+    return false;
+}

@@ -1,0 +1,215 @@
+// The login window as the user meets it after the real start-up.
+#include "app/module1.h"
+#include "framework/desktop.h"
+#include "help/info_window.h"
+#include "main_window/program_session.h"
+
+#include "framework/textfunctions.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+
+namespace {
+
+const QString kWrong = QStringLiteral("Wrong Password - Try Again?");
+const QString kCannotOpen = QStringLiteral(
+    "The database couldn't be opened or has been moved - Please restore from backup");
+
+class LoginTest : public zt::ProgramSession {};
+
+TEST_F(LoginTest, OpensAfterTheApplicationsOpenEventHasFinished) {
+    m_app = StartUp();
+    // Built as the default window, but nothing of its Open has run: no store read, no prefs yet.
+    ASSERT_TRUE(LoginForm::isOpen());
+    EXPECT_TRUE(Module1::MasterPassword.isEmpty());
+    EXPECT_FALSE(QFile::exists(prefsPath()));
+
+    m_app->Start();
+    TestSeams::ProcessEvents();
+    // On a first run the login reads the store the application's Open event has just created.
+    EXPECT_TRUE(TestSeams::Messages().isEmpty());
+    EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
+    EXPECT_TRUE(VerifyMasterPassword(QStringLiteral("9306"), Module1::MasterPassword));
+    LoginForm& login = LoginForm::instance();
+    EXPECT_EQ(login.Title(), QStringLiteral("Zelvorin Login Screen"));
+    EXPECT_EQ(login.Width(), 827);
+    EXPECT_EQ(login.Height(), 476);
+    EXPECT_TRUE(login.widget()->isVisible());
+    EXPECT_TRUE(login.PushButton1().Default());
+    EXPECT_TRUE(login.TextField2().Password());
+    EXPECT_EQ(login.Label1().Text(), QStringLiteral("Version 3.9"));
+    EXPECT_EQ(login.PushButton2().Caption(), QStringLiteral("Quit"));
+    EXPECT_EQ(QApplication::focusWidget(), login.TextField2().widget());
+    // Centred on the main screen (1440 x 900 in tests).
+    EXPECT_EQ(login.Top(), 450 - 238);
+    EXPECT_EQ(login.Left(), fw::ToInt32(720.0 - 413.5));
+    EXPECT_FALSE(DazadizuDed::isOpen());
+}
+
+TEST_F(LoginTest, AdmitsOnlyTheExactPassword) {
+    // Any readable file will do for the sound: tests only record the play.
+    if (!QFile::exists(resourcesPath() + QStringLiteral("/lock.mp3"))) {
+        QFile sound(resourcesPath() + QStringLiteral("/lock.mp3"));
+        ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
+        sound.write("ID3");
+    }
+    firstRunThenEnd();
+    setMasterPassword(QStringLiteral("Vault9306"));
+    startProgram();
+    const char* refused[] = {"vault9306", "VAULT9306", "Vault9306 ", " Vault9306",
+                             "Vault930",  "",          "9306"};
+    LoginForm& login = LoginForm::instance();
+    for (const char* typed : refused) {
+        SCOPED_TRACE(typed);
+        typeAndLogin(QString::fromUtf8(typed));
+        ASSERT_TRUE(LoginForm::isOpen());
+        EXPECT_FALSE(DazadizuDed::isOpen());
+        EXPECT_EQ(login.Label4().Text(), kWrong);
+        ASSERT_TRUE(TestSeams::FireTimer(login.Timer1()));
+    }
+    EXPECT_TRUE(TestSeams::SoundPlays().isEmpty());
+
+    typeAndLogin(QStringLiteral("Vault9306"));
+    EXPECT_FALSE(LoginForm::isOpen());
+    ASSERT_TRUE(DazadizuDed::isOpen());
+    EXPECT_TRUE(DazadizuDed::instance().widget()->isVisible());
+    EXPECT_EQ(TestSeams::SoundPlays().size(), 1);
+}
+
+TEST_F(LoginTest, AWrongPasswordLocksLoginUntilTheTimerFires) {
+    startProgram();
+    LoginForm& login = LoginForm::instance();
+    // As laid out the timer ticks every second and changes nothing.
+    EXPECT_EQ(login.Timer1().Mode(), 2);
+    EXPECT_EQ(login.Timer1().Period(), 1000);
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        typeAndLogin(QStringLiteral("1234"));
+        EXPECT_EQ(login.Label4().Text(), kWrong);
+        EXPECT_FALSE(login.PushButton1().Enabled());
+        EXPECT_TRUE(login.TextField2().Text().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), login.TextField2().widget());
+        EXPECT_EQ(login.Timer1().Period(), 3000);
+        EXPECT_EQ(login.Timer1().Mode(), 1);
+
+        // While locked even the right password gets nowhere.
+        typeAndLogin(QStringLiteral("9306"));
+        EXPECT_TRUE(LoginForm::isOpen());
+        EXPECT_FALSE(DazadizuDed::isOpen());
+        TestSeams::AdvanceClock(2999);
+        EXPECT_FALSE(login.PushButton1().Enabled());
+        EXPECT_EQ(login.Label4().Text(), kWrong);
+
+        TestSeams::AdvanceClock(1);
+        EXPECT_TRUE(login.Label4().Text().isEmpty());
+        EXPECT_TRUE(login.PushButton1().Enabled());
+        EXPECT_FALSE(login.Timer1().Armed()); // a single shot: off until the next wrong password
+    }
+    typeAndLogin(QStringLiteral("9306"));
+    EXPECT_TRUE(DazadizuDed::isOpen());
+}
+
+TEST_F(LoginTest, TheHintShowsOnlyWhileTheDefaultPasswordIsStored) {
+    startProgram();
+    EXPECT_TRUE(LoginForm::instance().Label5().Visible());
+    EXPECT_EQ(LoginForm::instance().Label5().Text(), QStringLiteral("Default=9306"));
+    EXPECT_EQ(LoginForm::instance().Label5().TextSize(), 10);
+    endProgram();
+
+    setMasterPassword(QStringLiteral("changed"));
+    startProgram();
+    EXPECT_FALSE(LoginForm::instance().Label5().Visible());
+}
+
+TEST_F(LoginTest, AStoreThatCannotBeReadEndsTheProgramWithoutAMainWindow) {
+    const struct {
+        const char* what;
+        bool removeFile;
+    } cases[] = {{"store file missing", true}, {"no password row", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+        firstRunThenEnd();
+        if (c.removeFile)
+            ASSERT_TRUE(QFile::remove(storePath()));
+        else
+            storeExecute({QStringLiteral("DELETE FROM pass")});
+        startProgram();
+        EXPECT_EQ(TestSeams::Messages(), QStringList{kCannotOpen});
+        EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0});
+        EXPECT_FALSE(DazadizuDed::isOpen());
+        EXPECT_FALSE(LoginForm::isOpen());
+        // Nothing was made in the store's place.
+        EXPECT_EQ(QFile::exists(storePath()), !c.removeFile);
+        endProgram();
+    }
+}
+
+TEST_F(LoginTest, TipsOpenAfterLoginUnlessSwitchedOff) {
+    const struct {
+        const char* line1;
+        bool tips;
+    } cases[] = {{"0", false}, {"1", true}, {"2", true}};
+    firstRunThenEnd();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line1);
+        QStringList prefs = prefsLines();
+        ASSERT_EQ(prefs.size(), 9);
+        prefs[0] = QString::fromLatin1(c.line1);
+        writePrefs(prefs);
+        startProgram();
+        typeAndLogin(QStringLiteral("9306"));
+        EXPECT_TRUE(DazadizuDed::isOpen());
+        EXPECT_EQ(InfoWindow::isOpen(), c.tips);
+        if (InfoWindow::isOpen())
+            InfoWindow::instance().Close();
+        endProgram();
+    }
+}
+
+TEST_F(LoginTest, QuitEmptiesTheClipboardWritesThePrefsAsTheyStandAndBuildsNoMainWindow) {
+    firstRunThenEnd();
+    writePrefs({QStringLiteral("0"), QStringLiteral("1200"), QStringLiteral("700"), QString(),
+                QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                QStringLiteral("99")});
+    startProgram();
+    fw::Clipboard().SetText(QStringLiteral("copied secret"));
+    LoginForm::instance().PushButton2().Push();
+    TestSeams::ProcessEvents();
+
+    EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0});
+    EXPECT_TRUE(fw::Clipboard().Text().isEmpty());
+    EXPECT_FALSE(DazadizuDed::isOpen());
+    // Written as they stand (no slider to clamp the text size), an empty caption defaulted.
+    EXPECT_EQ(prefsLines(),
+              (QStringList{QStringLiteral("0"), QStringLiteral("1200"), QStringLiteral("700"),
+                           QStringLiteral("Other"), QStringLiteral("A"), QStringLiteral("B"),
+                           QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("99")}));
+}
+
+TEST_F(LoginTest, LeavingTheProgramFromTheLoginWindowAnyOtherWayAlsoCleansUp) {
+    firstRunThenEnd();
+    QFile::remove(prefsPath());
+    startProgram();
+    ASSERT_TRUE(QFile::remove(prefsPath()));
+    fw::Clipboard().SetText(QStringLiteral("copied secret"));
+    fw::Quit(0); // the system's quit, or File > Quit
+    TestSeams::ProcessEvents();
+    EXPECT_TRUE(fw::Clipboard().Text().isEmpty());
+    EXPECT_EQ(prefsLines().size(), 9);
+    EXPECT_FALSE(LoginForm::isOpen());
+}
+
+TEST_F(LoginTest, MissingSoundAndBackdropStillAdmitTheUser) {
+    removeResource(QStringLiteral("lock.mp3"));
+    removeResource(QStringLiteral("vaultscreen41.png"));
+    startProgram();
+    EXPECT_TRUE(LoginForm::instance().Backdrop().IsNil());
+    typeAndLogin(QStringLiteral("9306"));
+    EXPECT_TRUE(DazadizuDed::isOpen());
+    EXPECT_TRUE(TestSeams::SoundPlays().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,555 @@
+// The main window after a real start-up and login: tabs, lists, the font-size row, the toolbar's
+// and the Commands menu's commands, lock and quit.
+#include "app/module1.h"
+#include "app/sheet_catalogue.h"
+#include "framework/desktop.h"
+#include "framework/menu.h"
+#include "help/info_window.h"
+#include "help/w_about.h"
+#include "help/w_help.h"
+#include "main_window/menubar1.h"
+#include "main_window/program_session.h"
+#include "main_window/web_address.h"
+
+#include <QFile>
+#include <QWidget>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using SheetCatalogue::SheetCount;
+
+class MainWindowTest : public zt::ProgramSession {
+protected:
+    DazadizuDed& main() { return DazadizuDed::instance(); }
+    fw::ToolItem& item(const char* name) {
+        return main().MainToolbar1().Item(QString::fromLatin1(name));
+    }
+    void click(const char* itemName) {
+        main().MainToolbar1().Click(QString::fromLatin1(itemName));
+        TestSeams::ProcessEvents();
+    }
+    // Chooses a menu entry as the user does.
+    void choose(const char* entry) {
+        ASSERT_TRUE(MenuBar1::instance().FindItem(QString::fromLatin1(entry))->Choose()) << entry;
+        TestSeams::ProcessEvents();
+    }
+    void seedFewEntries() {
+        storeInsert(QStringLiteral("web"), SheetCatalogue::sheet(0).dataColumns,
+                    {{"bank.example", "Zeta bank", "zed", "pw1"},
+                     {"https://mail.example", "Alpha mail", "al", "pw2"},
+                     {"shop.example", "Mike shop", "mi", "pw3"}});
+        storeInsert(QStringLiteral("email"), SheetCatalogue::sheet(1).dataColumns,
+                    {{"pop.zulu.example", "z@zulu.example", "z", "p"},
+                     {"imap.alpha.example", "a@alpha.example", "a", "p"}});
+        storeInsert(QStringLiteral("bank"), SheetCatalogue::sheet(2).dataColumns,
+                    {{"Yellow Bank", "11-22-33", "1234", "Visa", "01/20", "01/29", "123", "4321"},
+                     {"Blue Bank", "44-55-66", "5678", "Debit", "02/21", "02/27", "456", "8765"}});
+        storeInsert(QStringLiteral("soft"), SheetCatalogue::sheet(3).dataColumns,
+                    {{"KEY-1", "Me", "Writer", "writer.example"},
+                     {"KEY-2", "Me", "Painter", "painter.example"},
+                     {"KEY-3", "Me", "Editor", "editor.example"}});
+        storeInsert(QStringLiteral("other"), SheetCatalogue::sheet(4).dataColumns,
+                    {{"two", "x", "y", "z"}, {"one", "x", "y", "z"}});
+    }
+    QStringList column(fw::Listbox& list, int col) {
+        QStringList texts;
+        for (int row = 0; row < list.ListCount(); ++row)
+            texts << list.Cell(row, col);
+        return texts;
+    }
+};
+
+TEST_F(MainWindowTest, OpensWithFiveSheetsFilledSortedAndHeadedFromTheStore) {
+    firstRunThenEnd();
+    seedFewEntries();
+    QStringList prefs = prefsLines();
+    prefs[3] = QStringLiteral("Club");
+    prefs[4] = QStringLiteral("Site");
+    prefs[5] = QString(); // an empty heading stays empty
+    prefs[6] = QStringLiteral("Who");
+    prefs[7] = QStringLiteral("Secret");
+    writePrefs(prefs);
+    startProgram();
+    typeAndLogin(QStringLiteral("9306"));
+    ASSERT_TRUE(DazadizuDed::isOpen());
+    DazadizuDed& w = main();
+
+    EXPECT_EQ(w.Title(), QStringLiteral("Zelvorin"));
+    EXPECT_EQ(w.GetMenuBar(), &MenuBar1::instance());
+    EXPECT_EQ(w.TabPanel1().TabCount(), 5);
+    EXPECT_EQ(w.TabPanel1().Value(), 0);
+    const char* captions[] = {"Web Logins", "Email or FTP Accounts", "Bank Accounts and PIN's",
+                              "Software Purchases", "Club"};
+    const char* widths[] = {"0%, 25%, 35%, 20%, 20%", "0%, 30%, 30%, 20%, 20%",
+                            "0%, 12%, 13%, 12%, 13%, 12%, 13%, 12%, 13%", "0%, 40%, 15%, 20%, 25%",
+                            "0%, 25%, 25%, 25%, 25%"};
+    const QStringList headings[] = {
+        {"Code", "URL (Web Address)", "Name/More Info", "Username", "Password"},
+        {"Code", "Incoming Mail Server", "Email or FTP Address", "Username", "Password"},
+        {"Code", "Bank", "Sort Code", "Account Number", "Card Type", "Valid From", "Expiry",
+         "3 Digit Code", "Card PIN"},
+        {"Code", "License Key/Code", "Licensed To", "Software Name", "Website/Other Info"},
+        {"Code", "Site", "", "Who", "Secret"}};
+    // Each list in its sort column's order: Name/More Info, server, bank, software name, first.
+    const QStringList sorted[] = {{"Alpha mail", "Mike shop", "Zeta bank"},
+                                  {"imap.alpha.example", "pop.zulu.example"},
+                                  {"Blue Bank", "Yellow Bank"},
+                                  {"Editor", "Painter", "Writer"},
+                                  {"one", "two"}};
+    const int sortColumn[] = {2, 1, 1, 3, 1};
+    for (int sheet = 0; sheet < SheetCount; ++sheet) {
+        SCOPED_TRACE(sheet);
+        fw::Listbox& list = w.SheetList(sheet);
+        EXPECT_EQ(w.TabPanel1().Caption(sheet), QString::fromUtf8(captions[sheet]));
+        EXPECT_EQ(list.ColumnCount(), headings[sheet].size());
+        EXPECT_EQ(list.ColumnWidths(), QString::fromUtf8(widths[sheet]));
+        for (int col = 0; col < headings[sheet].size(); ++col)
+            EXPECT_EQ(list.Heading(col), headings[sheet][col]);
+        EXPECT_EQ(column(list, sortColumn[sheet]), sorted[sheet]);
+        EXPECT_EQ(list.ListIndex(), -1);
+    }
+    // Row cells: the key in column 0, every value as stored, secrets included.
+    fw::Listbox& web = w.Listbox1();
+    EXPECT_EQ(web.Cell(0, 1), QStringLiteral("https://mail.example"));
+    EXPECT_EQ(web.Cell(0, 4), QStringLiteral("pw2"));
+    EXPECT_EQ(web.Cell(0, 0), QStringLiteral("2"));
+    fw::Listbox& bank = w.Listbox3();
+    EXPECT_EQ(column(bank, 8), (QStringList{"8765", "4321"}));
+}
+
+TEST_F(MainWindowTest, EntryCommandsNeedExactlyOneSelectedRowAndATabChangeClearsAll) {
+    firstRunThenEnd();
+    seedFewEntries();
+    startAndLogin();
+    DazadizuDed& w = main();
+    auto enabled = [&] {
+        return std::array<bool, 3>{item("EditButton").Enabled(), item("DeleteButton").Enabled(),
+                                   item("GoButton").Enabled()};
+    };
+    using E = std::array<bool, 3>;
+    EXPECT_EQ(enabled(), (E{false, false, false}));
+    for (const char* other : {"QuitButton", "LockScreenButton", "InsertButton", "HelpButton",
+                              "BackupDatabaseButton", "CustomiseButton"})
+        EXPECT_TRUE(item(other).Enabled()) << other;
+
+    clickRow(w.Listbox1(), 1);
+    EXPECT_EQ(enabled(), (E{true, true, true}));
+    clickRow(w.Listbox1(), -1); // a click below the rows takes the selection away
+    EXPECT_EQ(enabled(), (E{false, false, false}));
+
+    w.TabPanel1().SetValue(3);
+    clickRow(w.Listbox4(), 0);
+    EXPECT_EQ(enabled(), (E{true, true, false})); // only web logins have a website
+    w.Listbox1().SetListIndex(0);
+    w.Listbox3().SetListIndex(1);
+    w.TabPanel1().SetValue(0);
+    for (int sheet = 0; sheet < SheetCount; ++sheet)
+        EXPECT_EQ(w.SheetList(sheet).ListIndex(), -1) << sheet;
+    EXPECT_EQ(enabled(), (E{false, false, false}));
+}
+
+TEST_F(MainWindowTest, TheSliderRunsFrom13To20AndSizesAllFiveLists) {
+    firstRunThenEnd();
+    QStringList prefs = prefsLines();
+    prefs[8] = QStringLiteral("17");
+    writePrefs(prefs);
+    startAndLogin();
+    DazadizuDed& w = main();
+    EXPECT_EQ(w.Slider1().Minimum(), 13);
+    EXPECT_EQ(w.Slider1().Maximum(), 20);
+    EXPECT_EQ(w.Slider1().Value(), 17);
+    EXPECT_EQ(w.Label2().Text(), QStringLiteral("17"));
+    EXPECT_EQ(w.Label1().Text(), QStringLiteral("Font Size"));
+    for (int sheet = 0; sheet < SheetCount; ++sheet)
+        EXPECT_EQ(w.SheetList(sheet).TextSize(), 17) << sheet;
+
+    for (int wanted : {20, 13, 25, 5}) {
+        w.Slider1().SetValue(wanted);
+        const int size = std::clamp(wanted, 13, 20);
+        EXPECT_EQ(w.Slider1().Value(), size);
+        EXPECT_EQ(w.Label2().Text(), QString::number(size));
+        for (int sheet = 0; sheet < SheetCount; ++sheet)
+            EXPECT_EQ(w.SheetList(sheet).TextSize(), size) << sheet;
+    }
+}
+
+TEST_F(MainWindowTest, SizesFromThePreferencesAreKeptInsideTheWindowsAndSlidersLimits) {
+    const struct {
+        const char* width;
+        const char* height;
+        const char* size;
+        int w, h, slider;
+    } cases[] = {
+        {"1101", "634", "13", 1101, 634, 13},
+        {"0", "", "", 1024, 600, 13},
+        {"99999999999", "-5", "999999999999", 32000, 600, 20},
+        {"1300.7", "nan", "15.9", 1300, 600, 15},
+    };
+    firstRunThenEnd();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        QStringList prefs = prefsLines();
+        prefs[1] = QString::fromLatin1(c.width);
+        prefs[2] = QString::fromLatin1(c.height);
+        prefs[8] = QString::fromLatin1(c.size);
+        writePrefs(prefs);
+        startAndLogin();
+        EXPECT_EQ(main().Width(), c.w);
+        EXPECT_EQ(main().Height(), c.h);
+        EXPECT_EQ(main().Slider1().Value(), c.slider);
+        EXPECT_EQ(main().Label2().Text(), QString::number(c.slider));
+        endProgram();
+    }
+}
+
+TEST_F(MainWindowTest, OpensCentredOnTheScreenTwentyPointsLow) {
+    TestSeams::SetScreenSize(1440, 900);
+    firstRunThenEnd();
+    QStringList prefs = prefsLines();
+    prefs[1] = QStringLiteral("1024");
+    prefs[2] = QStringLiteral("600");
+    writePrefs(prefs);
+    startAndLogin();
+    EXPECT_EQ(main().Top(), 170);
+    EXPECT_EQ(main().Left(), 208);
+}
+
+TEST(WebAddress, GetsHttpInFrontUnlessItNamesItsScheme) {
+    const struct {
+        const char* address;
+        const char* opened;
+    } cases[] = {
+        {"example.com", "http://example.com"},
+        {"www.example.com/login", "http://www.example.com/login"},
+        {"http://example.com", "http://example.com"},
+        {"https://example.com", "https://example.com"},
+        {"HTTPS://EXAMPLE.COM", "HTTPS://EXAMPLE.COM"},
+        {"httpbin.example", "httpbin.example"},
+        {"htt", "http://htt"},
+        {"", "http://"},
+        {" example.com", "http:// example.com"},
+        {"ftp://files.example", "http://ftp://files.example"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WebAddressToOpen(QString::fromUtf8(c.address)), QString::fromUtf8(c.opened))
+            << c.address;
+}
+
+TEST_F(MainWindowTest, WebsiteAndTheContextualClickOpenTheSelectedLoginsAddress) {
+    firstRunThenEnd();
+    seedFewEntries();
+    startAndLogin();
+    DazadizuDed& w = main();
+    fw::Listbox& web = w.Listbox1();
+    // Rows by Name/More Info: Alpha mail (https://mail.example), Mike shop, Zeta bank.
+
+    contextClick(web); // nothing selected yet: nothing opens
+    click("GoButton");
+    EXPECT_TRUE(TestSeams::OpenedUrls().isEmpty());
+
+    clickRow(web, 1);
+    click("GoButton");
+    EXPECT_EQ(TestSeams::OpenedUrls(), QStringList{"http://shop.example"});
+    // A contextual click on another row opens the row that was selected when it went down.
+    contextClick(web);
+    EXPECT_EQ(TestSeams::OpenedUrls().last(), QStringLiteral("http://shop.example"));
+    clickRow(web, 0);
+    contextClick(web);
+    EXPECT_EQ(TestSeams::OpenedUrls().last(), QStringLiteral("https://mail.example"));
+    EXPECT_EQ(TestSeams::OpenedUrls().size(), 3);
+
+    // On any other sheet Website does nothing, and the other lists have no contextual click.
+    w.TabPanel1().SetValue(3);
+    web.SetListIndex(0);
+    clickRow(w.Listbox4(), 0);
+    click("GoButton");
+    contextClick(w.Listbox4());
+    EXPECT_EQ(TestSeams::OpenedUrls().size(), 3);
+}
+
+TEST_F(MainWindowTest, LockScreenClosesTheWindowAndTheNextLoginBuildsANewOne) {
+    for (const bool fromMenu : {false, true}) {
+        SCOPED_TRACE(fromMenu ? "menu" : "toolbar");
+        startAndLogin();
+        main().TabPanel1().SetValue(2);
+        main().Slider1().SetValue(17);
+        fw::Clipboard().SetText(QStringLiteral("a copied password"));
+        QFile::remove(prefsPath());
+
+        if (fromMenu)
+            ASSERT_TRUE(
+                MenuBar1::instance().FindItem(QStringLiteral("CommandsLockScreen"))->Choose());
+        else
+            click("LockScreenButton");
+        TestSeams::ProcessEvents();
+
+        EXPECT_FALSE(DazadizuDed::isOpen());
+        ASSERT_TRUE(LoginForm::isOpen());
+        EXPECT_TRUE(LoginForm::instance().widget()->isVisible());
+        EXPECT_TRUE(fw::Clipboard().Text().isEmpty());
+        const QStringList prefs = prefsLines();
+        ASSERT_EQ(prefs.size(), 9);
+        EXPECT_EQ(prefs[8], QStringLiteral("17"));
+        EXPECT_EQ(Module1::PrefsListboxSize, QStringLiteral("17"));
+
+        typeAndLogin(QStringLiteral("9306"));
+        ASSERT_TRUE(DazadizuDed::isOpen());
+        EXPECT_EQ(main().Slider1().Value(), 17);
+        EXPECT_EQ(main().Listbox1().TextSize(), 17);
+        EXPECT_EQ(main().TabPanel1().Value(), 0);
+        endProgram();
+    }
+}
+
+TEST_F(MainWindowTest, QuitEmptiesTheClipboardWritesThePrefsAndEndsWithCodeZero) {
+    firstRunThenEnd();
+    QStringList prefs = prefsLines();
+    prefs[3] = QString(); // an empty caption is written, and kept, as its default
+    writePrefs(prefs);
+    startAndLogin();
+    main().Slider1().SetValue(19);
+    main().SetWidth(1200);
+    main().SetHeight(700);
+    fw::Clipboard().SetText(QStringLiteral("a copied password"));
+    QFile::remove(prefsPath());
+
+    click("QuitButton");
+    EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0});
+    EXPECT_TRUE(fw::Clipboard().Text().isEmpty());
+    EXPECT_FALSE(DazadizuDed::isOpen());
+    EXPECT_EQ(prefsLines(), (QStringList{"1", "1200", "700", "Other", "Info 1", "Info 2", "Info 3",
+                                         "Info 4", "19"}));
+    EXPECT_EQ(Module1::PrefsSheet5Name, QStringLiteral("Other"));
+}
+
+TEST_F(MainWindowTest, TheFrameworksQuitAlsoClosesTheMainWindowProperly) {
+    startAndLogin();
+    main().Slider1().SetValue(14);
+    fw::Clipboard().SetText(QStringLiteral("a copied password"));
+    QFile::remove(prefsPath());
+    fw::Quit(0); // File > Quit, or the system's quit
+    TestSeams::ProcessEvents();
+    EXPECT_TRUE(fw::Clipboard().Text().isEmpty());
+    ASSERT_EQ(prefsLines().size(), 9);
+    EXPECT_EQ(prefsLines()[8], QStringLiteral("14"));
+}
+
+TEST_F(MainWindowTest, HelpTipsAndAboutOpenOneWindowEach) {
+    firstRunThenEnd();
+    QStringList prefs = prefsLines();
+    prefs[0] = QStringLiteral("0");
+    writePrefs(prefs);
+    startAndLogin();
+    EXPECT_FALSE(InfoWindow::isOpen());
+
+    click("HelpButton");
+    EXPECT_TRUE(w_Help::isOpen());
+    w_Help* help = &w_Help::instance();
+    choose("CommandsHelp");
+    EXPECT_EQ(&w_Help::instance(), help);
+
+    choose("CommandsShowTips");
+    EXPECT_TRUE(InfoWindow::isOpen()); // whatever PrefsTipsTicked holds
+    choose("CommandsAbout");
+    EXPECT_TRUE(wAbout::isOpen());
+    // Each handler reports the choice as not handled, as the menu expects of it.
+    EXPECT_FALSE(main()._CommandsHelp_Action());
+    EXPECT_FALSE(main()._CommandsShowTips_Action());
+    EXPECT_FALSE(main()._CommandsAbout_Action());
+
+    // Lock Screen closes only the main window; the others stay.
+    EXPECT_FALSE(main()._CommandsLockScreen_Action());
+    EXPECT_FALSE(DazadizuDed::isOpen());
+    EXPECT_TRUE(w_Help::isOpen());
+    EXPECT_TRUE(InfoWindow::isOpen());
+    EXPECT_TRUE(wAbout::isOpen());
+    EXPECT_TRUE(LoginForm::isOpen());
+}
+
+TEST_F(MainWindowTest, AnEmptyStoreAndAnUnreachableStoreGiveEmptyListsSilently) {
+    startAndLogin();
+    for (int sheet = 0; sheet < SheetCount; ++sheet)
+        EXPECT_EQ(main().SheetList(sheet).ListCount(), 0);
+    endProgram();
+
+    startProgram();
+    ASSERT_TRUE(QFile::remove(storePath())); // gone after the login window read it
+    typeAndLogin(QStringLiteral("9306"));
+    ASSERT_TRUE(DazadizuDed::isOpen());
+    for (int sheet = 0; sheet < SheetCount; ++sheet) {
+        EXPECT_EQ(main().SheetList(sheet).ListCount(), 0);
+        EXPECT_EQ(main().SheetList(sheet).Heading(0), QStringLiteral("Code"));
+    }
+    EXPECT_TRUE(TestSeams::Messages().isEmpty());
+    EXPECT_FALSE(QFile::exists(storePath()));
+}
+
+TEST_F(MainWindowTest, TenThousandEntriesPerSheetAllArriveSorted) {
+    firstRunThenEnd();
+    constexpr int kRows = 10000;
+    for (int sheet = 0; sheet < SheetCount; ++sheet) {
+        const auto& row = SheetCatalogue::sheet(sheet);
+        std::vector<QStringList> rows;
+        rows.reserve(kRows);
+        for (int i = 0; i < kRows; ++i) {
+            // Inserted in a scrambled order; every sort column gets distinct zero-padded texts.
+            const int n = int((qint64(i) * 7919) % kRows);
+            QStringList values;
+            for (int col = 1; col <= row.dataColumns.size(); ++col)
+                values << QStringLiteral("v%1-%2").arg(n, 5, 10, QLatin1Char('0')).arg(col);
+            rows.push_back(values);
+        }
+        storeInsert(row.table, row.dataColumns, rows);
+    }
+    startAndLogin();
+    for (int sheet = 0; sheet < SheetCount; ++sheet) {
+        SCOPED_TRACE(sheet);
+        fw::Listbox& list = main().SheetList(sheet);
+        ASSERT_EQ(list.ListCount(), kRows);
+        const int sortColumn = SheetCatalogue::sheet(sheet).sortColumn;
+        for (int r = 0; r < kRows; ++r) {
+            const QString expected =
+                QStringLiteral("v%1-%2").arg(r, 5, 10, QLatin1Char('0')).arg(sortColumn);
+            ASSERT_EQ(list.Cell(r, sortColumn), expected) << r;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, TheToolbarHoldsFifteenItemsInBarOrder) {
+    startAndLogin();
+    const struct {
+        const char* name;
+        int style;
+        const char* caption;
+        const char* helpTag;
+        bool icon;
+    } expected[] = {
+        {"QuitButton", 0, "Quit", "Quit", true},
+        {"LockScreenButton", 0, "Lock Screen", "Go to opening Lock Screen", true},
+        {"GoButton", 0, "Website", "Go to the website", true},
+        {"ToolItem2", 5, "Untitled", "", false},
+        {"InsertButton", 0, "New", "Add a New entry", true},
+        {"EditButton", 0, "Edit", "Edit an entry", true},
+        {"DeleteButton", 0, "Delete", "Delete selected entry", true},
+        {"ToolItem3", 6, "Untitled", "", false},
+        {"BackupDatabaseButton", 0, "Backup", "Make a backup copy", true},
+        {"RestoreDatabaseButton", 0, "Restore", "Restore from a backup copy", true},
+        {"ExportCSVButton", 0, "Export CSV", "Create a Comma Separated File", true},
+        {"ImportCSVButton", 0, "Import CSV", "Import a Comma Separated File", true},
+        {"DazadizuDederatorButton", 0, "Password Generator", "", true},
+        {"CustomiseButton", 0, "Customise", "", true},
+        {"HelpButton", 0, "Help", "Help", true},
+    };
+    MainToolbar& bar = main().MainToolbar1();
+    ASSERT_EQ(bar.Count(), 15);
+    for (int i = 0; i < bar.Count(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        fw::ToolItem& button = *bar.ItemAt(i);
+        EXPECT_NE(dynamic_cast<fw::ToolButton*>(&button), nullptr);
+        EXPECT_EQ(button.Name(), QString::fromLatin1(expected[i].name));
+        EXPECT_EQ(button.Style(), expected[i].style);
+        EXPECT_EQ(button.Caption(), QString::fromLatin1(expected[i].caption));
+        EXPECT_EQ(button.HelpTag(), QString::fromLatin1(expected[i].helpTag));
+        EXPECT_EQ(!button.Icon().IsNil(), expected[i].icon);
+    }
+    // A click on a spacer is no command.
+    main().MainToolbar1_Action(bar.Item(QStringLiteral("ToolItem2")));
+    main().MainToolbar1_Action(bar.Item(QStringLiteral("ToolItem3")));
+    EXPECT_TRUE(DazadizuDed::isOpen());
+    EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
+}
+
+TEST_F(MainWindowTest, MissingIconsLeaveTheToolbarWhole) {
+    for (const char* icon : {"thequitbutton.png", "world.png", "help.png"})
+        removeResource(QString::fromLatin1(icon));
+    startAndLogin();
+    EXPECT_EQ(main().MainToolbar1().Count(), 15);
+    EXPECT_TRUE(item("QuitButton").Icon().IsNil());
+    EXPECT_FALSE(item("LockScreenButton").Icon().IsNil());
+}
+
+TEST_F(MainWindowTest, TheMenuBarHasThreeMenusWithTheirEntriesShortcutsAndKinds) {
+    startProgram();
+    // Start-up gives the application the one menu bar; the main window carries the same.
+    EXPECT_EQ(m_app->GetMenuBar(), &MenuBar1::instance());
+    // No Commands handler is reachable while only the login window is open.
+    EXPECT_FALSE(LoginForm::instance().HasMenuHandler(QStringLiteral("CommandsLockScreen")));
+
+    struct Entry {
+        const char* name;
+        const char* text;
+        const char* shortcut;
+        const char* kind; // "", "quit", "app"
+    };
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<Entry> entries;
+    } menus[] = {
+        {"FileMenu", "&File", {{"FileQuit", "&Quit", "Cmd+Q", "quit"}}},
+        {"EditMenu",
+         "&Edit",
+         {{"EditUndo", "&Undo", "Cmd+Z", ""},
+          {"UntitledMenu1", "-", "", ""},
+          {"EditCut", "Cu&t", "Cmd+X", ""},
+          {"EditCopy", "&Copy", "Cmd+C", ""},
+          {"EditPaste", "&Paste", "Cmd+V", ""},
+          {"EditClear", "&Delete", "", ""},
+          {"UntitledMenu0", "-", "", ""},
+          {"EditSelectAll", "Select &All", "Cmd+A", ""}}},
+        {"CommandsMenu",
+         "&Commands",
+         {{"CommandsLockScreen", "Lock Screen", "Cmd+L", ""},
+          {"CommandsDazadizuDederator", "Password Generator", "Cmd+P", ""},
+          {"CommandsCustomiseOtherSheet", "Customise Sheet 5 (Other)", "Cmd+U", ""},
+          {"UntitledSeparator", "-", "", ""},
+          {"CommandsBackupDatabase", "Backup Database", "Cmd+B", ""},
+          {"CommandsRestoreDatabase", "Restore Database", "Cmd+R", ""},
+          {"CommandsExportCSV", "Export CSV", "Cmd+E", ""},
+          {"CommandsImportCSV", "Import CSV", "Cmd+I", ""},
+          {"UntitledSeparator1", "-", "", ""},
+          {"CommandsChangeMasterPassword", "Change Master Password", "Cmd+M", ""},
+          {"UntitledSeparator2", "-", "", ""},
+          {"CommandsDeleteSheet", "Delete Data - Whole Sheet", "", ""},
+          {"UntitledSeparator3", "-", "", ""},
+          {"CommandsShowTips", "Show Tips", "Cmd+T", ""},
+          {"CommandsHelp", "Help", "Cmd+H", ""},
+          {"CommandsAbout", "About Zelvorin", "", "app"},
+          {"CommandsCheckForNewVersion", "Check for Update...", "", "app"}}},
+    };
+    fw::MenuBar& bar = MenuBar1::instance();
+    ASSERT_EQ(bar.Count(), 3);
+    for (int m = 0; m < 3; ++m) {
+        SCOPED_TRACE(menus[m].name);
+        fw::MenuItem& menu = *bar.Item(m);
+        EXPECT_EQ(menu.Name(), QString::fromLatin1(menus[m].name));
+        EXPECT_EQ(menu.Text(), QString::fromLatin1(menus[m].text));
+        EXPECT_TRUE(menu.KeyboardShortcut().isEmpty());
+        ASSERT_EQ(menu.Count(), int(menus[m].entries.size()));
+        for (int i = 0; i < menu.Count(); ++i) {
+            const Entry& e = menus[m].entries[std::size_t(i)];
+            SCOPED_TRACE(e.name);
+            fw::MenuItem& entry = *menu.Item(i);
+            EXPECT_EQ(entry.Name(), QString::fromLatin1(e.name));
+            EXPECT_EQ(entry.Text(), QString::fromLatin1(e.text));
+            EXPECT_EQ(entry.KeyboardShortcut(), QString::fromLatin1(e.shortcut));
+            EXPECT_TRUE(entry.AutoEnable());
+            EXPECT_EQ(dynamic_cast<fw::QuitMenuItem*>(&entry) != nullptr,
+                      e.kind == std::string("quit"));
+            EXPECT_EQ(dynamic_cast<fw::ApplicationMenuItem*>(&entry) != nullptr,
+                      e.kind == std::string("app"));
+        }
+    }
+
+    typeAndLogin(QStringLiteral("9306"));
+    EXPECT_EQ(main().GetMenuBar(), &MenuBar1::instance());
+    EXPECT_EQ(&main().CommandsLockScreen(), bar.FindItem(QStringLiteral("CommandsLockScreen")));
+    EXPECT_EQ(main().FileQuit().Name(), QStringLiteral("FileQuit"));
+    for (const char* bound :
+         {"CommandsLockScreen", "CommandsHelp", "CommandsShowTips", "CommandsAbout"})
+        EXPECT_TRUE(main().HasMenuHandler(QString::fromLatin1(bound))) << bound;
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#pragma once
+// Drives the program the way a user meets it: the real start-up in this process (settings,
+// application object, menu bar, default login window, the application's Open event and then the
+// login window's), a store seeded through the framework's database layer, and the login.
+#include "app/master_password_hash.h"
+#include "app/startup.h"
+#include "app/store.h"
+#include "framework/application.h"
+#include "framework/seams.h"
+#include "login/login_form.h"
+#include "main_window/dazadizuded.h"
+#include "support/fixture.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace zt {
+
+class ProgramSession : public ZelvorinTest {
+protected:
+    using TestSeams = fw::TestSeams;
+
+    // The whole start-up, up to the open login window (or its failure).
+    void startProgram() {
+        m_app = StartUp();
+        ASSERT_TRUE(m_app);
+        m_app->Start();
+        TestSeams::ProcessEvents();
+    }
+
+    // A first start that leaves the store and prefs.txt behind, then ends the run again, so the
+    // test can change them before the start it looks at.
+    void firstRunThenEnd() {
+        startProgram();
+        endProgram();
+    }
+
+    void endProgram() {
+        if (LoginForm::isOpen())
+            LoginForm::instance().Close();
+        if (DazadizuDed::isOpen())
+            DazadizuDed::instance().Close();
+        TestSeams::ProcessEvents();
+        m_app.reset();
+        ReleaseAtExit();
+        TestSeams::Reset();
+    }
+
+    // Runs statements on the store (between runs, or while no window holds it open).
+    void storeExecute(const QStringList& statements) {
+        auto db = Store::NewStoreObject();
+        ASSERT_TRUE(db->Connect());
+        ASSERT_TRUE(db->BeginTransaction());
+        for (const QString& sql : statements)
+            ASSERT_TRUE(db->SQLExecute(sql)) << db->ErrorMessage().toStdString();
+        ASSERT_TRUE(db->Commit());
+        db->Close();
+    }
+
+    // Inserts rows of texts into a sheet's table, values bound as text.
+    void storeInsert(const QString& table, const QStringList& columns,
+                     const std::vector<QStringList>& rows) {
+        auto db = Store::NewStoreObject();
+        ASSERT_TRUE(db->Connect());
+        ASSERT_TRUE(db->BeginTransaction());
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        auto ps = db->Prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                              columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES(") +
+                              marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
+        for (const QStringList& row : rows) {
+            for (int i = 0; i < row.size(); ++i) {
+                ps.BindType(i, 3);
+                ps.Bind(i, row[i]);
+            }
+            ASSERT_TRUE(ps.SQLExecute()) << db->ErrorMessage().toStdString();
+        }
+        ASSERT_TRUE(db->Commit());
+        db->Close();
+    }
+
+    void setMasterPassword(const QString& password) {
+        storeExecute({QStringLiteral("UPDATE pass SET mainpwd = '") + HashMasterPassword(password) +
+                      QStringLiteral("' WHERE Code2 = 1")});
+    }
+
+    QString prefsPath() const {
+        return home().filePath(QStringLiteral("Zelvorin Backup/prefs.txt"));
+    }
+    QString storePath() const {
+        return home().filePath(QStringLiteral("Zelvorin/ZLRDatabase.rsd"));
+    }
+
+    QStringList prefsLines() const {
+        QFile file(prefsPath());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        QStringList lines;
+        QTextStream in(&file);
+        while (!in.atEnd())
+            lines << in.readLine();
+        return lines;
+    }
+
+    void writePrefs(const QStringList& lines) {
+        QFile file(prefsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+        QTextStream out(&file);
+        for (const QString& line : lines)
+            out << line << '\n';
+    }
+
+    // Types the password and presses "Login" as the user does.
+    void typeAndLogin(const QString& password) {
+        LoginForm& login = LoginForm::instance();
+        login.TextField2().SetText(password);
+        login.PushButton1().Push();
+        TestSeams::ProcessEvents();
+    }
+
+    // A press on a list's row as the user makes it: the list hears the press first, then the
+    // row is selected (a press below the last row, -1, takes the selection away).
+    static void clickRow(fw::Listbox& list, int row) {
+        if (!list.deliverMouseDown(0, 0, false))
+            list.SetListIndex(row);
+        TestSeams::ProcessEvents();
+    }
+    // A contextual press (right button): the list hears it with the selection as it was.
+    static void contextClick(fw::Listbox& list) {
+        list.deliverMouseDown(0, 0, true);
+        TestSeams::ProcessEvents();
+    }
+
+    // A first run, the defaults, and a login with the default password.
+    void startAndLogin() {
+        startProgram();
+        typeAndLogin(QStringLiteral("9306"));
+        ASSERT_TRUE(DazadizuDed::isOpen());
+    }
+
+    std::unique_ptr<fw::Application> m_app;
+};
+
+} // namespace zt

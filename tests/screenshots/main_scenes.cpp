@@ -1,0 +1,88 @@
+// The login window at start-up, and the main window after a login with a few entries per sheet.
+#include "app/sheet_catalogue.h"
+#include "app/startup.h"
+#include "app/store.h"
+#include "framework/application.h"
+#include "framework/folderitem.h"
+#include "login/login_form.h"
+#include "main_window/dazadizuded.h"
+#include "support/screenshots.h"
+
+#include <QApplication>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<fw::Application> startProgram() {
+    fw::SetExecutableFilePath(QStringLiteral(ZELVORIN_EXECUTABLE));
+    auto app = StartUp();
+    app->Start();
+    QApplication::processEvents();
+    return app;
+}
+
+void endProgram(std::unique_ptr<fw::Application>& app) {
+    if (DazadizuDed::isOpen())
+        DazadizuDed::instance().Close();
+    if (LoginForm::isOpen())
+        LoginForm::instance().Close();
+    QApplication::processEvents();
+    app.reset();
+    ReleaseAtExit();
+}
+
+void insertRows(int sheet, const std::vector<QStringList>& rows) {
+    const auto& s = SheetCatalogue::sheet(sheet);
+    auto db = Store::NewStoreObject();
+    if (!db->Connect())
+        return;
+    QStringList marks;
+    for (qsizetype i = 0; i < s.dataColumns.size(); ++i)
+        marks << QStringLiteral("?");
+    auto ps = db->Prepare(QStringLiteral("INSERT INTO ") + s.table + QStringLiteral(" (") +
+                          s.dataColumns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES(") +
+                          marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    for (const QStringList& row : rows) {
+        for (int i = 0; i < row.size(); ++i) {
+            ps.BindType(i, 3);
+            ps.Bind(i, row[i]);
+        }
+        ps.SQLExecute();
+    }
+    db->Close();
+}
+
+} // namespace
+
+ZELVORIN_SCREENSHOT(login_window) {
+    auto app = startProgram();
+    zt::savePng(LoginForm::instance().widget(), outDir, QStringLiteral("login_window"));
+    endProgram(app);
+}
+
+ZELVORIN_SCREENSHOT(main_window) {
+    auto app = startProgram();
+    insertRows(0, {{"www.riverbank.example", "River Bank online", "j.doe", "Tr33-House"},
+                   {"https://mail.example.org", "Family mail", "jane", "s3cret!Mail"},
+                   {"shop.example.com", "Garden shop", "jdoe77", "Gr33nThumb"}});
+    insertRows(1, {{"imap.example.org", "jane@example.org", "jane", "Mailb0x"},
+                   {"ftp.example.net", "upload@example.net", "uploader", "Ftp-2024"}});
+    insertRows(
+        2, {{"River Bank", "12-34-56", "12345678", "Visa", "01/24", "01/29", "123", "4321"},
+            {"Hill Savings", "65-43-21", "87654321", "Debit", "06/23", "06/27", "987", "1357"}});
+    insertRows(3, {{"AB12-CD34-EF56", "Jane Doe", "Photo Studio", "photostudio.example"},
+                   {"ZZ99-YY88", "Jane Doe", "Budget Planner", "planner.example"}});
+    insertRows(4, {{"Library card", "No. 4471", "Main branch", "2580"},
+                   {"Gym locker", "Locker 12", "North hall", "0412"}});
+    LoginForm::instance().TextField2().SetText(QStringLiteral("9306"));
+    LoginForm::instance().PushButton1_Action();
+    QApplication::processEvents();
+    if (DazadizuDed::isOpen()) {
+        DazadizuDed& w = DazadizuDed::instance();
+        w.Listbox1().SetListIndex(1);
+        zt::savePng(w.widget(), outDir, QStringLiteral("main_window"));
+        w.TabPanel1().SetValue(2);
+        zt::savePng(w.widget(), outDir, QStringLiteral("main_window_bank"));
+    }
+    endProgram(app);
+}
