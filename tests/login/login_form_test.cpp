@@ -94,8 +94,10 @@ TEST_F(LoginTest, AWrongPasswordLocksLoginUntilTheTimerFires) {
         EXPECT_EQ(login.Timer1().Period(), 3000);
         EXPECT_EQ(login.Timer1().Mode(), 1);
 
-        // While locked even the right password gets nowhere.
+        // While locked even the right password gets nowhere, by button or by Return.
         typeAndLogin(QStringLiteral("9306"));
+        login.TextField2().SetText(QStringLiteral("9306"));
+        login.pressDefaultButton();
         EXPECT_TRUE(LoginForm::isOpen());
         EXPECT_FALSE(DazadizuDed::isOpen());
         TestSeams::AdvanceClock(2999);

@@ -329,8 +329,8 @@ TEST_F(MainWindowTest, TheFrameworksQuitAlsoClosesTheMainWindowProperly) {
     main().Slider1().SetValue(14);
     fw::Clipboard().SetText(QStringLiteral("a copied password"));
     QFile::remove(prefsPath());
-    fw::Quit(0); // File > Quit, or the system's quit
-    TestSeams::ProcessEvents();
+    choose("FileQuit");
+    EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0});
     EXPECT_TRUE(fw::Clipboard().Text().isEmpty());
     ASSERT_EQ(prefsLines().size(), 9);
     EXPECT_EQ(prefsLines()[8], QStringLiteral("14"));
