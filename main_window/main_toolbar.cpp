@@ -4,7 +4,7 @@
 
 namespace {
 
-struct ItemSpec {
+struct ToolItemRow {
     const char* name;
     int style; // 0 button; 5 and 6 the two spacers
     const char* caption;
@@ -13,7 +13,7 @@ struct ItemSpec {
 };
 
 // In bar order.
-const ItemSpec kItems[15] = {
+const ToolItemRow kItems[15] = {
     {"QuitButton", 0, "Quit", "Quit", thequitbutton},
     {"LockScreenButton", 0, "Lock Screen", "Go to opening Lock Screen", lock_go},
     {"GoButton", 0, "Website", "Go to the website", world},
@@ -35,17 +35,17 @@ const ItemSpec kItems[15] = {
 
 MainToolbar::MainToolbar(fw::Window& window, const QString& name) : fw::Toolbar(window, name) {
     for (int i = 0; i < 15; ++i) {
-        const ItemSpec& spec = kItems[i];
+        const ToolItemRow& row = kItems[i];
         auto* button = new fw::ToolButton();
         fw::ToolButton& item = *button;
-        item.SetName(QString::fromLatin1(spec.name));
-        item.SetStyle(spec.style);
+        item.SetName(QString::fromLatin1(row.name));
+        item.SetStyle(row.style);
         item.SetEnabled(true);
-        item.SetCaption(QString::fromLatin1(spec.caption));
-        item.SetHelpTag(QString::fromLatin1(spec.helpTag));
+        item.SetCaption(QString::fromLatin1(row.caption));
+        item.SetHelpTag(QString::fromLatin1(row.helpTag));
         // A missing icon file leaves the button without a picture; the bar is built all the same.
-        if (spec.icon)
-            item.SetIcon(spec.icon());
+        if (row.icon)
+            item.SetIcon(row.icon());
         Append(button); // the toolbar owns it from here
         m_items[i] = &item;
     }

@@ -6,7 +6,7 @@ namespace {
 
 enum class EntryKind { Plain, Quit, Application };
 
-struct EntrySpec {
+struct MenuEntry {
     const char* name;
     EntryKind kind;
     const char* text;
@@ -26,7 +26,7 @@ std::unique_ptr<fw::MenuItem> newItem(EntryKind kind) {
 }
 
 void buildMenu(fw::MenuBar& bar, const char* menuName, const char* menuText,
-               std::initializer_list<EntrySpec> entries) {
+               std::initializer_list<MenuEntry> entries) {
     auto menu = std::make_unique<fw::MenuItem>();
     menu->SetName(QString::fromLatin1(menuName));
     menu->SetAutoEnable(true);
@@ -34,13 +34,13 @@ void buildMenu(fw::MenuBar& bar, const char* menuName, const char* menuText,
     menu->SetKeyboardShortcut(QString());
     bar.Append(std::move(menu));
 
-    for (const EntrySpec& spec : entries) {
-        std::unique_ptr<fw::MenuItem> item = newItem(spec.kind);
-        item->SetName(QString::fromLatin1(spec.name));
+    for (const MenuEntry& entry : entries) {
+        std::unique_ptr<fw::MenuItem> item = newItem(entry.kind);
+        item->SetName(QString::fromLatin1(entry.name));
         item->SetAutoEnable(true);
-        item->SetText(QString::fromLatin1(spec.text));
-        if (spec.shortcut)
-            item->SetKeyboardShortcut(QString::fromLatin1(spec.shortcut));
+        item->SetText(QString::fromLatin1(entry.text));
+        if (entry.shortcut)
+            item->SetKeyboardShortcut(QString::fromLatin1(entry.shortcut));
         bar.Child(QString::fromLatin1(menuName))->Append(std::move(item));
     }
 }
