@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace fw {
@@ -43,6 +44,58 @@ public:
     int announced = 0;
     quint64 nextId = 1;
     bool flushScheduled = false;
+
+    // Keys of rows [0, keys.size()) for the last sort, which left those rows in order; rows added
+    // since then are merged in by the next Sort of the same column and direction.
+    struct SortCache {
+        bool valid = false;
+        int column = -1;
+        bool descending = false;
+        QString locale;
+        std::optional<QCollator> collator; // none: the C locale, case-folded texts
+        std::vector<QString> folded;
+        std::vector<QCollatorSortKey> collated;
+        size_t size() const { return collator ? collated.size() : folded.size(); }
+        void invalidate() {
+            valid = false;
+            folded.clear();
+            collated.clear();
+        }
+        void erase(size_t row) {
+            if (row < folded.size())
+                folded.erase(folded.begin() + std::ptrdiff_t(row));
+            if (row < collated.size())
+                collated.erase(collated.begin() + std::ptrdiff_t(row));
+        }
+    } sortCache;
+
+    // Rearranges the rows (`change`) while the view keeps its selection and current row.
+    void rearrange(const std::function<void()>& change) {
+        flush();
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList before = persistentIndexList();
+        std::vector<quint64> ids;
+        ids.reserve(size_t(before.size()));
+        for (const QModelIndex& index : before)
+            ids.push_back(index.isValid() && index.row() < int(rows.size())
+                              ? rows[size_t(index.row())].id
+                              : 0);
+        change();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            QModelIndex moved;
+            if (ids[size_t(i)] != 0)
+                for (size_t r = 0; r < rows.size(); ++r)
+                    if (rows[r].id == ids[size_t(i)]) {
+                        moved = index(int(r), before[i].column());
+                        break;
+                    }
+            after << moved;
+        }
+        changePersistentIndexList(before, after);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : announced;
@@ -197,6 +250,8 @@ QString Listbox::Cell(int row, int column) const {
 void Listbox::SetCell(int row, int column, const QString& text) {
     checkCell(row, column);
     m_model->rows[size_t(row)].cells[size_t(column)] = text;
+    if (column == m_model->sortCache.column && size_t(row) < m_model->sortCache.size())
+        m_model->sortCache.invalidate();
     if (row < m_model->announced) {
         const QModelIndex index = m_model->index(row, column);
         emit m_model->dataChanged(index, index);
@@ -208,6 +263,7 @@ void Listbox::RemoveRow(int row) {
         throw OutOfBoundsError(QStringLiteral("list \"%1\" has no row %2").arg(Name()).arg(row));
     m_model->flush();
     m_view->selectionModel()->clearSelection();
+    m_model->sortCache.erase(size_t(row));
     m_model->removeOne(row);
     if (m_lastIndex >= ListCount())
         m_lastIndex = ListCount() - 1;
@@ -216,6 +272,7 @@ void Listbox::RemoveRow(int row) {
 
 void Listbox::DeleteAllRows() {
     m_model->reset([this] { m_model->rows.clear(); });
+    m_model->sortCache.invalidate();
     m_lastIndex = -1;
     selectionMaybeChanged();
 }
@@ -230,6 +287,7 @@ int Listbox::ColumnCount() const {
 
 void Listbox::SetColumnCount(int columns) {
     columns = std::max(1, columns);
+    m_model->sortCache.invalidate();
     m_model->reset([&] {
         m_model->columns = columns;
         for (auto& row : m_model->rows)
@@ -343,56 +401,102 @@ void Listbox::SetSortedColumn(int column) {
     m_sortedColumn = column;
 }
 
-void Listbox::Sort() {
-    const size_t column = size_t(m_sortedColumn);
-    const bool descending = m_directions[column] < 0;
-    auto& rows = m_model->rows;
-    const int selected = ListIndex();
-    const quint64 selectedId = selected < 0 ? 0 : rows[size_t(selected)].id;
+namespace {
 
-    // One comparison object for the whole sort, and each text's key made once. The user's
-    // language decides the order; without one (the C locale) texts compare case-folded.
-    std::vector<size_t> order(rows.size());
+// Sorts rows by `keyOf` in one of two ways: all rows anew, or — when rows [0, keys.size()) are
+// already in order with their keys — only the rows added since, each merged in by binary search.
+// Both are stable: rows with equal texts keep their order, and an added row goes after the rows
+// already there with the same text.
+template <class Key, class MakeKey, class Compare>
+void sortRows(std::vector<detail::ListRow>& rows, std::vector<Key>& keys, bool merge,
+              MakeKey makeKey, Compare compare, bool descending) {
+    auto less = [&](const Key& a, const Key& b) {
+        const int c = compare(a, b);
+        return descending ? c > 0 : c < 0;
+    };
+    const size_t first = merge ? keys.size() : 0;
+    if (!merge)
+        keys.clear();
+    std::vector<Key> tailKeys;
+    tailKeys.reserve(rows.size() - first);
+    for (size_t r = first; r < rows.size(); ++r)
+        tailKeys.push_back(makeKey(rows[r]));
+    std::vector<size_t> order(tailKeys.size());
     std::iota(order.begin(), order.end(), size_t(0));
-    QCollator collator;
-    if (collator.locale().language() == QLocale::C) {
-        std::vector<QString> keys;
-        keys.reserve(rows.size());
-        for (const auto& row : rows)
-            keys.push_back(row.cells[column].toCaseFolded());
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            const int c = QString::compare(keys[a], keys[b], Qt::CaseSensitive);
-            return descending ? c > 0 : c < 0;
-        });
-    } else {
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        collator.setNumericMode(false);
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(rows.size());
-        for (const auto& row : rows)
-            keys.push_back(collator.sortKey(row.cells[column]));
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            const int c = keys[a].compare(keys[b]);
-            return descending ? c > 0 : c < 0;
-        });
-    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return less(tailKeys[a], tailKeys[b]); });
 
-    m_model->reset([&] {
-        std::vector<detail::ListRow> sorted;
-        sorted.reserve(rows.size());
-        for (size_t i : order)
-            sorted.push_back(std::move(rows[i]));
-        rows.swap(sorted);
-    });
-    if (selectedId != 0) {
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].id == selectedId) {
-                const QModelIndex index = m_model->index(int(i), 0);
-                m_view->selectionModel()->setCurrentIndex(
-                    index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                break;
-            }
+    std::vector<detail::ListRow> tail;
+    tail.reserve(order.size());
+    for (size_t r = first; r < rows.size(); ++r)
+        tail.push_back(std::move(rows[r]));
+    rows.resize(first);
+    if (!merge) {
+        keys.reserve(order.size());
+        for (size_t i : order) {
+            rows.push_back(std::move(tail[i]));
+            keys.push_back(std::move(tailKeys[i]));
+        }
+        return;
     }
+    for (size_t i : order) {
+        const auto at = std::upper_bound(keys.begin(), keys.end(), tailKeys[i], less);
+        const auto offset = at - keys.begin();
+        keys.insert(at, std::move(tailKeys[i]));
+        rows.insert(rows.begin() + offset, std::move(tail[i]));
+    }
+}
+
+} // namespace
+
+void Listbox::Sort() {
+    const int column = m_sortedColumn;
+    const bool descending = m_directions[size_t(column)] < 0;
+    auto& rows = m_model->rows;
+    auto& cache = m_model->sortCache;
+    const QString locale = QLocale().name();
+
+    // Rows added since the last sort of this column and direction are merged in; a larger batch,
+    // or anything else, sorts everything anew.
+    const size_t added = rows.size() - std::min(rows.size(), cache.size());
+    const bool merge = cache.valid && cache.column == column && cache.descending == descending &&
+                       cache.locale == locale && cache.size() <= rows.size() &&
+                       added <= std::max<size_t>(64, rows.size() / 16);
+    if (!merge) {
+        cache.invalidate();
+        cache.column = column;
+        cache.descending = descending;
+        cache.locale = locale;
+        // One comparison object for the whole sort (and the merges that follow it). The user's
+        // language decides the order; without one (the C locale) texts compare case-folded.
+        cache.collator.reset();
+        QCollator collator;
+        if (collator.locale().language() != QLocale::C) {
+            collator.setCaseSensitivity(Qt::CaseInsensitive);
+            collator.setNumericMode(false);
+            cache.collator = collator;
+        }
+    }
+    const size_t c = size_t(column);
+    m_model->rearrange([&] {
+        if (cache.collator) {
+            const QCollator& collator = *cache.collator;
+            sortRows(
+                rows, cache.collated, merge,
+                [&](const detail::ListRow& row) { return collator.sortKey(row.cells[c]); },
+                [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b); },
+                descending);
+        } else {
+            sortRows(
+                rows, cache.folded, merge,
+                [&](const detail::ListRow& row) { return row.cells[c].toCaseFolded(); },
+                [](const QString& a, const QString& b) {
+                    return QString::compare(a, b, Qt::CaseSensitive);
+                },
+                descending);
+        }
+    });
+    cache.valid = true;
     selectionMaybeChanged();
 }
 

@@ -129,6 +129,30 @@ TEST_F(ListboxTest, WithALanguageSortingFollowsItsRulesAndStillIgnoresCase) {
     EXPECT_EQ(column(list, 0), QStringList({"eddy", "Eddy", "Émile", "fred", "zoë"}));
 }
 
+TEST_F(ListboxTest, RowsAddedAfterASortLandInTheSamePlaceAsInAFullSort) {
+    fw::Listbox& list = ListWindow::instance().Listbox1();
+    list.SetSortedColumn(1);
+    list.SetColumnSortDirection(1, -1);
+    list.Sort();
+    // Added rows (one equal to an existing text) go where a full sort would put them, after
+    // the rows already there with the same text.
+    for (const char* name : {"echo", "ALPHA", "bravo"}) {
+        list.AddRow("new");
+        list.SetCell(list.LastIndex(), 1, name);
+    }
+    list.Sort();
+    EXPECT_EQ(column(list, 1), QStringList({"echo", "delta", "charlie", "bravo", "bravo", "Alpha",
+                                            "alpha", "ALPHA"}));
+    EXPECT_EQ(list.Cell(4, 0), "new");
+
+    // Editing a sorted row's sort text, or removing rows, still sorts right.
+    list.SetCell(0, 1, "aaa");
+    list.RemoveRow(1);
+    list.Sort();
+    EXPECT_EQ(column(list, 1),
+              QStringList({"charlie", "bravo", "bravo", "Alpha", "alpha", "ALPHA", "aaa"}));
+}
+
 TEST_F(ListboxTest, SortingKeepsTheSelectedRowSelectedWithoutAChange) {
     fw::Listbox& list = ListWindow::instance().Listbox1();
     list.SetListIndex(0); // "delta", key 1
