@@ -150,6 +150,33 @@ TEST_F(MainWindowTest, EntryCommandsNeedExactlyOneSelectedRowAndATabChangeClears
     EXPECT_EQ(enabled(), (E{false, false, false}));
 }
 
+TEST_F(MainWindowTest, ReloadBringsASheetsListBackInLineWithItsTable) {
+    firstRunThenEnd();
+    seedFewEntries();
+    startAndLogin();
+    DazadizuDed& w = main();
+    clickRow(w.Listbox4(), 1);
+    ASSERT_TRUE(item("EditButton").Enabled());
+
+    // The table changes behind the list's back; the reload shows exactly the table, sorted.
+    storeExecute({QStringLiteral("DELETE FROM soft WHERE soft_name = 'Painter'"),
+                  QStringLiteral("INSERT INTO soft (soft_code, soft_license, soft_name, soft_web) "
+                                 "VALUES ('KEY-4', 'Me', 'Animator', 'a.example')")});
+    w.ReloadSheetList(3);
+    EXPECT_EQ(column(w.Listbox4(), 3), (QStringList{"Animator", "Editor", "Writer"}));
+    EXPECT_EQ(w.Listbox4().ListIndex(), -1);
+    EXPECT_FALSE(item("EditButton").Enabled());
+    EXPECT_FALSE(item("DeleteButton").Enabled());
+    EXPECT_EQ(w.Listbox4().Heading(3), QStringLiteral("Software Name"));
+    EXPECT_EQ(w.Listbox1().ListCount(), 3); // the other sheets are left alone
+
+    // A store that does not connect leaves the list empty, and says nothing.
+    ASSERT_TRUE(QFile::remove(storePath()));
+    w.ReloadSheetList(3);
+    EXPECT_EQ(w.Listbox4().ListCount(), 0);
+    EXPECT_TRUE(TestSeams::Messages().isEmpty());
+}
+
 TEST_F(MainWindowTest, TheSliderRunsFrom13To20AndSizesAllFiveLists) {
     firstRunThenEnd();
     QStringList prefs = prefsLines();
