@@ -22,6 +22,10 @@ void DazadizuDed::MainToolbar1_Action(fw::ToolItem& item) {
         LockScreenCommand();
     else if (name == QStringLiteral("GoButton"))
         WebsiteCommand();
+    else if (name == QStringLiteral("InsertButton"))
+        NewEntryCommand();
+    else if (name == QStringLiteral("EditButton"))
+        EditEntryCommand();
     else if (name == QStringLiteral("HelpButton"))
         w_Help::instance().Show();
 }

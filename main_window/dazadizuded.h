@@ -32,6 +32,11 @@ public:
     // column, with no row selected. Whoever changes a sheet's table calls it through instance().
     void ReloadSheetList(int sheet);
 
+    // Hands the selected row of the sheet's list to the sheet's edit dialog: shows the dialog,
+    // fills its fields with the row's cells, then sets Module1::sjs to the row's key. Nothing
+    // happens when no row is selected.
+    void HandEntryToEditDialog(int sheet);
+
     // Event handlers of the controls.
     void TabPanel1_Change();
     void Listbox1_Open();
@@ -45,6 +50,11 @@ public:
     void Listbox4_Change();
     void Listbox5_Open();
     void Listbox5_Change();
+    void Listbox1_DoubleClick();
+    void Listbox2_DoubleClick();
+    void Listbox3_DoubleClick();
+    void Listbox4_DoubleClick();
+    void Listbox5_DoubleClick();
     void MainToolbar1_Action(fw::ToolItem& item);
     void Slider1_Open();
     void Slider1_ValueChanged();
@@ -108,4 +118,6 @@ private:
     void QuitCommand();
     void LockScreenCommand();
     void WebsiteCommand();
+    void NewEntryCommand();
+    void EditEntryCommand();
 };

@@ -1,0 +1,194 @@
+#include "entry_dialogs/add/entry_dialog.h"
+
+#include "app/module1.h"
+#include "app/sheet_catalogue.h"
+#include "entry_dialogs/add/quick_password.h"
+#include "framework/desktop.h"
+#include "framework/listbox.h"
+#include "framework/msgbox.h"
+#include "framework/textfunctions.h"
+#include "main_window/dazadizuded.h"
+#include "main_window/web_address.h"
+#include "resources/picture_items.h"
+
+namespace entry_dialogs {
+namespace {
+
+const QString kNotOpened = QStringLiteral("The database couldn't be opened - nothing was changed.");
+
+// "INSERT INTO web (web_name, web_more, web_user, web_pass) VALUES(?, ?, ?, ?)".
+QString insertStatement(const SheetCatalogue::Sheet& sheet) {
+    QStringList marks;
+    for (qsizetype i = 0; i < sheet.dataColumns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES(%3)")
+        .arg(sheet.table, sheet.dataColumns.join(QStringLiteral(", ")),
+             marks.join(QStringLiteral(", ")));
+}
+
+// "UPDATE web SET web_name = ?, web_more = ?, web_user = ?, web_pass = ? WHERE c1 = 17": the key
+// is a number, so it is written into the statement as its digits.
+QString updateStatement(const SheetCatalogue::Sheet& sheet, std::int32_t key) {
+    QStringList sets;
+    for (const QString& column : sheet.dataColumns)
+        sets << column + QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ")
+               .arg(sheet.table, sets.join(QStringLiteral(", ")), sheet.keyColumn) +
+           fw::Str(key);
+}
+
+QStringList trimmedFields(fw::Window& dialog, int count) {
+    QStringList texts;
+    for (int k = 1; k <= count; ++k)
+        texts << fw::Trim(Field(dialog, k).Text());
+    return texts;
+}
+
+// Runs one write statement on the store in a transaction: connect, prepare, bind every value as
+// text, execute, commit. On any failure the transaction is rolled back, an alert shows the
+// engine's text (or that the store could not be opened) and the result is false. `afterCommit`
+// runs while the store is still connected, for what has to be read from it (the new key).
+bool writeToStore(const QString& sql, const QStringList& values,
+                  const std::function<void(fw::Database&)>& afterCommit = {}) {
+    const std::shared_ptr<fw::Database> db = Module1::Db;
+    if (!db || !db->Connect()) {
+        fw::MsgBox(kNotOpened);
+        return false;
+    }
+    const auto fail = [&db] {
+        const QString message = db->ErrorMessage();
+        db->Rollback();
+        db->Close();
+        fw::MsgBox(message);
+        return false;
+    };
+    if (!db->BeginTransaction())
+        return fail();
+    fw::PreparedStatement statement = db->Prepare(sql);
+    if (db->Error())
+        return fail();
+    for (int i = 0; i < values.size(); ++i)
+        statement.BindType(i, 3);
+    for (int i = 0; i < values.size(); ++i)
+        statement.Bind(i, values[i]);
+    if (!statement.SQLExecute() || db->Error())
+        return fail();
+    if (!db->Commit())
+        return fail();
+    if (afterCommit)
+        afterCommit(*db);
+    db->Close();
+    return true;
+}
+
+void sortList(fw::Listbox& list, int column) {
+    list.SetColumnSortDirection(0, -1);
+    list.SetSortedColumn(column);
+    list.Sort();
+}
+
+} // namespace
+
+void ApplyWindowLayout(fw::Window& window, const DialogLayout& layout) {
+    window.SetTitle(layout.title);
+    window.SetFrame(8);
+    window.SetPlacement(0);
+    window.SetCloseButton(true);
+    window.SetResizeable(false);
+    window.SetMinimizeButton(false);
+    window.SetMaximizeButton(false);
+    window.SetMinWidth(64);
+    window.SetMinHeight(64);
+    window.SetMaxWidth(32000);
+    window.SetMaxHeight(32000);
+    window.SetWidth(layout.width);
+    window.SetHeight(layout.height);
+}
+
+void ApplyControlLayout(fw::Window& window, fw::Control& control, const ControlLayout& c) {
+    // What the stored lists do not carry is set first: the text unit and the few text sizes, and
+    // a copy well's picture.
+    control.SetTextUnit(0);
+    if (c.textSize != 0)
+        control.SetTextSize(c.textSize);
+    if (auto* well = dynamic_cast<fw::ImageWell*>(&control))
+        well->SetImage(clipboard1());
+
+    const int alignment = c.alignment == Alignment::Centre  ? 1
+                          : c.alignment == Alignment::Right ? 2
+                                                            : 0;
+    if (auto* label = dynamic_cast<fw::Label*>(&control)) {
+        label->SetText(c.text);
+        label->SetAlignment(alignment);
+    } else if (auto* field = dynamic_cast<fw::TextField*>(&control)) {
+        field->SetText(c.text);
+        field->SetAlignment(0);
+        field->SetPassword(false);
+    } else if (auto* button = dynamic_cast<fw::PushButton*>(&control)) {
+        button->SetCaption(c.text);
+    }
+    control.SetBold(c.bold);
+    control.SetLockLeft(c.lockLeft);
+    control.SetLockTop(true);
+    control.SetTabIndex(c.tabIndex);
+    if (!c.parent.isEmpty())
+        if (fw::Control* parent = window.FindControl(c.parent))
+            control.SetParentControl(*parent);
+    control.SetVisible(c.visible);
+}
+
+fw::TextField& Field(fw::Window& dialog, int k) {
+    return dialog.Get<fw::TextField>(QStringLiteral("TextField%1").arg(k));
+}
+
+bool SaveNewEntry(fw::Window& dialog, const DialogLayout& layout) {
+    const SheetCatalogue::Sheet& sheet = SheetCatalogue::sheet(layout.sheet);
+    const QStringList values = trimmedFields(dialog, layout.fieldCount);
+    qint64 key = 0;
+    if (!writeToStore(insertStatement(sheet), values,
+                      [&key](fw::Database& db) { key = db.LastRowID(); }))
+        return false;
+
+    // The new row shows what was stored, under the key the store gave it.
+    fw::Listbox& list = DazadizuDed::instance().SheetList(layout.sheet);
+    list.AddRow(fw::Format(static_cast<double>(key), QStringLiteral("#")));
+    for (int k = 1; k <= layout.fieldCount; ++k)
+        DazadizuDed::instance().SheetList(layout.sheet).SetCell(list.LastIndex(), k, values[k - 1]);
+    for (int column : layout.sortsAfterSave)
+        sortList(DazadizuDed::instance().SheetList(layout.sheet), column);
+    return true;
+}
+
+bool UpdateEntry(fw::Window& dialog, const DialogLayout& layout) {
+    const SheetCatalogue::Sheet& sheet = SheetCatalogue::sheet(layout.sheet);
+    if (!writeToStore(updateStatement(sheet, Module1::sjs),
+                      trimmedFields(dialog, layout.fieldCount)))
+        return false;
+    DazadizuDed::instance().ReloadSheetList(layout.sheet);
+    return true;
+}
+
+void DisableEntryCommands() {
+    DazadizuDed::instance().MainToolbar1().DeleteButton().SetEnabled(false);
+    DazadizuDed::instance().MainToolbar1().EditButton().SetEnabled(false);
+}
+
+void GenerateQuickPassword(fw::Window& dialog) {
+    Field(dialog, 4).SetText(MakeQuickPassword());
+}
+
+bool CopyWellPressed(fw::Window& dialog, const DialogLayout& layout) {
+    fw::Clipboard clipboard;
+    const QString text = Field(dialog, layout.copyField).Text();
+    if (!text.isEmpty()) {
+        clipboard.SetText(text);
+        dialog.Get<fw::Label>(layout.okLabel).SetVisible(true);
+    }
+    return false;
+}
+
+void GoToWebsite(fw::Window& dialog) {
+    OpenWebAddress(Field(dialog, 1).Text());
+}
+
+} // namespace entry_dialogs

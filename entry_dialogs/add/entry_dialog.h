@@ -1,0 +1,164 @@
+#pragma once
+
+// What the ten entry dialogs (w_insert_tab0..4, w_edit_tab0..4) share: each is built from its
+// layout (entry_dialog_layouts.h) by EntryDialog<T>, and each behaviour — saving a new entry,
+// updating one, the quick password, the copy well, opening the web address — is written once
+// below and picked by the named classes.
+
+#include "entry_dialogs/add/entry_dialog_layouts.h"
+#include "framework/controls.h"
+#include "framework/window.h"
+
+namespace entry_dialogs {
+
+// Builds a window's properties from its layout (the frame-8 dialog: titled, fixed size, close
+// box, in front of and blocking the window it was opened over).
+void ApplyWindowLayout(fw::Window& window, const DialogLayout& layout);
+
+// Applies a control's stored properties after it has been made and its code-set sizes given.
+void ApplyControlLayout(fw::Window& window, fw::Control& control, const ControlLayout& layout);
+
+// Field k (1-based) of a dialog.
+fw::TextField& Field(fw::Window& dialog, int k);
+
+// "Save Data": inserts the fields, trimmed, as one new row of the sheet's table, appends that row
+// to the sheet's list and sorts the list. On any failure an alert says why, nothing changes and
+// the function returns false (the dialog then stays open with what was typed).
+bool SaveNewEntry(fw::Window& dialog, const DialogLayout& layout);
+
+// "Update": writes the fields, trimmed, into the row whose key is Module1::sjs and reloads the
+// sheet's list. On any failure an alert says why, nothing changes and it returns false.
+bool UpdateEntry(fw::Window& dialog, const DialogLayout& layout);
+
+// After a successful update, with the dialog closed: the entry commands of the main window's
+// toolbar are switched off, for the list no longer has a selected row.
+void DisableEntryCommands();
+
+// "Generate a Password": replaces the text of the dialog's TextField4 with a quick password.
+void GenerateQuickPassword(fw::Window& dialog);
+
+// The copy well: puts the text of the well's field on the clipboard and shows the well's "OK"
+// label; an empty field copies nothing. Always returns false (the press is not claimed).
+bool CopyWellPressed(fw::Window& dialog, const DialogLayout& layout);
+
+// "Go to Website": opens the address in TextField1 by the main window's web-address rule.
+void GoToWebsite(fw::Window& dialog);
+
+// The base of every entry dialog class T: its accessor (WindowOf<T>), its construction from the
+// layout, the accessors of the controls every dialog has, and its event handlers. A handler that
+// only some dialogs have is a virtual here with nothing to do; the named class that has the
+// control overrides it.
+template <class T> class EntryDialog : public fw::WindowOf<T> {
+public:
+    fw::Label& Label1() { return this->template Get<fw::Label>(QStringLiteral("Label1")); }
+    fw::TextField& TextField1() { return field(1); }
+    fw::TextField& TextField2() { return field(2); }
+    fw::TextField& TextField3() { return field(3); }
+    fw::TextField& TextField4() { return field(4); }
+    fw::Label& Label2() { return this->template Get<fw::Label>(QStringLiteral("Label2")); }
+    fw::Label& Label3() { return this->template Get<fw::Label>(QStringLiteral("Label3")); }
+    fw::Label& Label4() { return this->template Get<fw::Label>(QStringLiteral("Label4")); }
+    fw::Label& Label5() { return this->template Get<fw::Label>(QStringLiteral("Label5")); }
+    fw::PushButton& PushButton1() { return button(QStringLiteral("PushButton1")); }
+    fw::PushButton& PushButton2() { return button(QStringLiteral("PushButton2")); }
+
+    const DialogLayout& layout() const { return m_layout; }
+
+    virtual void PushButton1_Action() = 0;
+    // "Close": closes the dialog; nothing is stored.
+    virtual void PushButton2_Action() { T::instance().Close(); }
+    virtual void PushButton3_Action() {}
+    virtual void PushButton4_Action() {}
+    virtual bool ImageWell1_MouseDown(int, int) { return false; }
+
+protected:
+    explicit EntryDialog(const DialogLayout& layout) : m_layout(layout) {}
+
+    fw::TextField& field(int k) {
+        return this->template Get<fw::TextField>(QStringLiteral("TextField%1").arg(k));
+    }
+    fw::PushButton& button(const QString& name) { return this->template Get<fw::PushButton>(name); }
+
+    void Layout() override { ApplyWindowLayout(*this, m_layout); }
+
+    void CreateControls() override { _CreateControls0(); }
+
+    // The controls, one at a time in the layout's order: made, given the sizes set in code,
+    // given their stored properties, then bound to their handlers.
+    void _CreateControls0() {
+        for (const ControlLayout& c : m_layout.controls) {
+            switch (c.kind) {
+            case ControlKind::Label:
+                ApplyControlLayout(*this, addControl<fw::Label>(c), c);
+                break;
+            case ControlKind::TextField:
+                ApplyControlLayout(*this, addControl<fw::TextField>(c), c);
+                break;
+            case ControlKind::PushButton: {
+                fw::PushButton& b = addControl<fw::PushButton>(c);
+                ApplyControlLayout(*this, b, c);
+                b.Action = actionFor(c.name);
+                break;
+            }
+            case ControlKind::ImageWell: {
+                fw::ImageWell& w = addControl<fw::ImageWell>(c);
+                ApplyControlLayout(*this, w, c);
+                w.MouseDown = [this](int x, int y) { return ImageWell1_MouseDown(x, y); };
+                break;
+            }
+            }
+        }
+    }
+
+    // "Save Data" or "Update" is the default button while the dialog is open.
+    void Event_Open() override { PushButton1().SetDefault(true); }
+
+private:
+    template <class K> K& addControl(const ControlLayout& c) {
+        return this->template Add<K>(c.name, c.left, c.top, c.width, c.height);
+    }
+
+    std::function<void()> actionFor(const QString& name) {
+        if (name == QLatin1String("PushButton1"))
+            return [this] { PushButton1_Action(); };
+        if (name == QLatin1String("PushButton2"))
+            return [this] { PushButton2_Action(); };
+        if (name == QLatin1String("PushButton3"))
+            return [this] { PushButton3_Action(); };
+        return [this] { PushButton4_Action(); };
+    }
+
+    const DialogLayout& m_layout;
+};
+
+// The add-entry dialogs: "Save Data" stores the entry and closes the dialog; on a failure the
+// dialog stays open with what was typed.
+template <class T> class AddEntryDialog : public EntryDialog<T> {
+public:
+    void PushButton1_Action() override {
+        if (SaveNewEntry(*this, this->layout()))
+            T::instance().Close();
+    }
+
+protected:
+    explicit AddEntryDialog(int sheet) : EntryDialog<T>(addDialogLayout(sheet)) {}
+};
+
+// The edit-entry dialogs: "Update" writes the entry back, reloads the list, closes the dialog
+// and switches off the toolbar's entry commands; on a failure the dialog stays open with the
+// user's edits. Dialogs with a copy well share its handler.
+template <class T> class EditEntryDialog : public EntryDialog<T> {
+public:
+    void PushButton1_Action() override {
+        if (!UpdateEntry(*this, this->layout()))
+            return;
+        T::instance().Close();
+        DisableEntryCommands();
+    }
+    bool ImageWell1_MouseDown(int, int) override { return CopyWellPressed(*this, this->layout()); }
+
+protected:
+    explicit EditEntryDialog(int sheet) : EntryDialog<T>(editDialogLayout(sheet)) {}
+};
+
+} // namespace entry_dialogs

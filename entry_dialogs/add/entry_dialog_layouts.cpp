@@ -1,0 +1,294 @@
+#include "entry_dialogs/add/entry_dialog_layouts.h"
+
+#include <array>
+
+namespace entry_dialogs {
+namespace {
+
+const QString kGenerateCaption = QStringLiteral("Generate a Password");
+
+ControlLayout control(ControlKind kind, const QString& name, const QString& text, int left, int top,
+                      int width, int height, int tabIndex) {
+    ControlLayout c;
+    c.kind = kind;
+    c.name = name;
+    c.text = text;
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    c.height = height;
+    c.tabIndex = tabIndex;
+    return c;
+}
+
+ControlLayout heading(const QString& text, int left, int top, int width, int height) {
+    ControlLayout c =
+        control(ControlKind::Label, QStringLiteral("Label1"), text, left, top, width, height, 0);
+    c.bold = true;
+    c.textSize = 14;
+    c.alignment = Alignment::Centre;
+    return c;
+}
+
+// Text field k (1-based) at the given place; fields are 22 high and take tab stops 1 upwards.
+ControlLayout field(int k, int left, int top, int width) {
+    return control(ControlKind::TextField, QStringLiteral("TextField%1").arg(k), QString(), left,
+                   top, width, 22, k);
+}
+
+// The caption of field k: Label(k + 1), right-aligned, its stored text ending in a carriage
+// return; captions take tab stops 9 upwards.
+ControlLayout caption(int k, const QString& text, int left, int top, int width, int height) {
+    ControlLayout c = control(ControlKind::Label, QStringLiteral("Label%1").arg(k + 1),
+                              text + QLatin1Char('\r'), left, top, width, height, 8 + k);
+    c.alignment = Alignment::Right;
+    return c;
+}
+
+ControlLayout button(int number, const QString& text, int left, int top, int width, int tab) {
+    return control(ControlKind::PushButton, QStringLiteral("PushButton%1").arg(number), text, left,
+                   top, width, 30, tab);
+}
+
+ControlLayout generateButton(int number, int left, int top, int tab) {
+    ControlLayout c = button(number, kGenerateCaption, left, top, 155, tab);
+    c.bold = true;
+    c.textSize = 11;
+    return c;
+}
+
+ControlLayout copyWell(int left, int top, int height, int tab) {
+    return control(ControlKind::ImageWell, QStringLiteral("ImageWell1"), QString(), left, top, 38,
+                   height, tab);
+}
+
+// The hidden "OK" label on a copy well; its place is given in window coordinates.
+ControlLayout okLabel(int number, int left, int top) {
+    ControlLayout c = control(ControlKind::Label, QStringLiteral("Label%1").arg(number),
+                              QStringLiteral("OK"), left, top, 19, 20, 0);
+    c.textSize = 10;
+    c.visible = false;
+    c.parent = QStringLiteral("ImageWell1");
+    return c;
+}
+
+DialogLayout window(int sheet, bool edit, const QString& title, int width, int height,
+                    int fieldCount) {
+    DialogLayout d;
+    d.sheet = sheet;
+    d.edit = edit;
+    d.title = title;
+    d.width = width;
+    d.height = height;
+    d.fieldCount = fieldCount;
+    return d;
+}
+
+// The four fields shared by the 600-wide windows whose fields begin at 152.
+void addFourFields(std::vector<ControlLayout>& controls, int left, int width,
+                   std::array<int, 4> tops = {59, 89, 119, 148}) {
+    for (int k = 1; k <= 4; ++k)
+        controls.push_back(field(k, left, tops[k - 1], width));
+}
+
+void addBankFieldsAndCaptions(std::vector<ControlLayout>& c) {
+    const int tops[8] = {59, 89, 119, 148, 178, 207, 237, 267};
+    for (int k = 1; k <= 8; ++k)
+        c.push_back(field(k, 152, tops[k - 1], 428));
+    c.push_back(caption(1, QStringLiteral("Bank:"), 40, 59, 100, 22));
+    c.push_back(caption(2, QStringLiteral("Sort Code:"), 40, 88, 100, 23));
+    c.push_back(caption(3, QStringLiteral("Account Number:"), 20, 118, 120, 23));
+    c.push_back(caption(4, QStringLiteral("Card Type:"), 40, 147, 100, 23));
+    c.push_back(caption(5, QStringLiteral("Valid From:"), 40, 177, 100, 23));
+    c.push_back(caption(6, QStringLiteral("Expiry:"), 40, 207, 100, 22));
+    c.push_back(caption(7, QStringLiteral("3 Digit Code:"), 40, 236, 100, 23));
+    c.push_back(caption(8, QStringLiteral("Card PIN:"), 40, 266, 100, 23));
+}
+
+std::array<DialogLayout, 5> makeAddLayouts() {
+    const QString title = QStringLiteral("Data Insert Window");
+    const QString save = QStringLiteral("Save Data");
+    const QString close = QStringLiteral("Close");
+    std::array<DialogLayout, 5> d;
+
+    d[0] = window(0, false, title, 600, 222, 4);
+    {
+        auto& c = d[0].controls;
+        c.push_back(heading(QStringLiteral("Web Logins Sheet (New Entry)"), 175, 20, 250, 20));
+        addFourFields(c, 152, 428);
+        c.push_back(caption(1, QStringLiteral("URL (Website):"), 40, 59, 100, 22));
+        c.push_back(caption(2, QStringLiteral("Name/More Info:"), 20, 88, 120, 23));
+        c.push_back(caption(3, QStringLiteral("Username:"), 70, 118, 70, 23));
+        c.push_back(caption(4, QStringLiteral("Password:"), 70, 147, 70, 23));
+        c.push_back(button(1, save, 424, 182, 156, 17));
+        c.push_back(button(2, close, 500, 20, 80, 18));
+        c.push_back(generateButton(3, 152, 174, 19));
+        d[0].generateButton = QStringLiteral("PushButton3");
+        // By name, then by the sheet's own sort column (Name/More Info).
+        d[0].sortsAfterSave = {1, 2};
+    }
+
+    d[1] = window(1, false, title, 600, 222, 4);
+    {
+        auto& c = d[1].controls;
+        c.push_back(
+            heading(QStringLiteral("Email or FTP Accounts Sheet (New Entry)"), 124, 25, 352, 20));
+        addFourFields(c, 171, 409);
+        c.push_back(caption(1, QStringLiteral("Incoming Mail Server:"), 19, 59, 140, 22));
+        c.push_back(caption(2, QStringLiteral("Email or FTP Address:"), 11, 88, 148, 23));
+        c.push_back(caption(3, QStringLiteral("Username:"), 39, 118, 120, 23));
+        c.push_back(caption(4, QStringLiteral("Password:"), 39, 147, 120, 23));
+        c.push_back(button(1, save, 424, 182, 156, 17));
+        c.push_back(button(2, close, 500, 20, 80, 18));
+    }
+
+    d[2] = window(2, false, title, 600, 341, 8);
+    {
+        auto& c = d[2].controls;
+        c.push_back(
+            heading(QStringLiteral("Bank Accounts and PIN's (New Entry)"), 138, 20, 324, 20));
+        addBankFieldsAndCaptions(c);
+        ControlLayout saveButton = button(1, save, 424, 301, 156, 17);
+        saveButton.lockLeft = false;
+        c.push_back(saveButton);
+        c.push_back(button(2, close, 500, 20, 80, 18));
+    }
+
+    d[3] = window(3, false, title, 638, 222, 4);
+    {
+        auto& c = d[3].controls;
+        c.push_back(heading(QStringLiteral("Software Purchases (New Entry)\r"), 163, 20, 312, 27));
+        addFourFields(c, 184, 428);
+        c.push_back(caption(1, QStringLiteral("License Key/Code:"), 44, 59, 128, 22));
+        c.push_back(caption(2, QStringLiteral("Licensed To:"), 72, 88, 100, 23));
+        c.push_back(caption(3, QStringLiteral("Software Name:"), 52, 118, 120, 23));
+        c.push_back(caption(4, QStringLiteral("Website/Other Info:"), 28, 147, 144, 23));
+        c.push_back(button(1, save, 456, 182, 156, 17));
+        c.push_back(button(2, close, 532, 20, 80, 18));
+    }
+
+    d[4] = window(4, false, title, 600, 222, 4);
+    {
+        auto& c = d[4].controls;
+        c.push_back(heading(QStringLiteral("Other Sheet (New Entry)"), 189, 20, 222, 20));
+        addFourFields(c, 152, 428);
+        c.push_back(caption(1, QStringLiteral("Info 1:"), 12, 59, 128, 22));
+        c.push_back(caption(2, QStringLiteral("Info 2:"), 40, 88, 100, 23));
+        c.push_back(caption(3, QStringLiteral("Info 3:"), 87, 118, 53, 23));
+        c.push_back(caption(4, QStringLiteral("Info 4:"), 93, 147, 47, 23));
+        c.push_back(button(1, save, 424, 182, 156, 17));
+        c.push_back(button(2, close, 500, 20, 80, 18));
+        c.push_back(generateButton(3, 152, 174, 19));
+        d[4].generateButton = QStringLiteral("PushButton3");
+    }
+    d[1].sortsAfterSave = {1};
+    d[2].sortsAfterSave = {1};
+    d[3].sortsAfterSave = {3};
+    d[4].sortsAfterSave = {1};
+    return d;
+}
+
+std::array<DialogLayout, 5> makeEditLayouts() {
+    const QString title = QStringLiteral("Data Edit Window");
+    const QString update = QStringLiteral("Update");
+    const QString close = QStringLiteral("Close");
+    std::array<DialogLayout, 5> d;
+
+    d[0] = window(0, true, title, 600, 222, 4);
+    {
+        auto& c = d[0].controls;
+        c.push_back(heading(QStringLiteral("Web Logins"), 196, 21, 208, 20));
+        c.push_back(field(1, 132, 59, 304));
+        c.push_back(field(2, 132, 89, 448));
+        c.push_back(field(3, 132, 119, 448));
+        c.push_back(field(4, 132, 147, 448));
+        c.push_back(caption(1, QStringLiteral("URL (Website):"), 8, 59, 112, 22));
+        c.push_back(caption(2, QStringLiteral("Name/More Info:"), 0, 88, 120, 23));
+        c.push_back(caption(3, QStringLiteral("Username:"), 43, 118, 77, 23));
+        c.push_back(caption(4, QStringLiteral("Password:"), 49, 147, 71, 23));
+        c.push_back(button(1, update, 424, 182, 156, 17));
+        c.push_back(button(2, close, 500, 13, 80, 18));
+        c.push_back(button(3, QStringLiteral("Go to Website"), 448, 51, 132, 19));
+        c.push_back(generateButton(4, 132, 175, 20));
+        c.push_back(copyWell(8, 136, 48, 22));
+        c.push_back(okLabel(7, 20, 149));
+        d[0].goButton = QStringLiteral("PushButton3");
+        d[0].generateButton = QStringLiteral("PushButton4");
+        d[0].copyField = 4;
+        d[0].okLabel = QStringLiteral("Label7");
+    }
+
+    d[1] = window(1, true, title, 600, 222, 4);
+    {
+        auto& c = d[1].controls;
+        c.push_back(heading(QStringLiteral("Email or FTP Accounts"), 196, 21, 208, 20));
+        addFourFields(c, 171, 409);
+        c.push_back(caption(1, QStringLiteral("Incoming Mail Server:"), 19, 59, 140, 22));
+        c.push_back(caption(2, QStringLiteral("Email or FTP Address:"), 11, 88, 148, 23));
+        c.push_back(caption(3, QStringLiteral("Username:"), 69, 118, 90, 23));
+        c.push_back(caption(4, QStringLiteral("Password:"), 81, 147, 78, 23));
+        // "Update" is the default button only: Escape must never save.
+        c.push_back(button(1, update, 424, 182, 156, 17));
+        c.push_back(button(2, close, 500, 20, 80, 18));
+        c.push_back(copyWell(29, 136, 51, 19));
+        c.push_back(okLabel(6, 41, 149));
+        d[1].copyField = 4;
+        d[1].okLabel = QStringLiteral("Label6");
+    }
+
+    d[2] = window(2, true, title, 600, 341, 8);
+    {
+        auto& c = d[2].controls;
+        c.push_back(heading(QStringLiteral("Bank Accounts and PIN's"), 196, 21, 208, 20));
+        addBankFieldsAndCaptions(c);
+        c.push_back(button(1, update, 424, 301, 156, 17));
+        c.push_back(button(2, close, 500, 20, 80, 18));
+    }
+
+    d[3] = window(3, true, title, 647, 222, 4);
+    {
+        auto& c = d[3].controls;
+        c.push_back(heading(QStringLiteral("Software Purchases"), 243, 21, 208, 20));
+        addFourFields(c, 199, 428);
+        c.push_back(caption(1, QStringLiteral("License Key/Code:"), 59, 59, 128, 22));
+        c.push_back(caption(2, QStringLiteral("Licensed To:"), 87, 88, 100, 23));
+        c.push_back(caption(3, QStringLiteral("Software Name:"), 59, 118, 128, 23));
+        c.push_back(caption(4, QStringLiteral("Website/Other Info:"), 35, 147, 152, 23));
+        c.push_back(button(1, update, 471, 182, 156, 17));
+        c.push_back(button(2, close, 547, 20, 80, 18));
+        c.push_back(copyWell(17, 48, 49, 19));
+        c.push_back(okLabel(6, 29, 61));
+        d[3].copyField = 1;
+        d[3].okLabel = QStringLiteral("Label6");
+    }
+
+    d[4] = window(4, true, title, 600, 222, 4);
+    {
+        auto& c = d[4].controls;
+        c.push_back(heading(QStringLiteral("Other"), 196, 21, 208, 20));
+        addFourFields(c, 152, 428);
+        c.push_back(caption(1, QStringLiteral("Info 1:"), 12, 59, 128, 22));
+        c.push_back(caption(2, QStringLiteral("Info 2:"), 40, 88, 100, 23));
+        c.push_back(caption(3, QStringLiteral("Info 3:"), 20, 118, 120, 23));
+        c.push_back(caption(4, QStringLiteral("Info 4:"), 20, 147, 120, 23));
+        c.push_back(button(1, update, 424, 182, 156, 17));
+        c.push_back(button(2, close, 500, 20, 80, 18));
+        c.push_back(generateButton(3, 152, 175, 19));
+        d[4].generateButton = QStringLiteral("PushButton3");
+    }
+    return d;
+}
+
+} // namespace
+
+const DialogLayout& addDialogLayout(int sheet) {
+    static const std::array<DialogLayout, 5> layouts = makeAddLayouts();
+    return layouts.at(static_cast<std::size_t>(sheet));
+}
+
+const DialogLayout& editDialogLayout(int sheet) {
+    static const std::array<DialogLayout, 5> layouts = makeEditLayouts();
+    return layouts.at(static_cast<std::size_t>(sheet));
+}
+
+} // namespace entry_dialogs

@@ -1,0 +1,55 @@
+// The main window's way into the entry dialogs: the toolbar's New and Edit, and the lists'
+// double click, which hands the selected entry to the sheet's edit dialog.
+#include "app/module1.h"
+#include "app/sheet_catalogue.h"
+#include "entry_dialogs/add/w_insert_tab.h"
+#include "entry_dialogs/edit/w_edit_tab.h"
+#include "framework/listbox.h"
+#include "framework/textfunctions.h"
+#include "main_window/dazadizuded.h"
+
+void DazadizuDed::Listbox1_DoubleClick() {
+    HandEntryToEditDialog(0);
+}
+void DazadizuDed::Listbox2_DoubleClick() {
+    HandEntryToEditDialog(1);
+}
+void DazadizuDed::Listbox3_DoubleClick() {
+    HandEntryToEditDialog(2);
+}
+void DazadizuDed::Listbox4_DoubleClick() {
+    HandEntryToEditDialog(3);
+}
+void DazadizuDed::Listbox5_DoubleClick() {
+    HandEntryToEditDialog(4);
+}
+
+// Nothing is handed to an add dialog: it starts empty, or shows what is typed in it so far.
+void DazadizuDed::NewEntryCommand() {
+    const int sheet = CurrentSheet();
+    if (sheet < 0 || sheet >= SheetCatalogue::SheetCount)
+        return;
+    entry_dialogs::AddEntryDialogOf(sheet).Show();
+}
+
+void DazadizuDed::EditEntryCommand() {
+    const int sheet = CurrentSheet();
+    if (sheet < 0 || sheet >= SheetCatalogue::SheetCount)
+        return;
+    HandEntryToEditDialog(sheet);
+}
+
+// The dialog is shown first (Show returns at once), then its fields get the row's cells as the
+// list shows them, and last sjs gets the row's key, so the dialog's Update writes that row.
+void DazadizuDed::HandEntryToEditDialog(int sheet) {
+    fw::Listbox& list = SheetList(sheet);
+    const int row = list.ListIndex();
+    if (row == -1)
+        return;
+    fw::Window& dialog = entry_dialogs::EditEntryDialogOf(sheet);
+    dialog.Show();
+    const int fields = int(SheetCatalogue::sheet(sheet).dataColumns.size());
+    for (int k = 1; k <= fields; ++k)
+        entry_dialogs::Field(dialog, k).SetText(list.Cell(row, k));
+    Module1::sjs = fw::ToInt32(fw::Val(fw::Trim(list.Cell(row, 0))));
+}

@@ -1,0 +1,104 @@
+// The ten entry-dialog windows as built: size, frame, fonts, captions and what is hidden.
+#include "app/module1.h"
+#include "entry_dialogs/add/w_insert_tab.h"
+#include "entry_dialogs/edit/w_edit_tab.h"
+#include "support/fixture.h"
+
+namespace {
+
+struct WindowCase {
+    bool edit;
+    int sheet;
+    int width, height;
+    const char* heading;
+    int fields;
+    const char* generate; // the "Generate a Password" button, or null
+    const char* ok;       // the copy well's "OK" label, or null
+};
+
+class DialogWindows : public zt::ZelvorinTest, public ::testing::WithParamInterface<WindowCase> {
+protected:
+    void TearDown() override {
+        for (fw::Window* w : fw::OpenWindows())
+            w->Close();
+        zt::ZelvorinTest::TearDown();
+    }
+    static fw::Window& open(const WindowCase& c) {
+        return c.edit ? entry_dialogs::EditEntryDialogOf(c.sheet)
+                      : entry_dialogs::AddEntryDialogOf(c.sheet);
+    }
+};
+
+TEST_P(DialogWindows, AreBuiltAsLaidOut) {
+    const WindowCase c = GetParam();
+    // The user's names for the fifth sheet never reach its dialogs.
+    Module1::PrefsSheet5Name = QStringLiteral("Cards");
+    Module1::PrefsSheet5Field1 = QStringLiteral("Card");
+    fw::Window& w = open(c);
+
+    EXPECT_EQ(w.Title(),
+              c.edit ? QStringLiteral("Data Edit Window") : QStringLiteral("Data Insert Window"));
+    EXPECT_EQ(w.Width(), c.width);
+    EXPECT_EQ(w.Height(), c.height);
+    EXPECT_EQ(w.Frame(), 8);
+    EXPECT_FALSE(w.Resizeable());
+    EXPECT_TRUE(w.CloseButton());
+
+    auto& heading = w.Get<fw::Label>(QStringLiteral("Label1"));
+    EXPECT_EQ(heading.Text(), QString::fromUtf8(c.heading));
+    EXPECT_TRUE(heading.Bold());
+    EXPECT_EQ(heading.TextSize(), 14);
+    EXPECT_EQ(heading.Alignment(), 1);
+
+    for (int k = 1; k <= c.fields; ++k) {
+        auto& field = entry_dialogs::Field(w, k);
+        EXPECT_TRUE(field.Text().isEmpty());
+        EXPECT_FALSE(field.Password()) << k; // secrets are shown as typed
+        EXPECT_EQ(field.TextSize(), 0);
+        auto& caption = w.Get<fw::Label>(QStringLiteral("Label%1").arg(k + 1));
+        EXPECT_TRUE(caption.Text().endsWith(QLatin1Char('\r'))) << k;
+        EXPECT_EQ(caption.Alignment(), 2);
+        // Each caption ends 12 to the left of its field.
+        EXPECT_EQ(caption.Left() + caption.Width() + 12, field.Left()) << k;
+    }
+    EXPECT_EQ(w.FindControl(QStringLiteral("TextField%1").arg(c.fields + 1)), nullptr);
+
+    auto& action = w.Get<fw::PushButton>(QStringLiteral("PushButton1"));
+    EXPECT_EQ(action.Caption(), c.edit ? QStringLiteral("Update") : QStringLiteral("Save Data"));
+    EXPECT_TRUE(action.Default());
+    EXPECT_FALSE(action.Cancel());
+    EXPECT_EQ(w.Get<fw::PushButton>(QStringLiteral("PushButton2")).Caption(),
+              QStringLiteral("Close"));
+
+    if (c.generate) {
+        auto& generate = w.Get<fw::PushButton>(QString::fromLatin1(c.generate));
+        EXPECT_TRUE(generate.Bold());
+        EXPECT_EQ(generate.TextSize(), 11);
+        EXPECT_GT(generate.Top(), entry_dialogs::Field(w, 4).Top()); // under the field it fills
+    }
+    if (c.ok) {
+        auto& ok = w.Get<fw::Label>(QString::fromLatin1(c.ok));
+        EXPECT_FALSE(ok.Visible());
+        EXPECT_EQ(ok.TextSize(), 10);
+        EXPECT_FALSE(w.Get<fw::ImageWell>(QStringLiteral("ImageWell1")).Image().IsNil());
+    } else {
+        EXPECT_EQ(w.FindControl(QStringLiteral("ImageWell1")), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TenDialogs, DialogWindows,
+    ::testing::Values(
+        WindowCase{false, 0, 600, 222, "Web Logins Sheet (New Entry)", 4, "PushButton3", nullptr},
+        WindowCase{false, 1, 600, 222, "Email or FTP Accounts Sheet (New Entry)", 4, nullptr,
+                   nullptr},
+        WindowCase{false, 2, 600, 341, "Bank Accounts and PIN's (New Entry)", 8, nullptr, nullptr},
+        WindowCase{false, 3, 638, 222, "Software Purchases (New Entry)\r", 4, nullptr, nullptr},
+        WindowCase{false, 4, 600, 222, "Other Sheet (New Entry)", 4, "PushButton3", nullptr},
+        WindowCase{true, 0, 600, 222, "Web Logins", 4, "PushButton4", "Label7"},
+        WindowCase{true, 1, 600, 222, "Email or FTP Accounts", 4, nullptr, "Label6"},
+        WindowCase{true, 2, 600, 341, "Bank Accounts and PIN's", 8, nullptr, nullptr},
+        WindowCase{true, 3, 647, 222, "Software Purchases", 4, nullptr, "Label6"},
+        WindowCase{true, 4, 600, 222, "Other", 4, "PushButton3", nullptr}));
+
+} // namespace

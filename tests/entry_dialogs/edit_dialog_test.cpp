@@ -1,0 +1,312 @@
+// The edit-entry dialogs: the hand-off from the main window (double click, toolbar Edit),
+// "Update", "Close", Escape, the failure paths, and the extras (web address, copy well, quick
+// password).
+#include "entry_dialog_fixture.h"
+
+#include "entry_dialogs/edit/w_edit_tab.h"
+#include "framework/desktop.h"
+#include "main_window/web_address.h"
+
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+using entry_dialogs::EditEntryDialogIsOpen;
+using entry_dialogs::EditEntryDialogOf;
+using entry_dialogs::Field;
+using zt::Rows;
+
+const QString kNotOpened = QStringLiteral("The database couldn't be opened - nothing was changed.");
+
+class EditDialogTest : public zt::EntryDialogTest {
+protected:
+    // Selects the listed row whose key is `key` on the sheet's tab.
+    static void select(int sheet, int key) {
+        main().TabPanel1().SetValue(sheet);
+        fw::Listbox& list = main().SheetList(sheet);
+        for (int r = 0; r < list.ListCount(); ++r)
+            if (list.Cell(r, 0) == QString::number(key))
+                list.SetListIndex(r);
+        ASSERT_EQ(list.Cell(list.ListIndex(), 0), QString::number(key));
+    }
+    static void doubleClick(int sheet) { main().SheetList(sheet).DoubleClick(); }
+    static void clickEdit() { main().MainToolbar1_Action(main().MainToolbar1().EditButton()); }
+    static QStringList fieldTexts(fw::Window& dialog, int count) {
+        QStringList texts;
+        for (int k = 1; k <= count; ++k)
+            texts << Field(dialog, k).Text();
+        return texts;
+    }
+    static void type(fw::Window& dialog, const QStringList& texts) {
+        for (int k = 1; k <= texts.size(); ++k)
+            Field(dialog, k).SetText(texts[k - 1]);
+    }
+    static void push(fw::Window& dialog, const char* button) {
+        dialog.Get<fw::PushButton>(QString::fromLatin1(button)).Push();
+    }
+    static QStringList row(int key, const QStringList& values) {
+        QStringList r{QString::number(key)};
+        return r << values;
+    }
+};
+
+class EditDialogSheets : public EditDialogTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EditDialogSheets, HandOffFillsTheDialogAndUpdateWritesThatRowTrimmed) {
+    const int sheet = GetParam();
+    const int n = fieldCount(sheet);
+    QStringList padded = values(sheet, QStringLiteral(" m"));
+    padded[0] += QStringLiteral("  ");
+    padded[n - 1] = QString(); // blanks and empty cells are handed over as they are
+    insertRow(sheet, 5, padded);
+    insertRow(sheet, 9, values(sheet, QStringLiteral("z")));
+    insertRow(sheet, 2, values(sheet, QStringLiteral("a")));
+    Module1::sjs = 0;
+
+    // The toolbar's Edit hands over the selected row ...
+    select(sheet, 9);
+    clickEdit();
+    ASSERT_TRUE(EditEntryDialogIsOpen(sheet));
+    fw::Window& dialog = EditEntryDialogOf(sheet);
+    EXPECT_EQ(fieldTexts(dialog, n), values(sheet, QStringLiteral("z")));
+    EXPECT_EQ(Module1::sjs, 9);
+    EXPECT_TRUE(dialog.Get<fw::PushButton>(QStringLiteral("PushButton1")).Default());
+
+    // ... and a double click on another row refills the same, open dialog.
+    type(dialog, values(sheet, QStringLiteral("unsaved")));
+    select(sheet, 5);
+    doubleClick(sheet);
+    EXPECT_EQ(&EditEntryDialogOf(sheet), &dialog);
+    EXPECT_EQ(fieldTexts(dialog, n), padded);
+    EXPECT_EQ(Module1::sjs, 5);
+
+    QStringList edited = values(sheet, QStringLiteral("n'; DROP TABLE pass; --"));
+    QStringList typed;
+    for (const QString& v : edited)
+        typed << QStringLiteral("\t ") + v + QStringLiteral("  ");
+    type(dialog, typed);
+    push(dialog, "PushButton1");
+
+    EXPECT_TRUE(fw::TestSeams::Messages().isEmpty());
+    EXPECT_FALSE(EditEntryDialogIsOpen(sheet));
+    const Rows stored = tableRows(sheet);
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0], row(2, values(sheet, QStringLiteral("a"))));
+    EXPECT_EQ(stored[1], row(5, edited));
+    EXPECT_EQ(stored[2], row(9, values(sheet, QStringLiteral("z"))));
+
+    // The list is reloaded from the table, sorted, with nothing selected and Edit and Delete off.
+    const Rows listed = listRows(sheet);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0], stored[0]);
+    EXPECT_EQ(listed[1], stored[1]);
+    EXPECT_EQ(listed[2], stored[2]);
+    EXPECT_EQ(main().SheetList(sheet).ListIndex(), -1);
+    EXPECT_FALSE(main().MainToolbar1().EditButton().Enabled());
+    EXPECT_FALSE(main().MainToolbar1().DeleteButton().Enabled());
+}
+
+TEST_P(EditDialogSheets, WithNoSelectionNothingOpens) {
+    const int sheet = GetParam();
+    insertRow(sheet, 4, values(sheet, QStringLiteral("x")));
+    Module1::sjs = 77;
+    main().TabPanel1().SetValue(sheet);
+    main().SheetList(sheet).SetListIndex(-1);
+    doubleClick(sheet);
+    clickEdit();
+    EXPECT_FALSE(EditEntryDialogIsOpen(sheet));
+    EXPECT_EQ(Module1::sjs, 77);
+}
+
+// Close, the close box and Escape leave the store, the list, sjs and the toolbar as they were.
+TEST_P(EditDialogSheets, CloseAndEscapeWriteNothing) {
+    const int sheet = GetParam();
+    insertRow(sheet, 3, values(sheet, QStringLiteral("kept")));
+    const Rows before = tableRows(sheet);
+    for (int road = 0; road < 3; ++road) {
+        select(sheet, 3);
+        doubleClick(sheet);
+        fw::Window& dialog = EditEntryDialogOf(sheet);
+        type(dialog, values(sheet, QStringLiteral("changed")));
+        auto& update = dialog.Get<fw::PushButton>(QStringLiteral("PushButton1"));
+        EXPECT_TRUE(update.Default());
+        EXPECT_FALSE(update.Cancel());
+        if (road == 0) {
+            push(dialog, "PushButton2");
+        } else if (road == 1) {
+            dialog.Close();
+        } else {
+            Field(dialog, 1).SetFocus();
+            QTest::keyClick(dialog.widget(), Qt::Key_Escape);
+            fw::TestSeams::ProcessEvents();
+            dialog.Close();
+        }
+        EXPECT_FALSE(EditEntryDialogIsOpen(sheet));
+        EXPECT_EQ(tableRows(sheet), before) << road;
+        EXPECT_EQ(listRows(sheet), before) << road;
+        EXPECT_EQ(Module1::sjs, 3);
+        EXPECT_TRUE(main().MainToolbar1().EditButton().Enabled()) << road;
+        fw::TestSeams::ProcessEvents();
+    }
+}
+
+TEST_P(EditDialogSheets, AFailedUpdateSaysSoAndKeepsTheDialogWithTheEdits) {
+    const int sheet = GetParam();
+    insertRow(sheet, 3, values(sheet, QStringLiteral("old")));
+    refuseWrites(sheet);
+    select(sheet, 3);
+    doubleClick(sheet);
+    fw::Window& dialog = EditEntryDialogOf(sheet);
+    type(dialog, values(sheet, QStringLiteral("new")));
+
+    push(dialog, "PushButton1");
+    EXPECT_EQ(fw::TestSeams::Messages(), QStringList{QStringLiteral("refused")});
+    EXPECT_TRUE(EditEntryDialogIsOpen(sheet));
+    EXPECT_EQ(fieldTexts(dialog, fieldCount(sheet)), values(sheet, QStringLiteral("new")));
+    EXPECT_EQ(tableRows(sheet), Rows{row(3, values(sheet, QStringLiteral("old")))});
+    // Not reloaded: the row is still selected and Edit still on.
+    EXPECT_EQ(main().SheetList(sheet).ListIndex(), 0);
+    EXPECT_TRUE(main().MainToolbar1().EditButton().Enabled());
+
+    fw::TestSeams::Reset();
+    loseTheStore();
+    push(dialog, "PushButton1");
+    EXPECT_EQ(fw::TestSeams::Messages(), QStringList{kNotOpened});
+    EXPECT_TRUE(EditEntryDialogIsOpen(sheet));
+    EXPECT_EQ(fieldTexts(dialog, fieldCount(sheet)), values(sheet, QStringLiteral("new")));
+    EXPECT_EQ(listRows(sheet), Rows{row(3, values(sheet, QStringLiteral("old")))});
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySheet, EditDialogSheets, ::testing::Range(0, 5));
+
+// The copy wells: the web and email dialogs copy the password (field 4), the software dialog the
+// licence key (field 1); a press with an empty field copies nothing and shows nothing.
+struct WellCase {
+    int sheet;
+    int field;
+    const char* okLabel;
+};
+
+class CopyWell : public EditDialogTest, public ::testing::WithParamInterface<WellCase> {
+protected:
+    fw::Window& openWithEmptySecret(const WellCase& c) {
+        QStringList v = values(c.sheet, QStringLiteral("v"));
+        v[c.field - 1] = QString();
+        insertRow(c.sheet, 1, v);
+        select(c.sheet, 1);
+        doubleClick(c.sheet);
+        return EditEntryDialogOf(c.sheet);
+    }
+    static bool press(fw::Window& dialog) {
+        return dialog.Get<fw::ImageWell>(QStringLiteral("ImageWell1")).MouseDown(3, 4);
+    }
+};
+
+TEST_P(CopyWell, CopiesItsFieldAndShowsOk) {
+    const WellCase c = GetParam();
+    fw::Window& dialog = openWithEmptySecret(c);
+    auto& well = dialog.Get<fw::ImageWell>(QStringLiteral("ImageWell1"));
+    auto& ok = dialog.Get<fw::Label>(QString::fromLatin1(c.okLabel));
+    EXPECT_FALSE(well.Image().IsNil());
+    EXPECT_FALSE(ok.Visible());
+    EXPECT_EQ(ok.Text(), QStringLiteral("OK"));
+    EXPECT_EQ(ok.ParentControl(), &well);
+
+    fw::Clipboard().SetText(QStringLiteral("before"));
+    EXPECT_FALSE(press(dialog));
+    EXPECT_EQ(fw::Clipboard().Text(), QStringLiteral("before"));
+    EXPECT_FALSE(ok.Visible());
+
+    Field(dialog, c.field).SetText(QStringLiteral(" s3cret, not saved "));
+    EXPECT_FALSE(press(dialog));
+    EXPECT_EQ(fw::Clipboard().Text(), QStringLiteral(" s3cret, not saved "));
+    EXPECT_TRUE(ok.Visible());
+
+    // Once shown, "OK" stays, even after a press on an emptied field.
+    Field(dialog, c.field).SetText(QString());
+    press(dialog);
+    EXPECT_TRUE(ok.Visible());
+    EXPECT_EQ(fw::Clipboard().Text(), QStringLiteral(" s3cret, not saved "));
+}
+
+// Without its picture the well is empty, the dialog builds and the well still copies. (The
+// picture, once read, is kept for the run: this test needs a process of its own, as ctest gives.)
+TEST_P(CopyWell, WorksWithoutItsPicture) {
+    const WellCase c = GetParam();
+    removeResource(QStringLiteral("clipboard.png"));
+    fw::Window& dialog = openWithEmptySecret(c);
+    EXPECT_TRUE(dialog.Get<fw::ImageWell>(QStringLiteral("ImageWell1")).Image().IsNil());
+    Field(dialog, c.field).SetText(QStringLiteral("key"));
+    press(dialog);
+    EXPECT_EQ(fw::Clipboard().Text(), QStringLiteral("key"));
+    EXPECT_TRUE(dialog.Get<fw::Label>(QString::fromLatin1(c.okLabel)).Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeWells, CopyWell,
+                         ::testing::Values(WellCase{0, 4, "Label7"}, WellCase{1, 4, "Label6"},
+                                           WellCase{3, 1, "Label6"}));
+
+TEST_F(EditDialogTest, OnlyTheWebEmailAndSoftwareDialogsHaveAWell) {
+    for (int sheet : {2, 4})
+        insertRow(sheet, 1, values(sheet, QStringLiteral("v")));
+    for (int sheet : {2, 4}) {
+        select(sheet, 1);
+        doubleClick(sheet);
+        EXPECT_EQ(EditEntryDialogOf(sheet).FindControl(QStringLiteral("ImageWell1")), nullptr);
+    }
+}
+
+// "Go to Website" opens the address as it stands in the field, by the main window's rule.
+TEST_F(EditDialogTest, GoToWebsiteOpensTheFieldByTheHttpRule) {
+    insertRow(0, 1, {"stored.example", "n", "u", "p"});
+    select(0, 1);
+    doubleClick(0);
+    fw::Window& dialog = EditEntryDialogOf(0);
+    const std::vector<std::pair<QString, QString>> cases{
+        {"www.example.com", "http://www.example.com"},
+        {"https://secure.example/a?b=c", "https://secure.example/a?b=c"},
+        {"http://plain.example", "http://plain.example"},
+        {"ftp://files.example", "http://ftp://files.example"},
+        {"httpfoo.example", "httpfoo.example"},
+    };
+    QStringList expected;
+    for (const auto& [typed, opened] : cases) {
+        Field(dialog, 1).SetText(typed);
+        push(dialog, "PushButton3");
+        EXPECT_EQ(WebAddressToOpen(typed), opened); // the one rule, shared with the main window
+        expected << opened;
+    }
+    EXPECT_EQ(fw::TestSeams::OpenedUrls(), expected);
+    EXPECT_TRUE(EditEntryDialogIsOpen(0));
+    EXPECT_EQ(tableRows(0), Rows{row(1, {"stored.example", "n", "u", "p"})});
+}
+
+// "Generate a Password" on the web (PushButton4) and Other (PushButton3) edit dialogs.
+TEST_F(EditDialogTest, QuickPasswordIsStoredOnlyByUpdate) {
+    int draw = 0;
+    fw::SetRandomSourceForTesting([&](std::int32_t, std::int32_t) { return draw++ % 62; });
+    insertRow(0, 1, {"a", "b", "c", "old"});
+    insertRow(4, 1, {"a", "b", "c", "old"});
+    for (auto [sheet, button] : {std::pair{0, "PushButton4"}, std::pair{4, "PushButton3"}}) {
+        draw = 0;
+        select(sheet, 1);
+        doubleClick(sheet);
+        fw::Window& dialog = EditEntryDialogOf(sheet);
+        auto& generate = dialog.Get<fw::PushButton>(QString::fromLatin1(button));
+        EXPECT_EQ(generate.Caption(), QStringLiteral("Generate a Password"));
+        generate.Push();
+        EXPECT_EQ(Field(dialog, 4).Text(), QStringLiteral("ABCDEFGHIJKLMNO"));
+        push(dialog, "PushButton2");
+        EXPECT_EQ(tableRows(sheet)[0][4], QStringLiteral("old"));
+
+        select(sheet, 1);
+        doubleClick(sheet);
+        fw::Window& again = EditEntryDialogOf(sheet);
+        again.Get<fw::PushButton>(QString::fromLatin1(button)).Push();
+        push(again, "PushButton1");
+        EXPECT_EQ(tableRows(sheet)[0], row(1, {"a", "b", "c", "PQRSTUVWXYZabcd"}));
+    }
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#pragma once
+
+// A logged-in program for the entry-dialog tests: a first-run store (closed again, as the login
+// leaves it), the main window open over it, and helpers that read and write the store directly
+// and read the main window's lists.
+
+#include "app/module1.h"
+#include "app/settings.h"
+#include "app/sheet_catalogue.h"
+#include "app/store.h"
+#include "framework/listbox.h"
+#include "framework/random.h"
+#include "framework/seams.h"
+#include "main_window/dazadizuded.h"
+#include "support/fixture.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace zt {
+
+using Rows = std::vector<QStringList>;
+
+class EntryDialogTest : public ZelvorinTest {
+protected:
+    void SetUp() override {
+        ZelvorinTest::SetUp();
+        QString problem;
+        ASSERT_TRUE(Settings::Load(resourcesPath() + QStringLiteral("/settings.ini"), &problem))
+            << problem.toStdString();
+        ASSERT_TRUE(Store::CreateOnFirstRun());
+        Module1::Db->Close();
+    }
+    void TearDown() override {
+        fw::SetRandomSourceForTesting(nullptr);
+        for (fw::Window* w : fw::OpenWindows())
+            w->Close();
+        fw::TestSeams::ProcessEvents();
+        Module1::Db.reset();
+        ZelvorinTest::TearDown();
+    }
+
+    static DazadizuDed& main() { return DazadizuDed::instance(); }
+    static const SheetCatalogue::Sheet& sheetOf(int sheet) { return SheetCatalogue::sheet(sheet); }
+    static int fieldCount(int sheet) { return int(sheetOf(sheet).dataColumns.size()); }
+
+    // Every row of the sheet's table, key first, in key order.
+    static Rows tableRows(int sheet) {
+        const auto& s = sheetOf(sheet);
+        auto db = Store::NewStoreObject();
+        EXPECT_TRUE(db->Connect());
+        fw::RecordSet rs = db->SQLSelect(SheetCatalogue::SelectStatement(s) +
+                                         QStringLiteral(" ORDER BY ") + s.keyColumn);
+        Rows rows;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList row{rs.Field(s.keyColumn).StringValue()};
+            for (const QString& column : s.dataColumns)
+                row << rs.Field(column).StringValue();
+            rows.push_back(row);
+        }
+        rs.Close();
+        db->Close();
+        return rows;
+    }
+
+    // Runs statements on the store directly (test set-up: rows, triggers).
+    static void execute(const QStringList& statements) {
+        auto db = Store::NewStoreObject();
+        ASSERT_TRUE(db->Connect());
+        for (const QString& sql : statements)
+            ASSERT_TRUE(db->SQLExecute(sql)) << db->ErrorMessage().toStdString();
+        db->Close();
+    }
+
+    // Inserts a row with the given key and values into the sheet's table.
+    static void insertRow(int sheet, int key, const QStringList& values) {
+        const auto& s = sheetOf(sheet);
+        QStringList quoted;
+        for (QString v : values)
+            quoted << QLatin1Char('\'') + v.replace(QLatin1Char('\''), QStringLiteral("''")) +
+                          QLatin1Char('\'');
+        execute({QStringLiteral("INSERT INTO %1 (%2, %3) VALUES(%4, %5)")
+                     .arg(s.table, s.keyColumn, s.dataColumns.join(QStringLiteral(", ")))
+                     .arg(key)
+                     .arg(quoted.join(QStringLiteral(", ")))});
+    }
+
+    // Every row of the sheet's list as shown, in list order.
+    static Rows listRows(int sheet) {
+        fw::Listbox& list = main().SheetList(sheet);
+        Rows rows;
+        for (int r = 0; r < list.ListCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < list.ColumnCount(); ++c)
+                row << list.Cell(r, c);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    // n values for a sheet: "<prefix> 1", "<prefix> 2", …
+    static QStringList values(int sheet, const QString& prefix) {
+        QStringList v;
+        for (int k = 1; k <= fieldCount(sheet); ++k)
+            v << QStringLiteral("%1 %2").arg(prefix).arg(k);
+        return v;
+    }
+
+    // The store cannot be opened any more: the store object has no file.
+    static void loseTheStore() { Module1::Db = std::make_shared<fw::Database>(); }
+
+    // Every write to the sheet's table is refused by the engine with the message "refused".
+    static void refuseWrites(int sheet) {
+        const QString table = sheetOf(sheet).table;
+        execute({QStringLiteral("CREATE TRIGGER no_insert BEFORE INSERT ON %1 BEGIN SELECT "
+                                "RAISE(ABORT, 'refused'); END")
+                     .arg(table),
+                 QStringLiteral("CREATE TRIGGER no_update BEFORE UPDATE ON %1 BEGIN SELECT "
+                                "RAISE(ABORT, 'refused'); END")
+                     .arg(table)});
+    }
+};
+
+} // namespace zt
