@@ -2,11 +2,13 @@
 
 #include "framework/seams.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -68,6 +70,10 @@ void Sound::Play() const {
         TestSeams::RecordSound(m_path);
         return;
     }
+    // Without an audio device there is nothing to play on (and Qt 6.4's ffmpeg backend would
+    // crash trying): stay silent.
+    if (QMediaDevices::defaultAudioOutput().isNull())
+        return;
     QMediaPlayer* p = player();
     p->stop();
     p->setSource(QUrl::fromLocalFile(m_path));

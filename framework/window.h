@@ -31,8 +31,10 @@
 // accessor call builds a new window. Closing a closed window does nothing. The close box does the
 // same as Close().
 //
-// Frames (SetFrame): 0 = document window; 4 = plain window (no close box unless asked); 8 = a
-// fixed-size dialog in front of the window it was opened over. A frame-8 window blocks the window
+// Frames (SetFrame): 0 = document window; 4 = plain window; 8 = a dialog in front of the window it
+// was opened over. Whatever the frame, the close box, minimise and maximise buttons and resizing
+// follow SetCloseButton (default on), SetMinimizeButton, SetMaximizeButton (default off) and
+// SetResizeable (default off). A frame-8 window blocks the window
 // that was in front when it was built (the window whose handler opened it) for as long as it is
 // open, but Show and the accessor never wait for it. Placement (SetPlacement): 0 = where the
 // platform puts a new window (a dialog over its owner); 2 = centred on the main screen unless the
