@@ -192,8 +192,11 @@ void Control::applyFont() {
     if (!m_widget)
         return;
     QFont font = m_widget->parentWidget() ? m_widget->parentWidget()->font() : QFont();
+    // The program's text sizes count one unit per pixel, as on a 72-dpi screen: the windows'
+    // stored geometry is made for that, and a 96-dpi point would make a text a third larger than
+    // the label laid out for it.
     if (m_textSize > 0)
-        font.setPointSizeF(m_textSize);
+        font.setPixelSize(qRound(m_textSize));
     if (!m_textFont.isEmpty() && m_textFont != QLatin1String("System"))
         font.setFamily(m_textFont);
     font.setBold(m_bold);
