@@ -10,6 +10,7 @@
 #include "login/login_form.h"
 #include "main_window/dazadizuded.h"
 #include "main_window/web_address.h"
+#include "tools/w_dazadizudederator.h"
 
 // --- toolbar -----------------------------------------------------------------------------------
 
@@ -26,6 +27,8 @@ void DazadizuDed::MainToolbar1_Action(fw::ToolItem& item) {
         NewEntryCommand();
     else if (name == QStringLiteral("EditButton"))
         EditEntryCommand();
+    else if (name == QStringLiteral("DazadizuDederatorButton"))
+        w_DazadizuDederator::instance().Show();
     else if (name == QStringLiteral("HelpButton"))
         w_Help::instance().Show();
 }
@@ -57,6 +60,8 @@ void DazadizuDed::WebsiteCommand() {
 void DazadizuDed::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("CommandsLockScreen"),
                    [this] { return _CommandsLockScreen_Action(); });
+    AddMenuHandler(QStringLiteral("CommandsDazadizuDederator"),
+                   [this] { return _CommandsDazadizuDederator_Action(); });
     AddMenuHandler(QStringLiteral("CommandsHelp"), [this] { return _CommandsHelp_Action(); });
     AddMenuHandler(QStringLiteral("CommandsShowTips"),
                    [this] { return _CommandsShowTips_Action(); });
@@ -66,6 +71,11 @@ void DazadizuDed::AddMenuHandlers() {
 bool DazadizuDed::_CommandsLockScreen_Action() {
     DazadizuDed::instance().Close();
     LoginForm::instance().Show();
+    return false;
+}
+
+bool DazadizuDed::_CommandsDazadizuDederator_Action() {
+    w_DazadizuDederator::instance().Show();
     return false;
 }
 
