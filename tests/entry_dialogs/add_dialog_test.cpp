@@ -6,6 +6,8 @@
 #include "entry_dialogs/add/w_insert_tab.h"
 #include "framework/desktop.h"
 
+#include <QApplication>
+#include <QWidget>
 #include <algorithm>
 
 namespace {
@@ -97,6 +99,8 @@ TEST_P(AddDialogSheets, ASecondNewShowsTheOpenDialogWithWhatWasTyped) {
     const int sheet = GetParam();
     fw::Window& dialog = clickNew(sheet);
     type(dialog, values(sheet, QStringLiteral("half")));
+    // While it is open the main window is blocked; New (by menu key or program) shows it again.
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog.widget());
     fw::Window& again = clickNew(sheet);
     EXPECT_EQ(&again, &dialog);
     EXPECT_EQ(fieldTexts(again, fieldCount(sheet)), values(sheet, QStringLiteral("half")));

@@ -7,6 +7,7 @@
 #include "framework/desktop.h"
 #include "main_window/web_address.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -61,8 +62,8 @@ TEST_P(EditDialogSheets, HandOffFillsTheDialogAndUpdateWritesThatRowTrimmed) {
     padded[n - 1] = QString(); // blanks and empty cells are handed over as they are
     insertRow(sheet, 5, padded);
     insertRow(sheet, 9, values(sheet, QStringLiteral("z")));
-    insertRow(sheet, 2, values(sheet, QStringLiteral("a")));
-    Module1::sjs = 0;
+    insertRow(sheet, 0, values(sheet, QStringLiteral("a"))); // keys start at 0 after a CSV import
+    Module1::sjs = -1;
 
     // The toolbar's Edit hands over the selected row ...
     select(sheet, 9);
@@ -72,6 +73,7 @@ TEST_P(EditDialogSheets, HandOffFillsTheDialogAndUpdateWritesThatRowTrimmed) {
     EXPECT_EQ(fieldTexts(dialog, n), values(sheet, QStringLiteral("z")));
     EXPECT_EQ(Module1::sjs, 9);
     EXPECT_TRUE(dialog.Get<fw::PushButton>(QStringLiteral("PushButton1")).Default());
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog.widget()); // the main window waits
 
     // ... and a double click on another row refills the same, open dialog.
     type(dialog, values(sheet, QStringLiteral("unsaved")));
@@ -92,7 +94,7 @@ TEST_P(EditDialogSheets, HandOffFillsTheDialogAndUpdateWritesThatRowTrimmed) {
     EXPECT_FALSE(EditEntryDialogIsOpen(sheet));
     const Rows stored = tableRows(sheet);
     ASSERT_EQ(stored.size(), 3u);
-    EXPECT_EQ(stored[0], row(2, values(sheet, QStringLiteral("a"))));
+    EXPECT_EQ(stored[0], row(0, values(sheet, QStringLiteral("a"))));
     EXPECT_EQ(stored[1], row(5, edited));
     EXPECT_EQ(stored[2], row(9, values(sheet, QStringLiteral("z"))));
 
@@ -119,29 +121,20 @@ TEST_P(EditDialogSheets, WithNoSelectionNothingOpens) {
     EXPECT_EQ(Module1::sjs, 77);
 }
 
-// Close, the close box and Escape leave the store, the list, sjs and the toolbar as they were.
-TEST_P(EditDialogSheets, CloseAndEscapeWriteNothing) {
+// Close and the close box leave the store, the list, sjs and the toolbar as they were.
+TEST_P(EditDialogSheets, CloseAndTheCloseBoxWriteNothing) {
     const int sheet = GetParam();
     insertRow(sheet, 3, values(sheet, QStringLiteral("kept")));
     const Rows before = tableRows(sheet);
-    for (int road = 0; road < 3; ++road) {
+    for (int road = 0; road < 2; ++road) {
         select(sheet, 3);
         doubleClick(sheet);
         fw::Window& dialog = EditEntryDialogOf(sheet);
         type(dialog, values(sheet, QStringLiteral("changed")));
-        auto& update = dialog.Get<fw::PushButton>(QStringLiteral("PushButton1"));
-        EXPECT_TRUE(update.Default());
-        EXPECT_FALSE(update.Cancel());
-        if (road == 0) {
+        if (road == 0)
             push(dialog, "PushButton2");
-        } else if (road == 1) {
+        else
             dialog.Close();
-        } else {
-            Field(dialog, 1).SetFocus();
-            QTest::keyClick(dialog.widget(), Qt::Key_Escape);
-            fw::TestSeams::ProcessEvents();
-            dialog.Close();
-        }
         EXPECT_FALSE(EditEntryDialogIsOpen(sheet));
         EXPECT_EQ(tableRows(sheet), before) << road;
         EXPECT_EQ(listRows(sheet), before) << road;
@@ -149,6 +142,29 @@ TEST_P(EditDialogSheets, CloseAndEscapeWriteNothing) {
         EXPECT_TRUE(main().MainToolbar1().EditButton().Enabled()) << road;
         fw::TestSeams::ProcessEvents();
     }
+}
+
+// Escape never saves, on any edit dialog (the email dialog's Update is its default button, not
+// its cancel button); Return presses Update.
+TEST_P(EditDialogSheets, EscapeNeverSavesReturnUpdates) {
+    const int sheet = GetParam();
+    insertRow(sheet, 3, values(sheet, QStringLiteral("kept")));
+    const Rows before = tableRows(sheet);
+    select(sheet, 3);
+    doubleClick(sheet);
+    fw::Window& dialog = EditEntryDialogOf(sheet);
+    auto& update = dialog.Get<fw::PushButton>(QStringLiteral("PushButton1"));
+    EXPECT_TRUE(update.Default());
+    EXPECT_FALSE(update.Cancel());
+    type(dialog, values(sheet, QStringLiteral("changed")));
+
+    QTest::keyClick(dialog.widget(), Qt::Key_Escape);
+    EXPECT_EQ(tableRows(sheet), before);
+    EXPECT_TRUE(EditEntryDialogIsOpen(sheet));
+
+    QTest::keyClick(dialog.widget(), Qt::Key_Return);
+    EXPECT_EQ(tableRows(sheet), Rows{row(3, values(sheet, QStringLiteral("changed")))});
+    EXPECT_FALSE(EditEntryDialogIsOpen(sheet));
 }
 
 TEST_P(EditDialogSheets, AFailedUpdateSaysSoAndKeepsTheDialogWithTheEdits) {
