@@ -262,7 +262,8 @@ void Listbox::RemoveRow(int row) {
     if (row < 0 || row >= ListCount())
         throw OutOfBoundsError(QStringLiteral("list \"%1\" has no row %2").arg(Name()).arg(row));
     m_model->flush();
-    m_view->selectionModel()->clearSelection();
+    // The current row goes too: a view whose current row is removed selects a neighbour.
+    m_view->selectionModel()->clear();
     m_model->sortCache.erase(size_t(row));
     m_model->removeOne(row);
     if (m_lastIndex >= ListCount())

@@ -209,9 +209,14 @@ TEST_F(ListboxTest, ChangeFollowsEverySelectionChangeAndRemovalsLeaveNoSelection
     list.RemoveRow(0);
     EXPECT_EQ(column(list, 0), QStringList({"2", "3", "4", "5"}));
     list.SetListIndex(1);
+    list.RemoveRow(1); // the selected row itself: no neighbour takes its place
+    fw::TestSeams::ProcessEvents();
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(column(list, 0), QStringList({"2", "4", "5"}));
+    list.SetListIndex(1);
     list.DeleteAllRows();
     EXPECT_EQ(events, QStringList({"Change 2/1", "Change -1/0", "Change 4/1", "Change -1/0",
-                                   "Change 1/1", "Change -1/0"}));
+                                   "Change 1/1", "Change -1/0", "Change 1/1", "Change -1/0"}));
     EXPECT_EQ(list.ListCount(), 0);
     EXPECT_EQ(list.LastIndex(), -1);
 }
