@@ -27,6 +27,8 @@ void DazadizuDed::MainToolbar1_Action(fw::ToolItem& item) {
         NewEntryCommand();
     else if (name == QStringLiteral("EditButton"))
         EditEntryCommand();
+    else if (name == QStringLiteral("DeleteButton"))
+        DeleteEntryCommand();
     else if (name == QStringLiteral("DazadizuDederatorButton"))
         w_DazadizuDederator::instance().Show();
     else if (name == QStringLiteral("HelpButton"))
@@ -60,6 +62,8 @@ void DazadizuDed::WebsiteCommand() {
 void DazadizuDed::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("CommandsLockScreen"),
                    [this] { return _CommandsLockScreen_Action(); });
+    AddMenuHandler(QStringLiteral("CommandsDeleteSheet"),
+                   [this] { return _CommandsDeleteSheet_Action(); });
     AddMenuHandler(QStringLiteral("CommandsDazadizuDederator"),
                    [this] { return _CommandsDazadizuDederator_Action(); });
     AddMenuHandler(QStringLiteral("CommandsHelp"), [this] { return _CommandsHelp_Action(); });

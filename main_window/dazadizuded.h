@@ -97,6 +97,11 @@ public:
     bool _CommandsShowTips_Action();
     bool _CommandsAbout_Action();
 
+    // Store maintenance (maintenance/).
+    void DeleteRecord();
+    void DeleteWholeSheet();
+    bool _CommandsDeleteSheet_Action();
+
 protected:
     void Layout() override;
     void CreateControls() override;
@@ -121,4 +126,5 @@ private:
     void WebsiteCommand();
     void NewEntryCommand();
     void EditEntryCommand();
+    void DeleteEntryCommand();
 };
