@@ -11,6 +11,7 @@
 #include "main_window/dazadizuded.h"
 #include "main_window/web_address.h"
 #include "tools/w_dazadizudederator.h"
+#include "tools/wcustomise.h"
 
 // --- toolbar -----------------------------------------------------------------------------------
 
@@ -31,6 +32,8 @@ void DazadizuDed::MainToolbar1_Action(fw::ToolItem& item) {
         DeleteEntryCommand();
     else if (name == QStringLiteral("DazadizuDederatorButton"))
         w_DazadizuDederator::instance().Show();
+    else if (name == QStringLiteral("CustomiseButton"))
+        wCustomise::instance().Show();
     else if (name == QStringLiteral("HelpButton"))
         w_Help::instance().Show();
 }
@@ -66,6 +69,8 @@ void DazadizuDed::AddMenuHandlers() {
                    [this] { return _CommandsDeleteSheet_Action(); });
     AddMenuHandler(QStringLiteral("CommandsDazadizuDederator"),
                    [this] { return _CommandsDazadizuDederator_Action(); });
+    AddMenuHandler(QStringLiteral("CommandsCustomiseOtherSheet"),
+                   [this] { return _CommandsCustomiseOtherSheet_Action(); });
     AddMenuHandler(QStringLiteral("CommandsHelp"), [this] { return _CommandsHelp_Action(); });
     AddMenuHandler(QStringLiteral("CommandsShowTips"),
                    [this] { return _CommandsShowTips_Action(); });
@@ -80,6 +85,11 @@ bool DazadizuDed::_CommandsLockScreen_Action() {
 
 bool DazadizuDed::_CommandsDazadizuDederator_Action() {
     w_DazadizuDederator::instance().Show();
+    return false;
+}
+
+bool DazadizuDed::_CommandsCustomiseOtherSheet_Action() {
+    wCustomise::instance().Show();
     return false;
 }
 

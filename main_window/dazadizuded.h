@@ -93,6 +93,7 @@ public:
     // Commands-menu handlers; each returns false.
     bool _CommandsLockScreen_Action();
     bool _CommandsDazadizuDederator_Action();
+    bool _CommandsCustomiseOtherSheet_Action();
     bool _CommandsHelp_Action();
     bool _CommandsShowTips_Action();
     bool _CommandsAbout_Action();

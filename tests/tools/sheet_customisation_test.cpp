@@ -1,0 +1,240 @@
+// The customisation of the fifth sheet after a real start-up and login: what the dialog shows,
+// what "Save" changes on the main window and in the globals, what "Cancel" and the close box
+// leave alone, and when prefs.txt learns of it.
+#include "app/module1.h"
+#include "app/sheet_catalogue.h"
+#include "framework/seams.h"
+#include "main_window/menubar1.h"
+#include "main_window/program_session.h"
+#include "tools/wcustomise.h"
+
+#include <QFile>
+#include <QTabBar>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+using fw::TestSeams;
+
+const QString Intro1 =
+    QStringLiteral("Here you can add your own customisation to sheet number 5 presently called '");
+const QString Intro2 = QStringLiteral("'. You can also add custom column names.");
+
+class SheetCustomisationTest : public zt::ProgramSession {
+protected:
+    void TearDown() override {
+        for (fw::Window* w : fw::OpenWindows())
+            w->Close();
+        TestSeams::ProcessEvents();
+        ProgramSession::TearDown();
+    }
+
+    DazadizuDed& main() { return DazadizuDed::instance(); }
+    wCustomise& dialog() { return wCustomise::instance(); }
+    // The user's click lands on the main window, which comes to the front first (the tips
+    // window opened after it at login).
+    void clickCustomise() {
+        main().Show();
+        main().MainToolbar1().Click(QStringLiteral("CustomiseButton"));
+        TestSeams::ProcessEvents();
+    }
+    // Lines 4 to 8 of prefs.txt before the start, the rest as a first run left them.
+    void startWithSheet5(const QStringList& texts) {
+        firstRunThenEnd();
+        QStringList prefs = prefsLines();
+        for (int i = 0; i < 5; ++i)
+            prefs[3 + i] = texts[i];
+        writePrefs(prefs);
+        startProgram();
+        typeAndLogin(QStringLiteral("9306"));
+        ASSERT_TRUE(DazadizuDed::isOpen());
+    }
+    QStringList fields() {
+        return {dialog().TextField1().Text(), dialog().TextField2().Text(),
+                dialog().TextField3().Text(), dialog().TextField4().Text(),
+                dialog().TextField5().Text()};
+    }
+    static QStringList globals() {
+        using namespace Module1;
+        return {PrefsSheet5Name, PrefsSheet5Field1, PrefsSheet5Field2, PrefsSheet5Field3,
+                PrefsSheet5Field4};
+    }
+    QStringList fifthSheet() {
+        fw::Listbox& list = main().Listbox5();
+        return {main().TabPanel1().Caption(4), list.Heading(1), list.Heading(2), list.Heading(3),
+                list.Heading(4)};
+    }
+    QByteArray fileBytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // A press on tab `index` of the main window, through the window system as a user makes it.
+    void pressTab(int index) {
+        QWidget* top = main().widget();
+        auto* bar = main().TabPanel1().widget()->findChild<QTabBar*>();
+        ASSERT_TRUE(bar);
+        const QPoint at = bar->mapTo(top, bar->tabRect(index).center());
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+        TestSeams::ProcessEvents();
+    }
+};
+
+TEST_F(SheetCustomisationTest, OpensWithTheCurrentTextsAndBlocksTheMainWindowUntilItCloses) {
+    startWithSheet5({"Club", "Site", "  Who ", "SECRET", "x y"});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main().widget()));
+    clickCustomise();
+    ASSERT_TRUE(wCustomise::isOpen());
+    wCustomise& w = dialog();
+    EXPECT_TRUE(w.widget()->isVisible());
+    EXPECT_EQ(w.Title(), QStringLiteral("Customise the 'Other' Sheet"));
+    EXPECT_EQ(w.Width(), 424);
+    EXPECT_EQ(w.Height(), 356);
+    EXPECT_FALSE(w.Resizeable());
+    EXPECT_EQ(w.Frame(), 8);
+    EXPECT_TRUE(w.CloseButton());
+
+    EXPECT_EQ(w.Label1().Text(), Intro1 + QStringLiteral("Club") + Intro2);
+    EXPECT_TRUE(w.Label1().Bold());
+    EXPECT_EQ(w.Label1().TextSize(), 16);
+    EXPECT_TRUE(w.Label1().Multiline());
+    EXPECT_EQ(w.Label1().Alignment(), 1);
+    EXPECT_EQ(fields(), QStringList({"Club", "Site", "  Who ", "SECRET", "x y"}));
+    const QStringList captions = {w.Label2().Text(), w.Label3().Text(), w.Label4().Text(),
+                                  w.Label5().Text(), w.Label6().Text()};
+    EXPECT_EQ(captions,
+              QStringList({"Sheet Name:", "Column1:", "Column2:", "Column3:", "Column4:"}));
+    EXPECT_EQ(w.Label2().Alignment(), 2);
+    EXPECT_EQ(w.PushButton1().Caption(), QStringLiteral("Save"));
+    EXPECT_TRUE(w.PushButton1().Default());
+    EXPECT_EQ(w.PushButton2().Caption(), QStringLiteral("Cancel"));
+    EXPECT_FALSE(w.PushButton2().Cancel());
+
+    // While it is open a click on the main window does not get through: no tab change, and so
+    // no Lock Screen either, which would leave the dialog behind without a main window.
+    pressTab(2);
+    EXPECT_EQ(main().TabPanel1().Value(), 0);
+
+    // Asked again: the same dialog with what was typed; it does not fill itself afresh.
+    w.TextField2().SetText(QStringLiteral("typed"));
+    EXPECT_FALSE(main()._CommandsCustomiseOtherSheet_Action());
+    EXPECT_EQ(&dialog(), &w);
+    EXPECT_EQ(w.TextField2().Text(), QStringLiteral("typed"));
+
+    w.PushButton2().Push();
+    EXPECT_FALSE(wCustomise::isOpen());
+    TestSeams::ProcessEvents();
+    pressTab(2);
+    EXPECT_EQ(main().TabPanel1().Value(), 2);
+
+    // The Commands menu opens it too, filled afresh.
+    main().Show();
+    ASSERT_TRUE(
+        MenuBar1::instance().FindItem(QStringLiteral("CommandsCustomiseOtherSheet"))->Choose());
+    TestSeams::ProcessEvents();
+    ASSERT_TRUE(wCustomise::isOpen());
+    EXPECT_EQ(dialog().TextField2().Text(), QStringLiteral("Site"));
+    EXPECT_TRUE(TestSeams::Messages().isEmpty());
+}
+
+TEST_F(SheetCustomisationTest, EmptyTextsShowTheirDefaultsWhichCancelAndTheCloseBoxKeep) {
+    startWithSheet5({"", "", "", "", ""});
+    const QStringList empty = {"", "", "", "", ""};
+    ASSERT_EQ(fifthSheet(), empty); // the main window shows the loaded texts as they are
+    const QByteArray prefsBefore = fileBytes(prefsPath());
+    const QStringList defaults = {"Other", "Info 1", "Info 2", "Info 3", "Info 4"};
+
+    clickCustomise();
+    // The label joins its two parts round the empty name; the defaults are taken at once.
+    EXPECT_EQ(dialog().Label1().Text(), Intro1 + Intro2);
+    EXPECT_TRUE(dialog().Label1().Text().contains(QStringLiteral("called ''.")));
+    EXPECT_EQ(fields(), defaults);
+    EXPECT_EQ(globals(), defaults);
+
+    dialog().TextField1().SetText(QStringLiteral("Dropped"));
+    dialog().TextField3().SetText(QString());
+    dialog().PushButton2().Push();
+    EXPECT_FALSE(wCustomise::isOpen());
+    EXPECT_EQ(globals(), defaults);
+    EXPECT_EQ(fifthSheet(), empty);
+
+    TestSeams::ProcessEvents();
+    clickCustomise();
+    EXPECT_EQ(dialog().Label1().Text(), Intro1 + QStringLiteral("Other") + Intro2);
+    dialog().TextField5().SetText(QStringLiteral("Dropped too"));
+    dialog().widget()->close(); // the close box
+    EXPECT_FALSE(wCustomise::isOpen());
+    EXPECT_EQ(globals(), defaults);
+    EXPECT_EQ(fifthSheet(), empty);
+    EXPECT_EQ(fileBytes(prefsPath()), prefsBefore);
+    EXPECT_TRUE(TestSeams::Messages().isEmpty());
+}
+
+TEST_F(SheetCustomisationTest, SaveRenamesTheFifthSheetAndPrefsLearnItAtTheNextSave) {
+    firstRunThenEnd();
+    storeInsert(QStringLiteral("other"), SheetCatalogue::sheet(4).dataColumns,
+                {{"two", "b", "c", "d"}, {"one", "e", "f", "g"}});
+    startProgram();
+    typeAndLogin(QStringLiteral("9306"));
+    ASSERT_TRUE(DazadizuDed::isOpen());
+    fw::Listbox& list = main().Listbox5();
+    const QStringList rowsBefore = {list.Cell(0, 1), list.Cell(1, 1)};
+    ASSERT_EQ(rowsBefore, QStringList({"one", "two"}));
+    const QString widthsBefore = list.ColumnWidths();
+    const int sortedBefore = list.SortedColumn();
+    const QString otherHeading = main().Listbox4().Heading(1);
+    const QByteArray prefsBefore = fileBytes(prefsPath());
+    const QByteArray storeBefore = fileBytes(storePath());
+
+    clickCustomise();
+    dialog().TextField1().SetText(QStringLiteral("My\nSheet")); // a line end got in
+    dialog().TextField2().SetText(QString());                   // stands for its default
+    dialog().TextField3().SetText(QStringLiteral("   "));       // blanks are a text
+    dialog().TextField4().SetText(QStringLiteral(" Mixed Case "));
+    dialog().TextField5().SetText(QStringLiteral("PIN"));
+    dialog().PushButton1().Push();
+    EXPECT_FALSE(wCustomise::isOpen());
+
+    const QStringList saved = {"My\nSheet", "Info 1", "   ", " Mixed Case ", "PIN"};
+    EXPECT_EQ(globals(), saved);
+    EXPECT_EQ(fifthSheet(), saved);
+    // Nothing else on the main window moved.
+    EXPECT_EQ(list.Heading(0), QStringLiteral("Code"));
+    EXPECT_EQ(QStringList({list.Cell(0, 1), list.Cell(1, 1)}), rowsBefore);
+    EXPECT_EQ(list.ColumnWidths(), widthsBefore);
+    EXPECT_EQ(list.SortedColumn(), sortedBefore);
+    EXPECT_EQ(main().TabPanel1().Caption(3), QStringLiteral("Software Purchases"));
+    EXPECT_EQ(main().Listbox4().Heading(1), otherHeading);
+    // No file was written: not the preferences, not the store.
+    EXPECT_EQ(fileBytes(prefsPath()), prefsBefore);
+    EXPECT_EQ(fileBytes(storePath()), storeBefore);
+
+    // Opened again it shows what was saved.
+    TestSeams::ProcessEvents();
+    clickCustomise();
+    EXPECT_EQ(fields(), saved);
+    EXPECT_EQ(dialog().Label1().Text(), Intro1 + QStringLiteral("My\nSheet") + Intro2);
+    dialog().PushButton2().Push();
+    TestSeams::ProcessEvents();
+
+    // Lock Screen writes the preferences: one line each, the line end as a blank.
+    main().MainToolbar1().Click(QStringLiteral("LockScreenButton"));
+    TestSeams::ProcessEvents();
+    QStringList lines = prefsLines();
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines.mid(3, 5), QStringList({"My Sheet", "Info 1", "   ", " Mixed Case ", "PIN"}));
+
+    // The next main window of this run takes the globals; the next run takes the file.
+    typeAndLogin(QStringLiteral("9306"));
+    ASSERT_TRUE(DazadizuDed::isOpen());
+    EXPECT_EQ(fifthSheet(), saved);
+    main().MainToolbar1().Click(QStringLiteral("QuitButton"));
+    TestSeams::ProcessEvents();
+    endProgram();
+    startProgram();
+    typeAndLogin(QStringLiteral("9306"));
+    ASSERT_TRUE(DazadizuDed::isOpen());
+    EXPECT_EQ(fifthSheet(), QStringList({"My Sheet", "Info 1", "   ", " Mixed Case ", "PIN"}));
+}
+
+} // namespace

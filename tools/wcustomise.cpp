@@ -1,0 +1,130 @@
+#include "tools/wcustomise.h"
+
+#include "app/module1.h"
+#include "app/sheet_catalogue.h"
+#include "main_window/dazadizuded.h"
+
+namespace {
+
+constexpr int PairCount = 5;
+
+// The global of pair i: the sheet's name, then headings 1 to 4.
+QString& PairGlobal(int i) {
+    return i == 0 ? Module1::PrefsSheet5Name : Module1::PrefsSheet5Field(i);
+}
+
+QString PairDefault(int i) {
+    return i == 0 ? SheetCatalogue::DefaultSheet5Name() : SheetCatalogue::DefaultSheet5Field(i);
+}
+
+} // namespace
+
+void wCustomise::Layout() {
+    SetTitle(QStringLiteral("Customise the 'Other' Sheet"));
+    SetWidth(424);
+    SetHeight(356);
+    SetMinWidth(64);
+    SetMinHeight(64);
+    SetMaxWidth(32000);
+    SetMaxHeight(32000);
+    SetFrame(8);
+    SetPlacement(0);
+    SetCloseButton(true);
+    SetMinimizeButton(false);
+    SetMaximizeButton(false);
+    SetResizeable(false);
+    SetMenuBarVisible(true);
+    SetHasBackColor(false);
+    SetVisible(true);
+}
+
+void wCustomise::CreateControls() {
+    _CreateControls0();
+}
+
+void wCustomise::_CreateControls0() {
+    auto& intro = Add<fw::Label>(QStringLiteral("Label1"), 18, 8, 387, 84);
+    intro.SetTextSize(16);
+    intro.SetTextUnit(0);
+    intro.SetText(QStringLiteral("\r"));
+    intro.SetBold(true);
+    intro.SetMultiline(true);
+    intro.SetAlignment(1);
+
+    auto& nameLabel = Add<fw::Label>(QStringLiteral("Label2"), 20, 107, 110, 20);
+    nameLabel.SetTextUnit(0);
+    nameLabel.SetText(QStringLiteral("Sheet Name:"));
+    nameLabel.SetAlignment(2);
+
+    auto& name = Add<fw::TextField>(QStringLiteral("TextField1"), 138, 106, 250, 22);
+    name.SetTextUnit(0);
+    name.SetPassword(false);
+    name.SetLimitText(0);
+
+    Add<fw::Separator>(QStringLiteral("Separator1"), 20, 145, 384, 4);
+
+    constexpr int rowTop[4] = {165, 199, 233, 267};
+    for (int k = 1; k <= 4; ++k) {
+        auto& heading = Add<fw::TextField>(QStringLiteral("TextField%1").arg(k + 1), 138,
+                                           rowTop[k - 1], 250, 22);
+        heading.SetTextUnit(0);
+        heading.SetPassword(false);
+        heading.SetLimitText(0);
+    }
+    for (int k = 1; k <= 4; ++k) {
+        auto& label =
+            Add<fw::Label>(QStringLiteral("Label%1").arg(k + 2), 20, rowTop[k - 1] + 1, 110, 20);
+        label.SetTextUnit(0);
+        label.SetText(QStringLiteral("Column%1:").arg(k));
+        label.SetAlignment(2);
+    }
+
+    auto& save = Add<fw::PushButton>(QStringLiteral("PushButton1"), 318, 314, 86, 22);
+    save.SetTextUnit(0);
+    save.SetCaption(QStringLiteral("Save"));
+    save.SetDefault(true);
+    save.Action = [this] { PushButton1_Action(); };
+
+    auto& cancel = Add<fw::PushButton>(QStringLiteral("PushButton2"), 222, 314, 86, 22);
+    cancel.SetTextUnit(0);
+    cancel.SetCaption(QStringLiteral("Cancel"));
+    cancel.Action = [this] { PushButton2_Action(); };
+}
+
+fw::TextField& wCustomise::PairField(int i) {
+    return Get<fw::TextField>(QStringLiteral("TextField%1").arg(i + 1));
+}
+
+void wCustomise::Event_Open() {
+    Label1().SetText(
+        QStringLiteral(
+            "Here you can add your own customisation to sheet number 5 presently called '") +
+        Module1::PrefsSheet5Name + QStringLiteral("'. You can also add custom column names."));
+    // An empty text shows its default, and the global takes it at once, however the dialog ends.
+    for (int i = 0; i < PairCount; ++i) {
+        if (!PairGlobal(i).isEmpty()) {
+            PairField(i).SetText(PairGlobal(i));
+        } else {
+            PairField(i).SetText(PairDefault(i));
+            PairGlobal(i) = PairField(i).Text();
+        }
+    }
+}
+
+// "Save": the texts as typed, an empty one as its default, into the globals and onto the main
+// window's fifth tab and list. The preferences file follows with the next SavePrefs.
+void wCustomise::PushButton1_Action() {
+    for (int i = 0; i < PairCount; ++i) {
+        const QString typed = PairField(i).Text();
+        PairGlobal(i) = typed.isEmpty() ? PairDefault(i) : typed;
+    }
+    DazadizuDed::instance().TabPanel1().SetCaption(4, Module1::PrefsSheet5Name);
+    for (int k = 1; k <= 4; ++k)
+        DazadizuDed::instance().Listbox5().SetHeading(k, Module1::PrefsSheet5Field(k));
+    wCustomise::instance().Close();
+}
+
+// "Cancel": what was typed is dropped.
+void wCustomise::PushButton2_Action() {
+    wCustomise::instance().Close();
+}
