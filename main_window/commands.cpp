@@ -30,6 +30,10 @@ void DazadizuDed::MainToolbar1_Action(fw::ToolItem& item) {
         EditEntryCommand();
     else if (name == QStringLiteral("DeleteButton"))
         DeleteEntryCommand();
+    else if (name == QStringLiteral("BackupDatabaseButton"))
+        BackupDatabase();
+    else if (name == QStringLiteral("RestoreDatabaseButton"))
+        RestoreDatabase();
     else if (name == QStringLiteral("DazadizuDederatorButton"))
         w_DazadizuDederator::instance().Show();
     else if (name == QStringLiteral("CustomiseButton"))
@@ -65,6 +69,10 @@ void DazadizuDed::WebsiteCommand() {
 void DazadizuDed::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("CommandsLockScreen"),
                    [this] { return _CommandsLockScreen_Action(); });
+    AddMenuHandler(QStringLiteral("CommandsBackupDatabase"),
+                   [this] { return _CommandsBackupDatabase_Action(); });
+    AddMenuHandler(QStringLiteral("CommandsRestoreDatabase"),
+                   [this] { return _CommandsRestoreDatabase_Action(); });
     AddMenuHandler(QStringLiteral("CommandsDeleteSheet"),
                    [this] { return _CommandsDeleteSheet_Action(); });
     AddMenuHandler(QStringLiteral("CommandsDazadizuDederator"),

@@ -102,6 +102,10 @@ public:
     void DeleteRecord();
     void DeleteWholeSheet();
     bool _CommandsDeleteSheet_Action();
+    void BackupDatabase();
+    void RestoreDatabase();
+    bool _CommandsBackupDatabase_Action();
+    bool _CommandsRestoreDatabase_Action();
 
 protected:
     void Layout() override;

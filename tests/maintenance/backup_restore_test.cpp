@@ -1,0 +1,263 @@
+// Backup of the store file to a dated copy, and restore of such a copy, driven from the toolbar
+// and the Commands menu after a real start-up and login.
+#include "app/settings.h"
+#include "framework/date.h"
+#include "framework/msgbox.h"
+#include "framework/textfunctions.h"
+#include "maintenance/maintenance_session.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+
+namespace {
+
+const QString EOL = fw::EndOfLine();
+
+class BackupRestoreTest : public zt::MaintenanceSession {
+protected:
+    void TearDown() override {
+        fw::SetNowForTesting(std::nullopt);
+        MaintenanceSession::TearDown();
+    }
+    QString backupFolderPath() const { return home().filePath(QStringLiteral("Zelvorin Backup")); }
+    QStringList filesIn(const QString& folder) const {
+        return QDir(folder).entryList(
+            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
+    QString backupAt(int y, int mo, int d, int h, int mi, int s) {
+        fw::SetNowForTesting(fw::Date(y, mo, d, h, mi, s));
+        click("BackupDatabaseButton");
+        return TestSeams::Messages().value(0);
+    }
+    QString okMessage() const {
+        return QStringLiteral("OK Backup created in:") + EOL + EOL + backupFolderPath();
+    }
+    QString restoreQuestion() const {
+        return QStringLiteral("This will delete the current database") + EOL + EOL +
+               QStringLiteral("You will need to know the password") + EOL +
+               QStringLiteral("for the restored database...continue?");
+    }
+};
+
+TEST_F(BackupRestoreTest, ABackupIsAByteCopyNamedFromOneReadingOfTheClock) {
+    firstRunThenEnd();
+    seedEntries();
+    startAndLogin();
+    const struct {
+        int y, mo, d, h, mi, s;
+        const char* name;
+        bool fromMenu;
+    } cases[] = {
+        {2013, 5, 7, 9, 5, 3, "ZLRBackup-2013-5-7-905-03.rsd", false},
+        {2013, 12, 31, 23, 59, 59, "ZLRBackup-2013-12-31-2359-59.rsd", true},
+        {2014, 1, 1, 0, 0, 0, "ZLRBackup-2014-1-1-000-00.rsd", false},
+        {2013, 10, 10, 10, 10, 10, "ZLRBackup-2013-10-10-1010-10.rsd", true},
+    };
+    // The folder has gone since start-up; the backup makes it again.
+    ASSERT_TRUE(QDir(backupFolderPath()).removeRecursively());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::SetNowForTesting(fw::Date(c.y, c.mo, c.d, c.h, c.mi, c.s));
+        if (c.fromMenu)
+            choose("CommandsBackupDatabase");
+        else
+            click("BackupDatabaseButton");
+        EXPECT_EQ(TestSeams::Messages(), QStringList{okMessage()}); // the folder, not the file
+        const QByteArray copy = fileBytes(backupFolderPath() + u'/' + QString::fromUtf8(c.name));
+        EXPECT_FALSE(copy.isEmpty());
+        EXPECT_EQ(copy, fileBytes(storePath()));
+        TestSeams::Reset();
+    }
+    EXPECT_EQ(filesIn(backupFolderPath()).size(), 4); // nothing else was left there
+    EXPECT_FALSE(main()._CommandsBackupDatabase_Action());
+    TestSeams::Reset();
+    EXPECT_EQ(main().Listbox1().ListCount(), 3); // the window is as it was
+}
+
+TEST_F(BackupRestoreTest, TwoBackupsInOneSecondLeaveOneCompleteCopyOfTheLaterStore) {
+    startAndLogin();
+    EXPECT_EQ(backupAt(2013, 5, 7, 9, 5, 3), okMessage());
+    TestSeams::Reset();
+    seedEntries();
+    EXPECT_EQ(backupAt(2013, 5, 7, 9, 5, 3), okMessage());
+    EXPECT_EQ(filesIn(backupFolderPath()),
+              (QStringList{"ZLRBackup-2013-5-7-905-03.rsd", "prefs.txt"}));
+    EXPECT_EQ(fileBytes(backupFolderPath() + QStringLiteral("/ZLRBackup-2013-5-7-905-03.rsd")),
+              fileBytes(storePath()));
+}
+
+TEST_F(BackupRestoreTest, AFailedBackupSaysWhyAndLeavesNoFileUnderItsName) {
+    startAndLogin();
+    const QString name = QStringLiteral("ZLRBackup-2013-5-7-905-03.rsd");
+    const QString away = storePath() + QStringLiteral(".away");
+    const struct {
+        const char* what;
+        std::function<void()> breakIt, mendIt;
+        QString reason;
+    } cases[] = {
+        {"the store file is missing", [&] { ASSERT_TRUE(QFile::rename(storePath(), away)); },
+         [&] { ASSERT_TRUE(QFile::rename(away, storePath())); },
+         QStringLiteral("The database file was not found:") + EOL + storePath()},
+        {"the backup folder cannot be made",
+         [&] {
+             ASSERT_TRUE(QDir(backupFolderPath()).removeRecursively());
+             QFile blocker(backupFolderPath());
+             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+         },
+         [&] {
+             ASSERT_TRUE(QFile::remove(backupFolderPath()));
+             ASSERT_TRUE(QDir(home()).mkdir(QStringLiteral("Zelvorin Backup")));
+         },
+         QStringLiteral("The backup folder could not be created:") + EOL + backupFolderPath()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.breakIt();
+        EXPECT_EQ(backupAt(2013, 5, 7, 9, 5, 3),
+                  QStringLiteral("The backup could not be created.") + EOL + EOL + c.reason);
+        EXPECT_FALSE(QFileInfo::exists(backupFolderPath() + u'/' + name));
+        c.mendIt();
+        EXPECT_TRUE(filesIn(backupFolderPath()).filter(QStringLiteral("ZLRBackup")).isEmpty());
+        TestSeams::Reset();
+    }
+}
+
+TEST_F(BackupRestoreTest, CancellingOrAnsweringNoLeavesTheStoreAndTheProgramAsTheyWere) {
+    startAndLogin();
+    backupAt(2013, 5, 7, 9, 5, 3);
+    TestSeams::Reset();
+    seedEntries(); // the store now differs from the backup
+    const QByteArray store = fileBytes(storePath());
+
+    TestSeams::ScriptFileDialogCancel();
+    click("RestoreDatabaseButton");
+    EXPECT_TRUE(TestSeams::Messages().isEmpty());
+    ASSERT_EQ(TestSeams::FileDialogs().size(), 1);
+    const fw::FileDialogRecord shown = TestSeams::FileDialogs().first();
+    EXPECT_EQ(shown.kind, fw::FileDialogRecord::Kind::Open);
+    EXPECT_EQ(shown.title, QStringLiteral("Select BACKUP .rsd text file to restore"));
+    EXPECT_EQ(shown.initialFolder, backupFolderPath());
+    EXPECT_EQ(shown.filterName, QStringLiteral("sql database/rsd"));
+    EXPECT_EQ(shown.filterTypeCode, QStringLiteral("RSD"));
+    EXPECT_EQ(shown.filterExtensions, QStringLiteral("rsd;RSD"));
+
+    TestSeams::ScriptFileDialog(backupFolderPath() +
+                                QStringLiteral("/ZLRBackup-2013-5-7-905-03.rsd"));
+    TestSeams::ScriptAnswer(fw::MsgBoxNo);
+    choose("CommandsRestoreDatabase");
+    EXPECT_EQ(TestSeams::Messages(), QStringList{restoreQuestion()});
+    EXPECT_EQ(TestSeams::MessageLog().first().buttons, 36);
+
+    EXPECT_EQ(fileBytes(storePath()), store);
+    EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
+    EXPECT_TRUE(DazadizuDed::isOpen());
+}
+
+TEST_F(BackupRestoreTest, ARestoredBackupBringsBackItsEntriesAndItsMasterPassword) {
+    firstRunThenEnd();
+    seedEntries();
+    startAndLogin();
+    backupAt(2013, 5, 7, 9, 5, 3);
+    TestSeams::Reset();
+    // Later: a new master password and one sheet emptied.
+    setMasterPassword(QStringLiteral("later password"));
+    storeExecute({QStringLiteral("DELETE FROM web")});
+    // A backup kept elsewhere is restored the same way.
+    const QString kept = home().filePath(QStringLiteral("kept.rsd"));
+    ASSERT_TRUE(
+        QFile::copy(backupFolderPath() + QStringLiteral("/ZLRBackup-2013-5-7-905-03.rsd"), kept));
+
+    TestSeams::ScriptFileDialog(kept);
+    TestSeams::ScriptAnswer(fw::MsgBoxYes);
+    click("RestoreDatabaseButton");
+    EXPECT_EQ(TestSeams::Messages(),
+              (QStringList{restoreQuestion(), QStringLiteral("Zelvorin will now exit") + EOL +
+                                                  QStringLiteral("Restart with restored "
+                                                                 "databases password")}));
+    EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0});
+    EXPECT_FALSE(DazadizuDed::isOpen());
+    EXPECT_EQ(fileBytes(storePath()), fileBytes(kept));
+    EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))), QStringList{"ZLRDatabase.rsd"});
+    endProgram();
+
+    // The next start opens the restored store: only the password it holds lets the user in.
+    startProgram();
+    typeAndLogin(QStringLiteral("later password"));
+    EXPECT_FALSE(DazadizuDed::isOpen());
+    endProgram();
+    startProgram();
+    typeAndLogin(QStringLiteral("9306"));
+    ASSERT_TRUE(DazadizuDed::isOpen());
+    EXPECT_EQ(main().Listbox1().ListCount(), 3);
+}
+
+TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
+    startAndLogin();
+    seedEntries();
+    const QByteArray store = fileBytes(storePath());
+    const QString notes = home().filePath(QStringLiteral("notes.rsd"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("web,site,user,password\n");
+    }
+    // Real stores, but one under another key and one without its master-password row.
+    auto makeStore = [&](const QString& name, const QString& key, bool withPassRow) {
+        const QString path = home().filePath(name);
+        fw::Database db;
+        db.SetDatabaseFile(fw::FolderItem(path));
+        db.SetEncryptionKey(key);
+        EXPECT_TRUE(db.CreateDatabaseFile());
+        EXPECT_TRUE(db.SQLExecute(PassTable::CreateTableStatement()));
+        if (withPassRow) {
+            EXPECT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO pass (mainpwd) VALUES ('x')")));
+        }
+        db.Commit();
+        db.Close();
+        return path;
+    };
+    const QString otherKey =
+        makeStore(QStringLiteral("other-key.rsd"), QStringLiteral("someoneelseskeyentirely"), true);
+    const QString noPass = makeStore(QStringLiteral("no-pass.rsd"), Settings::DatabaseKey(), false);
+
+    const QString notAStore = QStringLiteral("The chosen file is not a Zelvorin database that can "
+                                             "be opened.");
+    const struct {
+        const char* what;
+        QString chosen;
+        bool asked;
+        QString reason;
+    } cases[] = {
+        {"the store itself", storePath(), false,
+         QStringLiteral("The chosen file is the database in use.")},
+        {"a text file", notes, true, notAStore},
+        {"a store under another key", otherKey, true, notAStore},
+        {"a store without its master password", noPass, true, notAStore},
+        {"a file that has gone", home().filePath(QStringLiteral("gone.rsd")), true,
+         QStringLiteral("The chosen file could not be copied.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSeams::ScriptFileDialog(c.chosen);
+        if (c.asked)
+            TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        click("RestoreDatabaseButton");
+        const QStringList shown = TestSeams::Messages();
+        ASSERT_EQ(shown.size(), c.asked ? 2 : 1);
+        EXPECT_EQ(shown.last(), QStringLiteral("The backup could not be restored.") + EOL + EOL +
+                                    c.reason + EOL + EOL +
+                                    QStringLiteral("Your current database has not been changed."));
+        EXPECT_EQ(fileBytes(storePath()), store);
+        EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
+                  QStringList{"ZLRDatabase.rsd"});
+        EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
+        EXPECT_TRUE(DazadizuDed::isOpen());
+        TestSeams::Reset();
+    }
+    // The program goes on with its store.
+    main().ReloadSheetList(0);
+    EXPECT_EQ(main().Listbox1().ListCount(), 3);
+}
+
+} // namespace
