@@ -19,6 +19,10 @@ struct Sheet {
     QString fixedTabCaption; // the laid-out caption; the fifth sheet's is only its default
     int sortColumn;          // the list column the sheet's list is sorted by
     QString csvDefaultName;  // default file name offered by the CSV export
+    // How the CSV questions name the sheet ("from 'Web Logins' sheet", "into 'Web Logins' sheet").
+    // Fixed texts: the fifth sheet is "'Other'" in them whatever its tab is called.
+    QString csvExportPhrase;
+    QString csvImportPhrase;
     QString columnWidths;    // the list's column widths, one percentage per column, key 0%
     QStringList headings;    // headings of list columns 1..n (the fifth sheet's: its defaults)
 
