@@ -34,6 +34,10 @@ void DazadizuDed::MainToolbar1_Action(fw::ToolItem& item) {
         BackupDatabase();
     else if (name == QStringLiteral("RestoreDatabaseButton"))
         RestoreDatabase();
+    else if (name == QStringLiteral("ExportCSVButton"))
+        ExportCSVCommand();
+    else if (name == QStringLiteral("ImportCSVButton"))
+        ImportCSVCommand(true);
     else if (name == QStringLiteral("DazadizuDederatorButton"))
         w_DazadizuDederator::instance().Show();
     else if (name == QStringLiteral("CustomiseButton"))
@@ -83,6 +87,10 @@ void DazadizuDed::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("CommandsShowTips"),
                    [this] { return _CommandsShowTips_Action(); });
     AddMenuHandler(QStringLiteral("CommandsAbout"), [this] { return _CommandsAbout_Action(); });
+    AddMenuHandler(QStringLiteral("CommandsExportCSV"),
+                   [this] { return _CommandsExportCSV_Action(); });
+    AddMenuHandler(QStringLiteral("CommandsImportCSV"),
+                   [this] { return _CommandsImportCSV_Action(); });
 }
 
 bool DazadizuDed::_CommandsLockScreen_Action() {

@@ -107,6 +107,23 @@ public:
     bool _CommandsBackupDatabase_Action();
     bool _CommandsRestoreDatabase_Action();
 
+    // CSV exchange of one sheet (maintenance/csv_exchange.cpp). The exporters write sheet 0 to 4
+    // to a file the user names, the importers replace its table by a file the user picks; their
+    // callers have asked the user first. ImportList fills `list` from the file at `path`.
+    void CSVExport_Tab1();
+    void CSVExport_Tab2();
+    void CSVExport_Tab3();
+    void CSVExport_Tab4();
+    void CSVExport_Tab5();
+    void CSVImport_Tab1();
+    void CSVImport_Tab2();
+    void CSVImport_Tab3();
+    void CSVImport_Tab4();
+    void CSVImport_Tab5();
+    void ImportList(const QString& name, const QString& path, fw::Listbox& list);
+    bool _CommandsExportCSV_Action();
+    bool _CommandsImportCSV_Action();
+
 protected:
     void Layout() override;
     void CreateControls() override;
@@ -132,4 +149,10 @@ private:
     void NewEntryCommand();
     void EditEntryCommand();
     void DeleteEntryCommand();
+    void ExportCSVCommand();
+    void ImportCSVCommand(bool withBackupAdvice);
+
+    // The CSV exchange, written once for all sheets.
+    void ExportSheetCSV(int sheet);
+    void ImportSheetCSV(int sheet);
 };

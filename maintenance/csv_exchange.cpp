@@ -1,0 +1,234 @@
+// CSV exchange of one sheet: the export of a sheet's list to a file, the reading of a file into a
+// sheet's list, and the import that replaces a sheet's table by the lines of a file. The five
+// named exporters and importers only pick their sheet; the work is written once, driven by the
+// sheet catalogue.
+#include "app/module1.h"
+#include "app/sheet_catalogue.h"
+#include "framework/database.h"
+#include "framework/filedialog.h"
+#include "framework/folderitem.h"
+#include "framework/listbox.h"
+#include "framework/msgbox.h"
+#include "framework/textfunctions.h"
+#include "main_window/dazadizuded.h"
+#include "maintenance/csv_file.h"
+
+namespace {
+
+const QString kNotCreated = QStringLiteral("The file could not be created!");
+const QString kNotRead = QStringLiteral("Error Reading input file: ");
+const QString kNotOpened = QStringLiteral("The database couldn't be opened - nothing was changed.");
+
+using Routine = void (DazadizuDed::*)();
+constexpr Routine kExporters[SheetCatalogue::SheetCount] = {
+    &DazadizuDed::CSVExport_Tab1, &DazadizuDed::CSVExport_Tab2, &DazadizuDed::CSVExport_Tab3,
+    &DazadizuDed::CSVExport_Tab4, &DazadizuDed::CSVExport_Tab5};
+constexpr Routine kImporters[SheetCatalogue::SheetCount] = {
+    &DazadizuDed::CSVImport_Tab1, &DazadizuDed::CSVImport_Tab2, &DazadizuDed::CSVImport_Tab3,
+    &DazadizuDed::CSVImport_Tab4, &DazadizuDed::CSVImport_Tab5};
+
+bool isSheet(int value) {
+    return value >= 0 && value < SheetCatalogue::SheetCount;
+}
+
+// The lines go to a temporary file beside the chosen one, which takes the chosen name only when
+// every line was written: a failed export leaves no partial file, and a file that was there
+// before stays as it was.
+bool writeListAsCsv(const fw::Listbox& list, const fw::FolderItem& target) {
+    const auto folder = target.Parent();
+    const auto temporary =
+        folder ? folder->Child(QStringLiteral(".") + target.Name() + QStringLiteral(".part"))
+               : std::nullopt;
+    if (!temporary)
+        return false;
+    auto out = temporary->CreateTextFile();
+    if (!out)
+        return false;
+    bool written = true;
+    for (int row = 0; written && row < list.ListCount(); ++row) {
+        QStringList fields; // column 0, the key, stays out of the file
+        for (int column = 1; column < list.ColumnCount(); ++column)
+            fields << list.Cell(row, column);
+        written = out->WriteLine(CsvFile::JoinFields(fields));
+    }
+    written = out->Close() && written;
+    out.reset();
+    if (!written || !temporary->MoveFileTo(target)) {
+        temporary->Delete();
+        return false;
+    }
+    return true;
+}
+
+// "INSERT INTO web (c1, web_name, web_more, web_user, web_pass) VALUES(7, ?, ?, ?, ?)": only the
+// key, a number made here, is part of the text; every value is bound.
+QString insertStatement(const SheetCatalogue::Sheet& sheet, int key) {
+    QString sql = QStringLiteral("INSERT INTO ") + sheet.table + QStringLiteral(" (") +
+                  sheet.keyColumn + QStringLiteral(", ") +
+                  sheet.dataColumns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES(") +
+                  fw::Str(key);
+    for (qsizetype k = 0; k < sheet.dataColumns.size(); ++k)
+        sql += QStringLiteral(", ?");
+    return sql + QLatin1Char(')');
+}
+
+// Empties the sheet's table and writes one entry per row of `list`, keyed 0, 1, 2 … in the
+// list's order, all in one transaction: afterwards the table holds exactly the list's rows, or,
+// after one alert in the store's own words, exactly what it held before.
+void replaceTable(const SheetCatalogue::Sheet& sheet, const fw::Listbox& list) {
+    fw::Database* db = Module1::Db.get();
+    if (!db || !db->Connect()) {
+        fw::MsgBox(kNotOpened);
+        return;
+    }
+    bool ok =
+        db->BeginTransaction() && db->SQLExecute(QStringLiteral("DELETE FROM ") + sheet.table);
+    for (int row = 0; ok && row < list.ListCount(); ++row) {
+        fw::PreparedStatement statement = db->Prepare(insertStatement(sheet, row));
+        for (int k = 1; k <= sheet.dataColumns.size(); ++k) {
+            statement.BindType(k - 1, 3);
+            statement.Bind(k - 1, list.Cell(row, k));
+        }
+        ok = statement.SQLExecute();
+    }
+    ok = ok && db->Commit();
+    const QString failure = ok ? QString() : db->ErrorMessage();
+    if (!ok)
+        db->Rollback();
+    db->Close();
+    if (!ok)
+        fw::MsgBox(failure);
+}
+
+} // namespace
+
+// --- the questions -------------------------------------------------------------------------------
+
+void DazadizuDed::ExportCSVCommand() {
+    const int sheet = CurrentSheet();
+    if (!isSheet(sheet))
+        return;
+    const QString eol = fw::EndOfLine();
+    const QString question = QStringLiteral("This will create a CSV file") + eol +
+                             SheetCatalogue::sheet(sheet).csvExportPhrase + eol + eol +
+                             QStringLiteral("Is that what you want to do?");
+    if (fw::MsgBox(question, 36, QString()) == fw::MsgBoxYes)
+        (this->*kExporters[sheet])();
+}
+
+// The toolbar's question adds advice to back up first; the menu's puts an empty line before its
+// last sentence instead.
+void DazadizuDed::ImportCSVCommand(bool withBackupAdvice) {
+    const int sheet = CurrentSheet();
+    if (!isSheet(sheet))
+        return;
+    const QString eol = fw::EndOfLine();
+    const QString phrase = SheetCatalogue::sheet(sheet).csvImportPhrase;
+    const QString question =
+        withBackupAdvice
+            ? QStringLiteral("This will import a CSV file") + eol + phrase + eol +
+                  QStringLiteral("Is that what you want to do?") + eol + eol +
+                  QStringLiteral("If you are unsure select 'NO' and create a backup first")
+            : QStringLiteral("This will import a CSV file") + eol + phrase + eol + eol +
+                  QStringLiteral("Is that what you want to do?");
+    if (fw::MsgBox(question, 36, QString()) == fw::MsgBoxYes)
+        (this->*kImporters[sheet])();
+}
+
+bool DazadizuDed::_CommandsExportCSV_Action() {
+    ExportCSVCommand();
+    return false;
+}
+
+bool DazadizuDed::_CommandsImportCSV_Action() {
+    ImportCSVCommand(false);
+    return false;
+}
+
+// --- export --------------------------------------------------------------------------------------
+
+void DazadizuDed::CSVExport_Tab1() {
+    ExportSheetCSV(0);
+}
+void DazadizuDed::CSVExport_Tab2() {
+    ExportSheetCSV(1);
+}
+void DazadizuDed::CSVExport_Tab3() {
+    ExportSheetCSV(2);
+}
+void DazadizuDed::CSVExport_Tab4() {
+    ExportSheetCSV(3);
+}
+void DazadizuDed::CSVExport_Tab5() {
+    ExportSheetCSV(4);
+}
+
+// Writes the texts the sheet's list shows, in the order it shows them; the store is not read.
+void DazadizuDed::ExportSheetCSV(int sheet) {
+    const auto target =
+        fw::GetSaveFolderItem(fw::FileType(QStringLiteral("text/plain"), QString(), QString()),
+                              SheetCatalogue::sheet(sheet).csvDefaultName);
+    if (!target)
+        return;
+    if (!writeListAsCsv(SheetList(sheet), *target))
+        fw::MsgBox(kNotCreated);
+}
+
+// --- import --------------------------------------------------------------------------------------
+
+void DazadizuDed::CSVImport_Tab1() {
+    ImportSheetCSV(0);
+}
+void DazadizuDed::CSVImport_Tab2() {
+    ImportSheetCSV(1);
+}
+void DazadizuDed::CSVImport_Tab3() {
+    ImportSheetCSV(2);
+}
+void DazadizuDed::CSVImport_Tab4() {
+    ImportSheetCSV(3);
+}
+void DazadizuDed::CSVImport_Tab5() {
+    ImportSheetCSV(4);
+}
+
+// Empties `list` and appends one row per entry of the file, in file order: cell 0 (the key) empty,
+// cell k the entry's k-th field, empty where the entry has fewer fields, extra fields dropped.
+// A file that cannot be had or read says so and leaves the list empty; so does a file without
+// entries, silently.
+void DazadizuDed::ImportList(const QString& name, const QString& path, fw::Listbox& list) {
+    const int columns = list.ColumnCount();
+    list.DeleteAllRows();
+    const auto file = fw::GetFolderItem(path);
+    auto in = file ? file->OpenAsTextFile() : nullptr;
+    if (!in) {
+        fw::MsgBox(kNotRead + name);
+        return;
+    }
+    const QList<QStringList> entries = CsvFile::ParseEntries(in->ReadAll());
+    in->Close();
+    for (const QStringList& fields : entries) {
+        QStringList cells{QString()};
+        cells.append(fields.mid(0, columns - 1));
+        list.AddRow(cells);
+    }
+}
+
+// Replaces the sheet's table by the file's entries, keyed from 0 in file order. A cancelled
+// dialog changes nothing; a file that gives no entries leaves the table as it is. Either way the
+// list ends showing the table, sorted, with no row selected.
+void DazadizuDed::ImportSheetCSV(int sheet) {
+    fw::OpenDialog dialog;
+    dialog.SetInitialDirectory(fw::SpecialFolder::Desktop());
+    dialog.SetTitle(QStringLiteral("Select a CSV text file"));
+    dialog.SetFilter(
+        fw::FileType(QStringLiteral("text/csv"), QStringLiteral("CSV"), QStringLiteral("csv;CSV")));
+    const auto chosen = dialog.ShowModal();
+    if (!chosen)
+        return;
+    fw::Listbox& list = SheetList(sheet);
+    ImportList(chosen->Name(), chosen->AbsolutePath(), list);
+    if (list.ListCount() > 0)
+        replaceTable(SheetCatalogue::sheet(sheet), list);
+    ReloadSheetList(sheet);
+}

@@ -1,0 +1,469 @@
+// The CSV exchange as the user meets it: the questions of the toolbar and the Commands menu, the
+// file dialogs, the file's bytes, the replaced table and the reloaded list.
+#include "app/module1.h"
+#include "app/sheet_catalogue.h"
+#include "app/store.h"
+#include "framework/folderitem.h"
+#include "framework/menu.h"
+#include "framework/msgbox.h"
+#include "framework/textfunctions.h"
+#include "main_window/menubar1.h"
+#include "main_window/program_session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using SheetCatalogue::SheetCount;
+using Rows = std::vector<QStringList>;
+
+// Entries of each sheet, in key order; the lists show them sorted by their sort column.
+const Rows kSeed[SheetCount] = {
+    {{"bank.example", "Zeta bank", "zed", "pw1"},
+     {"https://mail.example", "Alpha mail", "al", "pw2"},
+     {"shop.example", "Mike shop", "mi", "pw3"}},
+    {{"pop.zulu.example", "z@zulu.example", "z", "p"},
+     {"imap.alpha.example", "a@alpha.example", "a", "p"}},
+    {{"Yellow Bank", "11-22-33", "1234", "Visa", "01/20", "01/29", "123", "4321"},
+     {"Blue Bank", "44-55-66", "5678", "Debit", "02/21", "02/27", "456", "8765"}},
+    {{"KEY-1", "Me", "Writer", "writer.example"}, {"KEY-2", "Me", "Painter", "painter.example"}},
+    {{"two", "x", "y", "z"}, {"one", "x", "y", "z"}},
+};
+
+class CsvTest : public zt::ProgramSession {
+protected:
+    DazadizuDed& main() { return DazadizuDed::instance(); }
+
+    void seedAndLogin() {
+        firstRunThenEnd();
+        for (int sheet = 0; sheet < SheetCount; ++sheet)
+            storeInsert(SheetCatalogue::sheet(sheet).table,
+                        SheetCatalogue::sheet(sheet).dataColumns, kSeed[sheet]);
+        startAndLogin();
+    }
+
+    void click(const char* itemName) {
+        main().MainToolbar1().Click(QString::fromLatin1(itemName));
+        TestSeams::ProcessEvents();
+    }
+    void choose(const char* entry) {
+        ASSERT_TRUE(MenuBar1::instance().FindItem(QString::fromLatin1(entry))->Choose()) << entry;
+        TestSeams::ProcessEvents();
+    }
+
+    QString path(const QString& name) const { return home().filePath(name); }
+
+    static QByteArray readBytes(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static void writeBytes(const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    // The sheet's table as stored: key, then the data columns, in key order.
+    Rows tableRows(int sheet) {
+        const auto& s = SheetCatalogue::sheet(sheet);
+        auto db = Store::NewStoreObject();
+        EXPECT_TRUE(db->Connect());
+        fw::RecordSet rs =
+            db->SQLSelect(SheetCatalogue::SelectStatement(s) + " ORDER BY " + s.keyColumn);
+        Rows rows;
+        while (!rs.Eof()) {
+            QStringList row{rs.Field(s.keyColumn).StringValue()};
+            for (const QString& column : s.dataColumns)
+                row << rs.Field(column).StringValue();
+            rows.push_back(row);
+            rs.MoveNext();
+        }
+        db->Close();
+        return rows;
+    }
+    // The list's rows as shown, every cell.
+    static Rows listRows(fw::Listbox& list) {
+        Rows rows;
+        for (int r = 0; r < list.ListCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < list.ColumnCount(); ++c)
+                row << list.Cell(r, c);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    // The seeded table of a sheet with its keys 1, 2, ….
+    static Rows seededTable(int sheet) {
+        Rows rows;
+        for (size_t i = 0; i < kSeed[sheet].size(); ++i)
+            rows.push_back(QStringList{QString::number(i + 1)} + kSeed[sheet][i]);
+        return rows;
+    }
+    // Exactly one message was shown since the last reset, and it was this alert.
+    static void expectOnlyAlert(const QString& text) {
+        const auto log = TestSeams::MessageLog();
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_EQ(log[0].text, text);
+        EXPECT_EQ(log[0].buttons, 0);
+    }
+};
+
+// --- export --------------------------------------------------------------------------------------
+
+TEST_F(CsvTest, ExportAsksNamesTheSheetAndWritesItsListInShownOrderWithoutKeys) {
+    firstRunThenEnd();
+    for (int sheet = 0; sheet < SheetCount; ++sheet)
+        storeInsert(SheetCatalogue::sheet(sheet).table, SheetCatalogue::sheet(sheet).dataColumns,
+                    kSeed[sheet]);
+    QStringList prefs = prefsLines();
+    prefs[3] = QStringLiteral("Club"); // the fifth sheet renamed: the texts still say 'Other'
+    writePrefs(prefs);
+    startAndLogin();
+
+    struct Expect {
+        const char* phrase;
+        const char* defaultName;
+        QByteArray bytes;
+    };
+    const Expect expected[SheetCount] = {
+        {"from 'Web Logins' sheet", "Web-Sheet1.csv",
+         "https://mail.example,Alpha mail,al,pw2\nshop.example,Mike shop,mi,pw3\n"
+         "bank.example,Zeta bank,zed,pw1\n"},
+        {"from 'Email or FTP Accounts' sheet", "Email-Sheet2.csv",
+         "imap.alpha.example,a@alpha.example,a,p\npop.zulu.example,z@zulu.example,z,p\n"},
+        {"from 'Bank Accounts and PINs' sheet", "Bank-Sheet3.csv",
+         "Blue Bank,44-55-66,5678,Debit,02/21,02/27,456,8765\n"
+         "Yellow Bank,11-22-33,1234,Visa,01/20,01/29,123,4321\n"},
+        {"from 'Software Purchases' sheet", "Software-Sheet4.csv",
+         "KEY-2,Me,Painter,painter.example\nKEY-1,Me,Writer,writer.example\n"},
+        {"from 'Other' sheet", "Other-Sheet5.csv", "one,x,y,z\ntwo,x,y,z\n"},
+    };
+    for (int sheet = 0; sheet < SheetCount; ++sheet) {
+        SCOPED_TRACE(sheet);
+        main().TabPanel1().SetValue(sheet);
+        // The toolbar and the menu ask the same question and write the same file.
+        const QString viaToolbar = path(QStringLiteral("toolbar-%1.csv").arg(sheet));
+        const QString viaMenu = path(QStringLiteral("menu-%1.csv").arg(sheet));
+        TestSeams::Reset();
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        TestSeams::ScriptFileDialog(viaToolbar);
+        click("ExportCSVButton");
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        TestSeams::ScriptFileDialog(viaMenu);
+        choose("CommandsExportCSV");
+
+        const QString question = QStringLiteral("This will create a CSV file") + fw::EndOfLine() +
+                                 QString::fromUtf8(expected[sheet].phrase) + fw::EndOfLine() +
+                                 fw::EndOfLine() + QStringLiteral("Is that what you want to do?");
+        const auto messages = TestSeams::MessageLog();
+        ASSERT_EQ(messages.size(), 2); // the questions, and nothing after a good export
+        for (const auto& m : messages) {
+            EXPECT_EQ(m.text, question);
+            EXPECT_EQ(m.buttons, 36);
+            EXPECT_EQ(m.title, QString());
+        }
+        const auto dialogs = TestSeams::FileDialogs();
+        ASSERT_EQ(dialogs.size(), 2);
+        for (const auto& d : dialogs) {
+            EXPECT_EQ(d.kind, fw::FileDialogRecord::Kind::Save);
+            EXPECT_EQ(d.defaultName, QString::fromUtf8(expected[sheet].defaultName));
+            EXPECT_EQ(d.filterName, QStringLiteral("text/plain"));
+        }
+        EXPECT_EQ(readBytes(viaToolbar), expected[sheet].bytes);
+        EXPECT_EQ(readBytes(viaMenu), expected[sheet].bytes);
+    }
+    // Nothing but the chosen files was left behind.
+    EXPECT_EQ(home().entryList({"*.csv*", ".*.part"}, QDir::Files | QDir::Hidden).size(), 10);
+}
+
+TEST_F(CsvTest, ExportWritesWhatTheListShowsAndAnEmptySheetGivesAnEmptyFile) {
+    seedAndLogin();
+    // A row the list shows differently from the store is written as shown.
+    main().Listbox4().SetCell(0, 3, QStringLiteral("  Painter Pro  "));
+    main().TabPanel1().SetValue(3);
+    TestSeams::ScriptAnswer(fw::MsgBoxYes);
+    TestSeams::ScriptFileDialog(path("soft.csv"));
+    click("ExportCSVButton");
+    EXPECT_EQ(readBytes(path("soft.csv")),
+              "KEY-2,Me,  Painter Pro  ,painter.example\nKEY-1,Me,Writer,writer.example\n");
+
+    main().Listbox2().DeleteAllRows();
+    main().TabPanel1().SetValue(1);
+    TestSeams::ScriptAnswer(fw::MsgBoxYes);
+    TestSeams::ScriptFileDialog(path("email.csv"));
+    click("ExportCSVButton");
+    EXPECT_EQ(readBytes(path("email.csv")), QByteArray());
+}
+
+TEST_F(CsvTest, ExportAnsweredNoOrCancelledWritesNothing) {
+    seedAndLogin();
+    TestSeams::Reset();
+    TestSeams::ScriptAnswer(fw::MsgBoxNo);
+    click("ExportCSVButton");
+    EXPECT_TRUE(TestSeams::FileDialogs().isEmpty()); // No: not even the dialog
+    TestSeams::ScriptAnswer(fw::MsgBoxYes);
+    TestSeams::ScriptFileDialogCancel();
+    choose("CommandsExportCSV");
+    EXPECT_EQ(TestSeams::Messages().size(), 2); // the two questions only
+    EXPECT_EQ(TestSeams::FileDialogs().size(), 1);
+    EXPECT_TRUE(home().entryList({"*.csv*", ".*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(CsvTest, AnUncreatableFileSaysSoAndLeavesNoFileBehind) {
+    seedAndLogin();
+    ASSERT_TRUE(home().mkdir(QStringLiteral("taken.csv")));
+    const QString targets[] = {path("missing-folder/out.csv"), path("taken.csv")};
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        TestSeams::Reset();
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        TestSeams::ScriptFileDialog(target);
+        click("ExportCSVButton");
+        const QStringList messages = TestSeams::Messages();
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[1], QStringLiteral("The file could not be created!"));
+    }
+    EXPECT_FALSE(QFile::exists(path("missing-folder")));
+    EXPECT_TRUE(QFileInfo(path("taken.csv")).isDir());
+    EXPECT_EQ(home().entryList({".*.part"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// --- import --------------------------------------------------------------------------------------
+
+TEST_F(CsvTest, ImportReplacesTheSheetWithTheFileKeyedFromZeroAndShowsItSorted) {
+    seedAndLogin();
+    const QByteArray files[SheetCount] = {
+        "c.example,Charlie,u3,p3\na.example,Bravo,u1,p1\nb.example,Alpha,u2,p2\n",
+        "mx2,b@x,u,p\nmx1,a@x,u,p\n",
+        "Bank B,1,2,3,4,5,6,7\nBank A,1,2,3,4,5,6,7\n",
+        "K1,Me,Zed,w\nK2,Me,Ann,w\nK3,Me,Max,w\n",
+        "b,1,2,3\na,1,2,3\n",
+    };
+    const char* phrases[SheetCount] = {"into 'Web Logins' sheet",
+                                       "into 'Email or FTP Accounts' sheet",
+                                       "into 'Bank Accounts and PINs' sheet",
+                                       "into 'Software Purchases' sheet", "into 'Other' sheet"};
+    for (int sheet = 0; sheet < SheetCount; ++sheet) {
+        SCOPED_TRACE(sheet);
+        const auto& s = SheetCatalogue::sheet(sheet);
+        fw::Listbox& list = main().SheetList(sheet);
+        main().TabPanel1().SetValue(sheet);
+        clickRow(list, 0);
+        ASSERT_TRUE(main().MainToolbar1().EditButton().Enabled());
+        const QString file = path(QStringLiteral("in-%1.csv").arg(sheet));
+        writeBytes(file, files[sheet]);
+        TestSeams::Reset();
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        TestSeams::ScriptFileDialog(file);
+        // The toolbar for even sheets, the menu for odd ones: their questions differ.
+        const bool toolbar = sheet % 2 == 0;
+        if (toolbar)
+            click("ImportCSVButton");
+        else
+            choose("CommandsImportCSV");
+
+        const QString eol = fw::EndOfLine();
+        const QString phrase = QString::fromUtf8(phrases[sheet]);
+        const QString question =
+            toolbar ? QStringLiteral("This will import a CSV file") + eol + phrase + eol +
+                          QStringLiteral("Is that what you want to do?") + eol + eol +
+                          QStringLiteral("If you are unsure select 'NO' and create a backup first")
+                    : QStringLiteral("This will import a CSV file") + eol + phrase + eol + eol +
+                          QStringLiteral("Is that what you want to do?");
+        const auto messages = TestSeams::MessageLog();
+        ASSERT_EQ(messages.size(), 1); // no message for success
+        EXPECT_EQ(messages[0].text, question);
+        EXPECT_EQ(messages[0].buttons, 36);
+        const auto dialogs = TestSeams::FileDialogs();
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_EQ(dialogs[0].kind, fw::FileDialogRecord::Kind::Open);
+        EXPECT_EQ(dialogs[0].title, QStringLiteral("Select a CSV text file"));
+        EXPECT_EQ(dialogs[0].initialFolder, fw::SpecialFolder::Desktop().AbsolutePath());
+        EXPECT_EQ(dialogs[0].filterName, QStringLiteral("text/csv"));
+        EXPECT_EQ(dialogs[0].filterTypeCode, QStringLiteral("CSV"));
+        EXPECT_EQ(dialogs[0].filterExtensions, QStringLiteral("csv;CSV"));
+
+        // The table holds the file's lines with keys 0, 1, 2 … in file order.
+        Rows expected;
+        const QStringList fileLines =
+            QString::fromUtf8(files[sheet]).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (int i = 0; i < fileLines.size(); ++i)
+            expected.push_back(QStringList{QString::number(i)} +
+                               fileLines[i].split(QLatin1Char(',')));
+        EXPECT_EQ(tableRows(sheet), expected);
+        // The list shows the table sorted by the sheet's sort column, nothing selected.
+        Rows shown = expected;
+        std::stable_sort(shown.begin(), shown.end(),
+                         [&](const QStringList& a, const QStringList& b) {
+                             return a[s.sortColumn] < b[s.sortColumn];
+                         });
+        EXPECT_EQ(listRows(list), shown);
+        EXPECT_EQ(list.ListIndex(), -1);
+        EXPECT_FALSE(main().MainToolbar1().EditButton().Enabled());
+        EXPECT_FALSE(main().MainToolbar1().DeleteButton().Enabled());
+        EXPECT_FALSE(main().MainToolbar1().GoButton().Enabled());
+        // The sheets not yet imported are untouched.
+        if (sheet + 1 < SheetCount) {
+            EXPECT_EQ(tableRows(sheet + 1), seededTable(sheet + 1));
+        }
+    }
+}
+
+TEST_F(CsvTest, ImportReadsAnyLineEndAByteOrderMarkQuotesAndUnevenLines) {
+    seedAndLogin();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        Rows table;
+    };
+    const Case cases[] = {
+        {"crlf", "a,b,c,d\r\ne,f,g,h\r\n", {{"0", "a", "b", "c", "d"}, {"1", "e", "f", "g", "h"}}},
+        {"cr and no end",
+         "a,b,c,d\re,f,g,h",
+         {{"0", "a", "b", "c", "d"}, {"1", "e", "f", "g", "h"}}},
+        {"bom",
+         "\xEF\xBB\xBF"
+         "a,b,c,d\n",
+         {{"0", "a", "b", "c", "d"}}},
+        {"blank lines skipped, commas kept",
+         "\na,b,c,d\n\n,,,\n\n",
+         {{"0", "a", "b", "c", "d"}, {"1", "", "", "", ""}}},
+        {"too few and too many fields",
+         "a,b\n1,2,3,4,5,6\n",
+         {{"0", "a", "b", "", ""}, {"1", "1", "2", "3", "4"}}},
+        {"spaces, quotes, SQL",
+         " sp ,\"a,b\",it's,x'); DROP TABLE web; --\n\"multi\r\nline\",\"say \"\"hi\"\"\",,\n",
+         {{"0", " sp ", "a,b", "it's", "x'); DROP TABLE web; --"},
+          {"1", "multi\r\nline", "say \"hi\"", "", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path("in.csv"), c.bytes);
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        TestSeams::ScriptFileDialog(path("in.csv"));
+        click("ImportCSVButton");
+        EXPECT_EQ(tableRows(0), c.table);
+        EXPECT_EQ(int(listRows(main().Listbox1()).size()), int(c.table.size()));
+    }
+    EXPECT_EQ(tableRows(1), seededTable(1));
+}
+
+TEST_F(CsvTest, ExportThenImportGivesBackEveryValueRenumberedFromZero) {
+    firstRunThenEnd();
+    const Rows awkward = {
+        {"plain", " spaced ", "comma, inside", "\"quoted\""},
+        {"multi\nline", "cr\rhere", "crlf\r\nend", "it's'; DELETE FROM other; --"},
+        {"", "", "", ""},
+    };
+    storeInsert(QStringLiteral("other"), SheetCatalogue::sheet(4).dataColumns, awkward);
+    startAndLogin();
+    main().TabPanel1().SetValue(4);
+    TestSeams::ScriptAnswer(fw::MsgBoxYes);
+    TestSeams::ScriptFileDialog(path("Other-Sheet5.csv"));
+    click("ExportCSVButton");
+    TestSeams::ScriptAnswer(fw::MsgBoxYes);
+    TestSeams::ScriptFileDialog(path("Other-Sheet5.csv"));
+    click("ImportCSVButton");
+
+    // The list's order (by its first column: "", "multi\nline", "plain") gives the new keys.
+    EXPECT_EQ(tableRows(4), (Rows{QStringList{"0"} + awkward[2], QStringList{"1"} + awkward[1],
+                                  QStringList{"2"} + awkward[0]}));
+}
+
+TEST_F(CsvTest, AFileWithoutEntriesOrThatCannotBeReadChangesNothing) {
+    seedAndLogin();
+    ASSERT_TRUE(home().mkdir(QStringLiteral("folder.csv")));
+    writeBytes(path("empty.csv"), "");
+    writeBytes(path("blank.csv"), "\n\r\n\n");
+    struct Case {
+        QString file;
+        QString message; // empty: none
+    };
+    const Case cases[] = {
+        {path("empty.csv"), {}},
+        {path("blank.csv"), {}},
+        {path("missing.csv"), QStringLiteral("Error Reading input file: missing.csv")},
+        {path("no-folder/x.csv"), QStringLiteral("Error Reading input file: x.csv")},
+        {path("folder.csv"), QStringLiteral("Error Reading input file: folder.csv")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        TestSeams::Reset();
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        TestSeams::ScriptFileDialog(c.file);
+        click("ImportCSVButton");
+        const QStringList messages = TestSeams::Messages();
+        ASSERT_EQ(messages.size(), c.message.isEmpty() ? 1 : 2);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(messages[1], c.message);
+        }
+        EXPECT_EQ(tableRows(0), seededTable(0));
+        EXPECT_EQ(main().Listbox1().ListCount(), 3);
+        EXPECT_EQ(main().Listbox1().Cell(0, 2), QStringLiteral("Alpha mail"));
+    }
+}
+
+TEST_F(CsvTest, ImportAnsweredNoOrCancelledLeavesListAndTableAlone) {
+    seedAndLogin();
+    writeBytes(path("in.csv"), "a,b,c,d\n");
+    clickRow(main().Listbox1(), 1);
+    TestSeams::ScriptAnswer(fw::MsgBoxNo);
+    click("ImportCSVButton");
+    EXPECT_TRUE(TestSeams::FileDialogs().isEmpty());
+    TestSeams::ScriptAnswer(fw::MsgBoxYes);
+    TestSeams::ScriptFileDialogCancel();
+    choose("CommandsImportCSV");
+    EXPECT_EQ(tableRows(0), seededTable(0));
+    EXPECT_EQ(main().Listbox1().ListCount(), 3);
+    EXPECT_EQ(main().Listbox1().ListIndex(), 1); // not even the selection changed
+    EXPECT_TRUE(main().MainToolbar1().EditButton().Enabled());
+}
+
+TEST_F(CsvTest, AFailingStatementRollsTheWholeImportBackWithOneAlert) {
+    seedAndLogin();
+    writeBytes(path("in.csv"), "a,b,c,d\nboom,b,c,d\ne,f,g,h\n");
+    const QStringList triggers[] = {
+        {"CREATE TRIGGER refuse BEFORE INSERT ON web WHEN NEW.web_name = 'boom' "
+         "BEGIN SELECT RAISE(ABORT, 'row refused'); END"},
+        {"CREATE TRIGGER refuse BEFORE DELETE ON web BEGIN SELECT RAISE(ABORT, 'row refused'); "
+         "END"},
+    };
+    for (const QStringList& trigger : triggers) {
+        SCOPED_TRACE(trigger[0].toStdString());
+        storeExecute(trigger);
+        TestSeams::Reset();
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        TestSeams::ScriptFileDialog(path("in.csv"));
+        click("ImportCSVButton");
+        const QStringList messages = TestSeams::Messages();
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[1], QStringLiteral("row refused"));
+        EXPECT_EQ(tableRows(0), seededTable(0));
+        // The list shows the unchanged table again.
+        EXPECT_EQ(main().Listbox1().ListCount(), 3);
+        EXPECT_EQ(main().Listbox1().Cell(0, 0), QStringLiteral("2"));
+        storeExecute({QStringLiteral("DROP TRIGGER refuse")});
+    }
+}
+
+TEST_F(CsvTest, AStoreThatDoesNotOpenIsReportedAndNothingIsWritten) {
+    seedAndLogin();
+    writeBytes(path("in.csv"), "a,b,c,d\n");
+    ASSERT_TRUE(QFile::rename(storePath(), storePath() + ".away"));
+    TestSeams::ScriptAnswer(fw::MsgBoxYes);
+    TestSeams::ScriptFileDialog(path("in.csv"));
+    click("ImportCSVButton");
+    const QStringList messages = TestSeams::Messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1],
+              QStringLiteral("The database couldn't be opened - nothing was changed."));
+    EXPECT_FALSE(QFile::exists(storePath()));
+    ASSERT_TRUE(QFile::rename(storePath() + ".away", storePath()));
+    EXPECT_EQ(tableRows(0), seededTable(0));
+}
+
+} // namespace
