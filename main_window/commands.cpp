@@ -8,6 +8,7 @@
 #include "help/w_about.h"
 #include "help/w_help.h"
 #include "login/login_form.h"
+#include "login/w_master_password.h"
 #include "main_window/dazadizuded.h"
 #include "main_window/web_address.h"
 #include "tools/w_dazadizudederator.h"
@@ -91,6 +92,8 @@ void DazadizuDed::AddMenuHandlers() {
                    [this] { return _CommandsExportCSV_Action(); });
     AddMenuHandler(QStringLiteral("CommandsImportCSV"),
                    [this] { return _CommandsImportCSV_Action(); });
+    AddMenuHandler(QStringLiteral("CommandsChangeMasterPassword"),
+                   [this] { return _CommandsChangeMasterPassword_Action(); });
 }
 
 bool DazadizuDed::_CommandsLockScreen_Action() {
@@ -121,5 +124,10 @@ bool DazadizuDed::_CommandsShowTips_Action() {
 
 bool DazadizuDed::_CommandsAbout_Action() {
     wAbout::instance().Show();
+    return false;
+}
+
+bool DazadizuDed::_CommandsChangeMasterPassword_Action() {
+    w_MasterPassword::instance().Show();
     return false;
 }

@@ -97,6 +97,7 @@ public:
     bool _CommandsHelp_Action();
     bool _CommandsShowTips_Action();
     bool _CommandsAbout_Action();
+    bool _CommandsChangeMasterPassword_Action();
 
     // Store maintenance (maintenance/).
     void DeleteRecord();

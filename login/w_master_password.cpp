@@ -1,0 +1,197 @@
+#include "login/w_master_password.h"
+
+#include "app/master_password_hash.h"
+#include "app/module1.h"
+#include "framework/msgbox.h"
+#include "framework/textfunctions.h"
+
+namespace {
+
+// The texts of one row's label; rows 2 and 3 ask the same question.
+const QString kCurrentPrompt = QStringLiteral("Please type current Master Password:");
+const QString kNewPrompt = QStringLiteral("Please type NEW Master Password:");
+
+// Nothing can be written when the store does not open.
+const QString kNotOpened = QStringLiteral("The database couldn't be opened - nothing was changed.");
+
+} // namespace
+
+void w_MasterPassword::Layout() {
+    SetTitle(QStringLiteral("Master Password Window"));
+    SetWidth(679);
+    SetHeight(144);
+    SetMinWidth(64);
+    SetMinHeight(64);
+    SetMaxWidth(32000);
+    SetMaxHeight(32000);
+    // A dialog in front of the main window, which it blocks while it is open: Lock Screen cannot
+    // leave it behind over the login window.
+    SetFrame(8);
+    SetPlacement(0);
+    SetCloseButton(true);
+    SetMinimizeButton(false);
+    SetMaximizeButton(false);
+    SetResizeable(false);
+    SetHasBackColor(true);
+    SetBackColor(0x464646);
+    SetVisible(true);
+}
+
+void w_MasterPassword::CreateControls() {
+    _CreateControls0();
+}
+
+void w_MasterPassword::_CreateControls0() {
+    const auto addPrompt = [this](const char* name, int top, const QString& text) {
+        auto& label = Add<fw::Label>(QString::fromLatin1(name), 10, top, 259, 20);
+        label.SetTextUnit(0);
+        label.SetVisible(false);
+        label.SetText(text);
+        label.SetBold(true);
+        label.SetTextColor(0xffffff);
+        label.SetAlignment(2);
+    };
+    const auto addField = [this](const char* name, int top) {
+        auto& field = Add<fw::TextField>(QString::fromLatin1(name), 275, top, 239, 22);
+        field.SetTextUnit(0);
+        field.SetVisible(false);
+        field.SetPassword(true);
+    };
+    const auto addButton = [this](const char* name, int left, int top, int height,
+                                  const QString& caption) -> fw::PushButton& {
+        auto& button = Add<fw::PushButton>(QString::fromLatin1(name), left, top, 60, height);
+        button.SetTextUnit(0);
+        button.SetVisible(false);
+        button.SetCaption(caption);
+        return button;
+    };
+    const QString ok = QStringLiteral("OK");
+    const QString cancel = QStringLiteral("Cancel");
+
+    addPrompt("Label1", 40, kCurrentPrompt);
+    addPrompt("Label2", 72, kNewPrompt);
+    addField("TextField1", 39);
+    addField("TextField2", 71);
+    auto& ok1 = addButton("PushButton1", 525, 38, 21, ok);
+    ok1.SetDefault(true);
+    ok1.Action = [this] { PushButton1_Action(); };
+    addButton("PushButton2", 525, 71, 21, ok).Action = [this] { PushButton2_Action(); };
+    addButton("PushButton3", 597, 39, 20, cancel).Action = [this] { PushButton3_Action(); };
+    addPrompt("Label3", 104, kNewPrompt);
+    addField("TextField3", 103);
+    addButton("PushButton4", 525, 103, 20, ok).Action = [this] { PushButton4_Action(); };
+    addButton("PushButton5", 597, 71, 20, cancel).Action = [this] { PushButton5_Action(); };
+    addButton("PushButton6", 597, 103, 20, cancel).Action = [this] { PushButton6_Action(); };
+
+    auto& heading = Add<fw::Label>(QStringLiteral("Label4"), 158, 7, 355, 20);
+    heading.SetTextSize(16);
+    heading.SetTextUnit(0);
+    heading.SetText(QStringLiteral("MASTER PASSWORD SCREEN"));
+    heading.SetBold(true);
+    heading.SetUnderline(true);
+    heading.SetTextColor(0xffffff);
+    heading.SetAlignment(1);
+}
+
+void w_MasterPassword::Event_Open() {
+    Label1().SetVisible(true);
+    TextField1().SetVisible(true);
+    PushButton1().SetVisible(true);
+    PushButton3().SetVisible(true);
+}
+
+void w_MasterPassword::PushButton1_Action() {
+    // Exact: case counts and nothing is trimmed.
+    if (!VerifyMasterPassword(TextField1().Text(), Module1::MasterPassword)) {
+        fw::MsgBox(QStringLiteral("You entered the wrong password"));
+        w_MasterPassword::instance().Close();
+        return;
+    }
+    Label2().SetVisible(true);
+    TextField2().SetVisible(true);
+    TextField2().SetFocus();
+    PushButton2().SetVisible(true);
+    PushButton2().SetDefault(true);
+    PushButton5().SetVisible(true);
+    Label1().SetEnabled(false);
+    TextField1().SetEnabled(false);
+    PushButton1().SetEnabled(false);
+    PushButton3().SetEnabled(false);
+}
+
+void w_MasterPassword::PushButton2_Action() {
+    // Only an empty text is refused: a password of blanks is a password.
+    if (TextField2().Text().isEmpty()) {
+        fw::MsgBox(QStringLiteral("NEW Master Password cannot be blank"));
+        return;
+    }
+    Label3().SetVisible(true);
+    TextField3().SetVisible(true);
+    TextField3().SetFocus();
+    PushButton4().SetVisible(true);
+    PushButton4().SetDefault(true);
+    PushButton6().SetVisible(true);
+    Label2().SetEnabled(false);
+    TextField2().SetEnabled(false);
+    PushButton2().SetEnabled(false);
+}
+
+void w_MasterPassword::PushButton4_Action() {
+    const QString password = TextField2().Text();
+    if (fw::StrComp(password, TextField3().Text(), 0) != 0) {
+        fw::MsgBox(QStringLiteral("Passwords did not match....") + fw::EndOfLine() +
+                   QStringLiteral("Master Password has not changed"));
+        w_MasterPassword::instance().Close();
+        return;
+    }
+
+    if (!Module1::Db || !Module1::Db->Connect()) {
+        // The window stays in this step, so "OK" can be tried again.
+        fw::MsgBox(kNotOpened);
+        return;
+    }
+    fw::Database& db = *Module1::Db;
+    // Stored as a salted hash of the password exactly as typed, never the password itself.
+    const QString hash = HashMasterPassword(password);
+    bool changed = false;
+    if (hash.isEmpty()) {
+        fw::MsgBox(QStringLiteral("Master Password has not changed"));
+    } else if (db.BeginTransaction()) {
+        fw::PreparedStatement update =
+            db.Prepare(QStringLiteral("UPDATE pass SET mainpwd = ? WHERE Code2 = 1"));
+        update.BindType(0, 3);
+        update.Bind(0, hash);
+        if (!update.SQLExecute()) {
+            fw::MsgBox(db.ErrorMessage());
+        } else if (db.ChangedRowCount() != 1) {
+            // No master-password row to change: nothing may look changed.
+            fw::MsgBox(QStringLiteral("The database holds no master password to change.") +
+                       fw::EndOfLine() + QStringLiteral("Master Password has not changed"));
+        } else if (!db.Commit()) {
+            fw::MsgBox(db.ErrorMessage());
+        } else {
+            changed = true;
+        }
+        if (!changed)
+            db.Rollback();
+    } else {
+        fw::MsgBox(db.ErrorMessage());
+    }
+    db.Close();
+    w_MasterPassword::instance().Close();
+    if (changed)
+        fw::MsgBox(QStringLiteral("OK...Master Password changed.") + fw::EndOfLine() +
+                   QStringLiteral("On next login use your new password"));
+}
+
+void w_MasterPassword::PushButton3_Action() {
+    w_MasterPassword::instance().Close();
+}
+
+void w_MasterPassword::PushButton5_Action() {
+    w_MasterPassword::instance().Close();
+}
+
+void w_MasterPassword::PushButton6_Action() {
+    w_MasterPassword::instance().Close();
+}
