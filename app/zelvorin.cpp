@@ -15,6 +15,14 @@ void Zelvorin::Event_Open() {
     // Start-up goes on either way: the login window then finds no store and says so.
 }
 
+std::int32_t Zelvorin::MajorVersion() const {
+    return ZELVORIN_VERSION_MAJOR;
+}
+
+std::int32_t Zelvorin::MinorVersion() const {
+    return ZELVORIN_VERSION_MINOR;
+}
+
 void Zelvorin::WritePrefs() {
     LoadPrefs();
 }

@@ -2,6 +2,8 @@
 
 #include "framework/application.h"
 
+#include <cstdint>
+
 // The application object: exactly one per run, made by the start-up routine (StartUp).
 class Zelvorin : public fw::Application {
 public:
@@ -14,6 +16,10 @@ public:
     virtual void WritePrefs();
     // Called once when the object is made; there is nothing to set up.
     virtual void Constructor();
+
+    // The version numbers the build gives the application (3 and 9 for version 3.9).
+    std::int32_t MajorVersion() const;
+    std::int32_t MinorVersion() const;
 };
 
 // The running application object. Raises the framework's nil-object error before there is one.

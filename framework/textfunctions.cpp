@@ -78,6 +78,14 @@ QString Str(double value) {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
+QString Str(float value) {
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15f)
+        return QString::number(static_cast<qint64>(value));
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return QString::fromLatin1(text, written.ptr - text);
+}
+
 QString Trim(const QString& text) {
     return text.trimmed();
 }

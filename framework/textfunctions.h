@@ -5,7 +5,9 @@
 // Val(s)            the decimal number at the start of s (after blanks): sign, digits, fraction and
 //                   exponent; 0 when there is none ("12abc" → 12, "" → 0, "nan" → 0, "3.10" → 3.1).
 // Str(n)            whole numbers as plain decimal ("-5"); other numbers as the shortest text that
-//                   reads back to the same value (3.9 → "3.9").
+//                   reads back to the same value (3.9 → "3.9"); a single-precision number as the
+//                   shortest text that reads back to the same single (3.9f → "3.9", not the
+//                   double's "3.9000000953674316").
 // Trim(s)           s without white space (blanks, tabs, line ends) at either end.
 // Mid(s, start, n)  n characters from the 1-based position start; fewer when s is shorter;
 //                   the rest of s when n is left out or negative.
@@ -32,6 +34,7 @@ double Val(const QString& text);
 QString Str(int value);
 QString Str(qint64 value);
 QString Str(double value);
+QString Str(float value);
 QString Trim(const QString& text);
 QString Mid(const QString& text, qsizetype start, qsizetype length = -1);
 qsizetype Len(const QString& text);

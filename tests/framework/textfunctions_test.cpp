@@ -44,6 +44,11 @@ TEST(TextFunctions, TextHelpers) {
     EXPECT_EQ(fw::Str(-5), QStringLiteral("-5"));
     EXPECT_EQ(fw::Str(3.9), QStringLiteral("3.9"));
     EXPECT_EQ(fw::Str(600.0), QStringLiteral("600"));
+    // Single precision reads as its own shortest text, not as the double it widens to.
+    EXPECT_EQ(fw::Str(fw::ToSingle(3.9)), QStringLiteral("3.9"));
+    EXPECT_EQ(fw::Str(fw::ToSingle(3.1)), QStringLiteral("3.1"));
+    EXPECT_EQ(fw::Str(4.0f), QStringLiteral("4"));
+    EXPECT_EQ(fw::Str(-0.25f), QStringLiteral("-0.25"));
     EXPECT_EQ(fw::Str(qint64(9007199254740993)), QStringLiteral("9007199254740993"));
     EXPECT_EQ(fw::Trim(QStringLiteral(" \t a b \r\n")), QStringLiteral("a b"));
     EXPECT_EQ(fw::Mid(QStringLiteral("http://x"), 1, 4), QStringLiteral("http"));
