@@ -87,6 +87,8 @@ void DazadizuDed::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("CommandsHelp"), [this] { return _CommandsHelp_Action(); });
     AddMenuHandler(QStringLiteral("CommandsShowTips"),
                    [this] { return _CommandsShowTips_Action(); });
+    AddMenuHandler(QStringLiteral("CommandsCheckForNewVersion"),
+                   [this] { return _CommandsCheckForNewVersion_Action(); });
     AddMenuHandler(QStringLiteral("CommandsAbout"), [this] { return _CommandsAbout_Action(); });
     AddMenuHandler(QStringLiteral("CommandsExportCSV"),
                    [this] { return _CommandsExportCSV_Action(); });

@@ -107,6 +107,7 @@ public:
     void RestoreDatabase();
     bool _CommandsBackupDatabase_Action();
     bool _CommandsRestoreDatabase_Action();
+    bool _CommandsCheckForNewVersion_Action();
 
     // CSV exchange of one sheet (maintenance/csv_exchange.cpp). The exporters write sheet 0 to 4
     // to a file the user names, the importers replace its table by a file the user picks; their
