@@ -166,7 +166,7 @@ void PushButton::SetDefault(bool on) {
 }
 
 void PushButton::Push() {
-    if (!EnabledInWindow() || !ShownInWindow() || !live(*this))
+    if (!EnabledInWindow() || !ShownInWindow() || !live(*this) || OwnerWindow().IsBlocked())
         return;
     if (Action)
         detail::guarded([this] { Action(); });

@@ -8,7 +8,7 @@
 //              window presses the enabled, shown default button (a disabled one does nothing);
 //              Escape presses the cancel button likewise. Action runs when the user presses it
 //              (mouse, Space, or those keys). Push() presses it as the user would: nothing happens
-//              while it is disabled or hidden.
+//              while it is disabled or hidden, or while its window is blocked by a dialog.
 // TextField    Text (never trimmed), Password (masked typing), Alignment (0 left, 1 centre,
 //              2 right), ReadOnly, LimitText (0 = none). No events.
 // TextArea     Text (plain, replaces everything), ReadOnly (for the user only). Multi-line with a

@@ -91,7 +91,7 @@ ToolItem* Toolbar::ItemAt(int index) const {
 
 void Toolbar::Click(const QString& name) {
     ToolItem& item = Item(name);
-    if (item.Enabled() && !item.IsSpacer() && EnabledInWindow())
+    if (item.Enabled() && !item.IsSpacer() && EnabledInWindow() && !OwnerWindow().IsBlocked())
         item.action()->trigger();
 }
 

@@ -12,7 +12,8 @@
 //   Toolbar::Append(item)  adds the item after the others and takes ownership of it.
 //   Toolbar::Item(name)    the item called `name`; NilObjectError when there is none.
 //   Toolbar::Action(item)  one event for every click on an enabled push-button item; spacers
-//                          report nothing. Click(name) presses an item as the user would.
+//                          report nothing. Click(name) presses an item as the user would (nothing
+//                          while it is disabled or its window is blocked by a dialog).
 
 #include "framework/control.h"
 #include "framework/picture.h"

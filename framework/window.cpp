@@ -256,6 +256,18 @@ void Window::applyModality() {
     }
 }
 
+bool Window::IsBlocked() const {
+    for (const auto& [type, window] : detail::registry().open) {
+        if (window == this || !window->IsOpen() || window->m_frame != 8 ||
+            !window->m_widget->isVisible())
+            continue;
+        if (window->m_owner == this ||
+            (!window->m_owner && window->m_widget->windowModality() == Qt::ApplicationModal))
+            return true;
+    }
+    return false;
+}
+
 void Window::markFront() {
     m_frontStamp = ++detail::registry().frontCounter;
 }

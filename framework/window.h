@@ -36,9 +36,9 @@
 // follow SetCloseButton (default on), SetMinimizeButton, SetMaximizeButton (default off) and
 // SetResizeable (default off). A frame-8 window blocks the window
 // that was in front when it was built (the window whose handler opened it) for as long as it is
-// open, but Show and the accessor never wait for it. Placement (SetPlacement): 0 = where the
-// platform puts a new window (a dialog over its owner); 2 = centred on the main screen unless the
-// window's Open placed it.
+// open (its menu entries and toolbar included), but Show and the accessor never wait for it.
+// Placement (SetPlacement): 0 = where the platform puts a new window (a dialog over its owner); 2 =
+// centred on the main screen unless the window's Open placed it.
 //
 // Sizes: Width/Height are the window's inner size (menu bar and toolbar included). Set sizes are
 // clamped to the minimum and maximum size. A window that is not resizable keeps exactly the set
@@ -89,6 +89,9 @@ public:
     void Close();
     // True from the start of construction until the Close event has finished.
     bool IsOpen() const { return m_state != State::Closed; }
+    // True while an open frame-8 window blocks this one. A blocked window takes no clicks, keys,
+    // menu choices or toolbar presses.
+    bool IsBlocked() const;
 
     QString Title() const;
     void SetTitle(const QString& title);

@@ -86,6 +86,11 @@ fw::MenuBar* MainLike::bar = nullptr;
 
 class OtherWindow : public fw::WindowOf<OtherWindow> {};
 
+class EntryDialog : public fw::WindowOf<EntryDialog> {
+protected:
+    void Layout() override { SetFrame(8); }
+};
+
 class MenuToolbarTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -130,6 +135,23 @@ TEST_F(MenuToolbarTest, AChosenItemRunsTheHandlerItsNameIsBoundToOnThatWindowOnl
     events.clear();
     EXPECT_FALSE(m_bar->FindItem("CommandsLockScreen")->Choose());
     EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(MenuToolbarTest, WhileADialogBlocksTheMainWindowItsMenuEntriesAndToolbarDoNothing) {
+    MainLike& main = MainLike::instance();
+    main.Show();
+    EntryDialog& dialog = EntryDialog::instance();
+    EXPECT_TRUE(main.IsBlocked());
+    EXPECT_FALSE(dialog.IsBlocked());
+    EXPECT_FALSE(m_bar->FindItem("CommandsLockScreen")->Choose());
+    main.MainToolbar1().Click("LockScreenButton");
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(MainLike::isOpen());
+
+    dialog.Close();
+    EXPECT_FALSE(main.IsBlocked());
+    main.MainToolbar1().Click("QuitButton");
+    EXPECT_EQ(events, QStringList({"toolbar QuitButton"}));
 }
 
 TEST_F(MenuToolbarTest, TheQuitItemClosesEveryWindowThenQuits) {
