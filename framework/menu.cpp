@@ -178,7 +178,7 @@ bool MenuItem::Choose() {
                      [](Window* a, Window* b) { return a->frontStamp() > b->frontStamp(); });
     for (Window* window : windows)
         if (window->HasMenuHandler(m_name))
-            return !window->IsBlocked() && window->RunMenuHandler(m_name);
+            return window->RunMenuHandler(m_name);
     return standardEdit(m_name);
 }
 

@@ -17,9 +17,10 @@
 //                        same bar may serve the application and any number of windows.
 //
 // Choosing an item runs the handler bound to its name (Window::AddMenuHandler) on the front-most
-// open window that has one — nothing while that window is blocked by a dialog. With none bound,
-// items named EditUndo, EditCut, EditCopy, EditPaste, EditClear and EditSelectAll act on the
-// focused text field; others do nothing. Choose() does what choosing the item by hand does.
+// open window that has one. With none bound, items named EditUndo, EditCut, EditCopy, EditPaste,
+// EditClear and EditSelectAll act on the focused text field; others do nothing. Choose() does what
+// choosing the item does, without asking whether the user could reach it: a window blocked by a
+// dialog takes no clicks or shortcuts on its menu bar, but Choose still runs its handler.
 
 #include <QString>
 #include <functional>

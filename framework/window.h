@@ -89,8 +89,8 @@ public:
     void Close();
     // True from the start of construction until the Close event has finished.
     bool IsOpen() const { return m_state != State::Closed; }
-    // True while an open frame-8 window blocks this one. A blocked window takes no clicks, keys,
-    // menu choices or toolbar presses.
+    // True while an open frame-8 window blocks this one. A blocked window takes no clicks or keys
+    // (its menu bar's included), and its toolbar's Click and its buttons' Push do nothing.
     bool IsBlocked() const;
 
     QString Title() const;

@@ -137,13 +137,12 @@ TEST_F(MenuToolbarTest, AChosenItemRunsTheHandlerItsNameIsBoundToOnThatWindowOnl
     EXPECT_TRUE(events.isEmpty());
 }
 
-TEST_F(MenuToolbarTest, WhileADialogBlocksTheMainWindowItsMenuEntriesAndToolbarDoNothing) {
+TEST_F(MenuToolbarTest, WhileADialogBlocksTheMainWindowItsToolbarDoesNothing) {
     MainLike& main = MainLike::instance();
     main.Show();
     EntryDialog& dialog = EntryDialog::instance();
     EXPECT_TRUE(main.IsBlocked());
     EXPECT_FALSE(dialog.IsBlocked());
-    EXPECT_FALSE(m_bar->FindItem("CommandsLockScreen")->Choose());
     main.MainToolbar1().Click("LockScreenButton");
     EXPECT_TRUE(events.isEmpty());
     EXPECT_TRUE(MainLike::isOpen());
