@@ -512,8 +512,10 @@ bool Listbox::deliverMouseDown(int x, int y, bool contextual) {
 }
 
 void Listbox::deliverDoubleClick() {
-    if (DoubleClick && OwnerWindow().IsOpen())
-        detail::guarded([this] { DoubleClick(); });
+    if (!DoubleClick || !OwnerWindow().IsOpen())
+        return;
+    detail::HandlingWindow handling(OwnerWindow());
+    detail::guarded([this] { DoubleClick(); });
 }
 
 } // namespace fw

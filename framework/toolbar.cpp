@@ -98,6 +98,7 @@ void Toolbar::Click(const QString& name) {
 void Toolbar::itemTriggered(ToolItem& item) {
     if (item.IsSpacer() || !Action || !OwnerWindow().IsOpen())
         return;
+    detail::HandlingWindow handling(OwnerWindow());
     detail::guarded([this, &item] { Action(item); });
 }
 

@@ -84,6 +84,7 @@ struct Registry {
     std::vector<Window*> heldBack;
     std::set<Window*> live;
     quint64 frontCounter = 0;
+    std::vector<Window*> handling; // innermost last
 };
 
 Registry& registry() {
@@ -134,6 +135,26 @@ void openHeldBackWindows() {
     for (Window* window : held)
         if (window->IsOpen())
             window->open();
+}
+
+HandlingWindow::HandlingWindow(Window& window) {
+    registry().handling.push_back(&window);
+}
+
+HandlingWindow::~HandlingWindow() {
+    registry().handling.pop_back();
+}
+
+// The window a new frame-8 dialog blocks: the one whose handler opened it, or else the one in
+// front.
+Window* blockedByNewDialog(const Window* dialog) {
+    const auto& handling = registry().handling;
+    for (auto it = handling.rbegin(); it != handling.rend(); ++it) {
+        Window* window = *it;
+        if (window != dialog && window->IsOpen() && window->widget()->isVisible())
+            return window;
+    }
+    return frontWindow(dialog);
 }
 
 Window* frontWindow(const Window* except) {
@@ -247,7 +268,7 @@ void Window::showBuilt() {
 void Window::applyModality() {
     if (m_frame != 8 || m_widget->isVisible())
         return;
-    m_owner = detail::frontWindow(this);
+    m_owner = detail::blockedByNewDialog(this);
     if (m_owner) {
         m_widget->setParent(m_owner->widget(), m_widget->windowFlags());
         m_widget->setWindowModality(Qt::WindowModal);
@@ -481,6 +502,7 @@ bool Window::RunMenuHandler(const QString& itemName) {
     if (it == m_menuHandlers.end() || !IsOpen())
         return false;
     const std::function<bool()> handler = it->second; // the handler may close this window
+    detail::HandlingWindow handling(*this);
     detail::guardedCall<bool>(handler, false);
     return true;
 }

@@ -31,6 +31,8 @@ std::unique_ptr<fw::MenuBar> makeBar() {
     return bar;
 }
 
+void openEntryDialog();
+
 class MainLike : public fw::WindowOf<MainLike> {
 public:
     static fw::MenuBar* bar;
@@ -65,6 +67,10 @@ protected:
     }
     void AddMenuHandlers() override {
         AddMenuHandler("CommandsLockScreen", [this] { return _CommandsLockScreen_Action(); });
+        AddMenuHandler("CommandsAbout", [] {
+            openEntryDialog();
+            return false;
+        });
     }
     void Event_Close() override { events << "main Close"; }
 
@@ -76,6 +82,8 @@ protected:
     }
     void MainToolbar1_Action(fw::ToolItem& item) {
         events << "toolbar " + item.Name();
+        if (item.Name() == "EditButton")
+            openEntryDialog();
         if (item.Name() == "LockScreenButton") {
             Close(); // closes the window whose toolbar raised the event
             events << "toolbar handler goes on";
@@ -90,6 +98,10 @@ class EntryDialog : public fw::WindowOf<EntryDialog> {
 protected:
     void Layout() override { SetFrame(8); }
 };
+
+void openEntryDialog() {
+    EntryDialog::instance();
+}
 
 class MenuToolbarTest : public ::testing::Test {
 protected:
@@ -151,6 +163,27 @@ TEST_F(MenuToolbarTest, WhileADialogBlocksTheMainWindowItsToolbarDoesNothing) {
     EXPECT_FALSE(main.IsBlocked());
     main.MainToolbar1().Click("QuitButton");
     EXPECT_EQ(events, QStringList({"toolbar QuitButton"}));
+}
+
+// Another window (the tips, say) may be in front when the main window's toolbar or menu opens a
+// dialog; the dialog must still lock the main window, not the one in front.
+TEST_F(MenuToolbarTest, ADialogOpenedByAWindowsHandlerBlocksThatWindowNotTheOneInFront) {
+    for (const bool fromMenu : {false, true}) {
+        SCOPED_TRACE(fromMenu ? "menu" : "toolbar");
+        MainLike& main = MainLike::instance();
+        main.Show();
+        OtherWindow& other = OtherWindow::instance();
+        other.Show();
+        if (fromMenu)
+            m_bar->FindItem("CommandsAbout")->Choose();
+        else
+            main.MainToolbar1().Click("EditButton");
+        ASSERT_TRUE(EntryDialog::isOpen());
+        EXPECT_TRUE(main.IsBlocked());
+        EXPECT_FALSE(other.IsBlocked());
+        EntryDialog::instance().Close();
+        EXPECT_FALSE(main.IsBlocked());
+    }
 }
 
 TEST_F(MenuToolbarTest, TheQuitItemClosesEveryWindowThenQuits) {
