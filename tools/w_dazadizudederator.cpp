@@ -1,5 +1,6 @@
 #include "tools/w_dazadizudederator.h"
 
+#include "app/password_alphabet.h"
 #include "framework/desktop.h"
 #include "framework/msgbox.h"
 #include "framework/random.h"
@@ -21,9 +22,7 @@ struct CharacterSet {
 };
 
 constexpr std::array<CharacterSet, 7> CharacterSets = {{
-    {true, true, true,
-     "A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U,V,W,X,Y,Z,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,"
-     "u,v,w,x,y,z,1,2,3,4,5,6,7,8,9,0"},
+    {true, true, true, PasswordAlphabet},
     {true, true, false,
      "A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U,V,W,X,Y,Z,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,"
      "u,v,w,x,y,z"},

@@ -2,6 +2,7 @@
 // "Close", the quick password, and what a failed write leaves behind.
 #include "entry_dialog_fixture.h"
 
+#include "app/password_alphabet.h"
 #include "entry_dialogs/add/quick_password.h"
 #include "entry_dialogs/add/w_insert_tab.h"
 #include "framework/desktop.h"
@@ -210,7 +211,7 @@ TEST_F(AddDialogTest, QuickPasswordFillsTheFourthFieldFromTheAlphabet) {
 }
 
 TEST_F(AddDialogTest, TheAlphabetHasSixtyTwoSymbolsInItsOrder) {
-    const QStringList symbols = entry_dialogs::PasswordAlphabet.split(QLatin1Char(','));
+    const QStringList symbols = QString::fromLatin1(PasswordAlphabet).split(QLatin1Char(','));
     ASSERT_EQ(symbols.size(), 62);
     EXPECT_EQ(symbols.first(), QStringLiteral("A"));
     EXPECT_EQ(symbols[26], QStringLiteral("a"));
