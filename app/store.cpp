@@ -4,6 +4,7 @@
 #include "app/module1.h"
 #include "app/settings.h"
 #include "app/sheet_catalogue.h"
+#include "framework/msgbox.h"
 
 namespace Store {
 namespace {
@@ -89,6 +90,43 @@ bool CreateOnFirstRun() {
         return false;
     }
     // Left connected: the first login window replaces it with a new store object.
+    return true;
+}
+
+QString NotOpenedMessage() {
+    return QStringLiteral("The database couldn't be opened - nothing was changed.");
+}
+
+bool Write(const QString& sql, const QStringList& values,
+           const std::function<void(fw::Database&)>& afterCommit) {
+    const std::shared_ptr<fw::Database> db = Module1::Db;
+    if (!db || !db->Connect()) {
+        fw::MsgBox(NotOpenedMessage());
+        return false;
+    }
+    const auto fail = [&db] {
+        const QString message = db->ErrorMessage();
+        db->Rollback();
+        db->Close();
+        fw::MsgBox(message);
+        return false;
+    };
+    if (!db->BeginTransaction())
+        return fail();
+    fw::PreparedStatement statement = db->Prepare(sql);
+    if (db->Error())
+        return fail();
+    for (int i = 0; i < values.size(); ++i)
+        statement.BindType(i, 3);
+    for (int i = 0; i < values.size(); ++i)
+        statement.Bind(i, values[i]);
+    if (!statement.SQLExecute() || db->Error())
+        return fail();
+    if (!db->Commit())
+        return fail();
+    if (afterCommit)
+        afterCommit(*db);
+    db->Close();
     return true;
 }
 

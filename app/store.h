@@ -3,6 +3,9 @@
 #include "framework/database.h"
 #include "framework/folderitem.h"
 
+#include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,5 +29,16 @@ std::shared_ptr<fw::Database> NewStoreObject();
 // creation failed; then nothing of it is left (no file, no folder, Db empty), so the next start
 // tries again. A present folder — with or without the file — means there is nothing to do.
 bool CreateOnFirstRun();
+
+// What every write says when the store cannot be connected.
+QString NotOpenedMessage();
+
+// One write to the store in a transaction of its own, through Module1::Db: connect, prepare `sql`,
+// bind `values` as text to its "?" placeholders in order, execute, commit, close. On any failure
+// the transaction is rolled back, an alert shows the engine's text (or NotOpenedMessage() when
+// the store could not be connected) and the result is false: nothing was changed. `afterCommit`
+// runs while the store is still connected, for what has to be read back (the new row's key).
+bool Write(const QString& sql, const QStringList& values = {},
+           const std::function<void(fw::Database&)>& afterCommit = {});
 
 } // namespace Store

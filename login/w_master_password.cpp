@@ -2,6 +2,7 @@
 
 #include "app/master_password_hash.h"
 #include "app/module1.h"
+#include "app/store.h"
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
 
@@ -12,7 +13,6 @@ const QString kCurrentPrompt = QStringLiteral("Please type current Master Passwo
 const QString kNewPrompt = QStringLiteral("Please type NEW Master Password:");
 
 // Nothing can be written when the store does not open.
-const QString kNotOpened = QStringLiteral("The database couldn't be opened - nothing was changed.");
 
 } // namespace
 
@@ -147,7 +147,7 @@ void w_MasterPassword::PushButton4_Action() {
 
     if (!Module1::Db || !Module1::Db->Connect()) {
         // The window stays in this step, so "OK" can be tried again.
-        fw::MsgBox(kNotOpened);
+        fw::MsgBox(Store::NotOpenedMessage());
         return;
     }
     fw::Database& db = *Module1::Db;

@@ -4,6 +4,7 @@
 // sheet catalogue.
 #include "app/module1.h"
 #include "app/sheet_catalogue.h"
+#include "app/store.h"
 #include "framework/database.h"
 #include "framework/filedialog.h"
 #include "framework/folderitem.h"
@@ -17,7 +18,6 @@ namespace {
 
 const QString kNotCreated = QStringLiteral("The file could not be created!");
 const QString kNotRead = QStringLiteral("Error Reading input file: ");
-const QString kNotOpened = QStringLiteral("The database couldn't be opened - nothing was changed.");
 
 using Routine = void (DazadizuDed::*)();
 constexpr Routine kExporters[SheetCatalogue::SheetCount] = {
@@ -78,7 +78,7 @@ QString insertStatement(const SheetCatalogue::Sheet& sheet, int key) {
 void replaceTable(const SheetCatalogue::Sheet& sheet, const fw::Listbox& list) {
     fw::Database* db = Module1::Db.get();
     if (!db || !db->Connect()) {
-        fw::MsgBox(kNotOpened);
+        fw::MsgBox(Store::NotOpenedMessage());
         return;
     }
     bool ok =

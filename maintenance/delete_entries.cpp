@@ -4,6 +4,7 @@
 // follows only once the change is committed.
 #include "app/module1.h"
 #include "app/sheet_catalogue.h"
+#include "app/store.h"
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
 #include "main_window/dazadizuded.h"
@@ -31,26 +32,6 @@ bool isSheet(int sheet) {
 
 bool askYesNo(const QString& question) {
     return fw::MsgBox(question, 36, QString()) == fw::MsgBoxYes;
-}
-
-// Runs one statement that changes the store, in a transaction of its own. True once it is
-// committed. Otherwise nothing is changed: the transaction is rolled back and an alert says why,
-// with the engine's own text.
-bool changeStore(const QString& sql) {
-    const std::shared_ptr<fw::Database> db = Module1::Db;
-    if (!db || !db->Connect()) {
-        fw::MsgBox(QStringLiteral("The database couldn't be opened - nothing was changed."));
-        return false;
-    }
-    if (!db->BeginTransaction() || !db->SQLExecute(sql) || !db->Commit()) {
-        const QString why = db->ErrorMessage();
-        db->Rollback();
-        db->Close();
-        fw::MsgBox(why);
-        return false;
-    }
-    db->Close();
-    return true;
 }
 
 } // namespace
@@ -85,8 +66,9 @@ void DazadizuDed::DeleteRecord() {
     if (!whole)
         return;
     const SheetCatalogue::Sheet& catalogued = SheetCatalogue::sheet(sheet);
-    if (!changeStore(QStringLiteral("DELETE FROM ") + catalogued.table + QStringLiteral(" WHERE ") +
-                     catalogued.keyColumn + QStringLiteral(" = ") + QString::number(key)))
+    if (!Store::Write(QStringLiteral("DELETE FROM ") + catalogued.table +
+                      QStringLiteral(" WHERE ") + catalogued.keyColumn + QStringLiteral(" = ") +
+                      QString::number(key)))
         return;
     list.RemoveRow(row);
     ApplySelectionRule(sheet);
@@ -101,7 +83,7 @@ void DazadizuDed::DeleteWholeSheet() {
                   QStringLiteral("This will delete all the data in that sheet!") + eol + eol +
                   QStringLiteral("Are You Sure?")))
         return;
-    if (!changeStore(QStringLiteral("DELETE FROM ") + SheetCatalogue::sheet(sheet).table))
+    if (!Store::Write(QStringLiteral("DELETE FROM ") + SheetCatalogue::sheet(sheet).table))
         return;
     SheetList(sheet).DeleteAllRows();
     ApplySelectionRule(sheet);

@@ -2,6 +2,7 @@
 
 #include "app/module1.h"
 #include "app/sheet_catalogue.h"
+#include "app/store.h"
 #include "entry_dialogs/add/quick_password.h"
 #include "framework/desktop.h"
 #include "framework/listbox.h"
@@ -13,8 +14,6 @@
 
 namespace entry_dialogs {
 namespace {
-
-const QString kNotOpened = QStringLiteral("The database couldn't be opened - nothing was changed.");
 
 // "INSERT INTO web (web_name, web_more, web_user, web_pass) VALUES(?, ?, ?, ?)".
 QString insertStatement(const SheetCatalogue::Sheet& sheet) {
@@ -42,43 +41,6 @@ QStringList trimmedFields(fw::Window& dialog, int count) {
     for (int k = 1; k <= count; ++k)
         texts << fw::Trim(Field(dialog, k).Text());
     return texts;
-}
-
-// Runs one write statement on the store in a transaction: connect, prepare, bind every value as
-// text, execute, commit. On any failure the transaction is rolled back, an alert shows the
-// engine's text (or that the store could not be opened) and the result is false. `afterCommit`
-// runs while the store is still connected, for what has to be read from it (the new key).
-bool writeToStore(const QString& sql, const QStringList& values,
-                  const std::function<void(fw::Database&)>& afterCommit = {}) {
-    const std::shared_ptr<fw::Database> db = Module1::Db;
-    if (!db || !db->Connect()) {
-        fw::MsgBox(kNotOpened);
-        return false;
-    }
-    const auto fail = [&db] {
-        const QString message = db->ErrorMessage();
-        db->Rollback();
-        db->Close();
-        fw::MsgBox(message);
-        return false;
-    };
-    if (!db->BeginTransaction())
-        return fail();
-    fw::PreparedStatement statement = db->Prepare(sql);
-    if (db->Error())
-        return fail();
-    for (int i = 0; i < values.size(); ++i)
-        statement.BindType(i, 3);
-    for (int i = 0; i < values.size(); ++i)
-        statement.Bind(i, values[i]);
-    if (!statement.SQLExecute() || db->Error())
-        return fail();
-    if (!db->Commit())
-        return fail();
-    if (afterCommit)
-        afterCommit(*db);
-    db->Close();
-    return true;
 }
 
 void sortList(fw::Listbox& list, int column) {
@@ -145,7 +107,7 @@ bool SaveNewEntry(fw::Window& dialog, const DialogLayout& layout) {
     const SheetCatalogue::Sheet& sheet = SheetCatalogue::sheet(layout.sheet);
     const QStringList values = trimmedFields(dialog, layout.fieldCount);
     qint64 key = 0;
-    if (!writeToStore(insertStatement(sheet), values,
+    if (!Store::Write(insertStatement(sheet), values,
                       [&key](fw::Database& db) { key = db.LastRowID(); }))
         return false;
 
@@ -161,7 +123,7 @@ bool SaveNewEntry(fw::Window& dialog, const DialogLayout& layout) {
 
 bool UpdateEntry(fw::Window& dialog, const DialogLayout& layout) {
     const SheetCatalogue::Sheet& sheet = SheetCatalogue::sheet(layout.sheet);
-    if (!writeToStore(updateStatement(sheet, Module1::sjs),
+    if (!Store::Write(updateStatement(sheet, Module1::sjs),
                       trimmedFields(dialog, layout.fieldCount)))
         return false;
     DazadizuDed::instance().ReloadSheetList(layout.sheet);
