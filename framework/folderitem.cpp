@@ -109,12 +109,19 @@ std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile() const {
     return std::make_unique<TextInputStream>(contents);
 }
 
-std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile() const {
+std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile(Access access) const {
     if (QFileInfo(m_path).isDir())
         return nullptr;
     auto file = std::make_unique<QFile>(m_path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
         return nullptr;
+    // Narrowed before the first byte is written, so no secret is ever readable by others.
+    if (access == Access::OwnerOnly &&
+        !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file->close();
+        file->remove();
+        return nullptr;
+    }
     return std::make_unique<TextOutputStream>(std::move(file));
 }
 

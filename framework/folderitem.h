@@ -63,8 +63,11 @@ public:
 
     // The file as a text stream positioned at its start; null when missing or unreadable.
     std::unique_ptr<TextInputStream> OpenAsTextFile() const;
+    // Who may read a new file: everyone the user's umask allows, or the user alone (for files that
+    // hold secrets in the clear).
+    enum class Access { Default, OwnerOnly };
     // A new empty text file here, replacing an existing one; null when it cannot be created.
-    std::unique_ptr<TextOutputStream> CreateTextFile() const;
+    std::unique_ptr<TextOutputStream> CreateTextFile(Access access = Access::Default) const;
 
     bool operator==(const FolderItem& other) const { return m_path == other.m_path; }
 

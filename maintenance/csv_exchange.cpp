@@ -41,7 +41,8 @@ bool writeListAsCsv(const fw::Listbox& list, const fw::FolderItem& target) {
                : std::nullopt;
     if (!temporary)
         return false;
-    auto out = temporary->CreateTextFile();
+    // The file holds the sheet's secrets in the clear: only the user may read it.
+    auto out = temporary->CreateTextFile(fw::FolderItem::Access::OwnerOnly);
     if (!out)
         return false;
     bool written = true;

@@ -190,6 +190,10 @@ TEST_F(CsvTest, ExportWritesWhatTheListShowsAndAnEmptySheetGivesAnEmptyFile) {
     click("ExportCSVButton");
     EXPECT_EQ(readBytes(path("soft.csv")),
               "KEY-2,Me,  Painter Pro  ,painter.example\nKEY-1,Me,Writer,writer.example\n");
+    // Secrets in the clear: readable by the user alone.
+    EXPECT_EQ(QFileInfo(path("soft.csv")).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser);
 
     main().Listbox2().DeleteAllRows();
     main().TabPanel1().SetValue(1);
