@@ -260,6 +260,12 @@ void Window::showBuilt() {
         QRect g = m_widget->geometry();
         g.moveTo((screen.Width() - g.width()) / 2, (screen.Height() - g.height()) / 2);
         m_widget->setGeometry(g);
+    } else if (m_frame == 8 && m_owner && !m_placed) {
+        // A dialog that locks its window shows in front of it, not wherever the system puts
+        // new windows.
+        QRect g = m_widget->geometry();
+        g.moveCenter(m_owner->widget()->geometry().center());
+        m_widget->setGeometry(g);
     }
     m_widget->show();
     markFront();

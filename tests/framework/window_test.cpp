@@ -190,6 +190,8 @@ TEST_F(WindowTest, AFrame8DialogBlocksTheWindowItWasOpenedOverUntilItCloses) {
 
     SheetDialog& dialog = SheetDialog::instance();
     dialog.Show();
+    EXPECT_EQ(dialog.widget()->geometry().center(), top->geometry().center())
+        << "the dialog should stand in front of the window it locks";
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, centreIn(top, button));
     EXPECT_EQ(host.presses, 1) << "a click on the main window went through the open dialog";
 
