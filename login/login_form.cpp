@@ -70,9 +70,7 @@ void LoginForm::_CreateControls0() {
 
     Add<fw::Label>(QStringLiteral("Label4"), 497, 250, 204, 20);
 
-    // Wide enough for "Default=" and a four-digit password in this platform's font; it still
-    // ends short of the "Login" button.
-    auto& hint = Add<fw::Label>(QStringLiteral("Label5"), 624, 201, 95, 20);
+    auto& hint = Add<fw::Label>(QStringLiteral("Label5"), 632, 201, 76, 20);
     hint.SetTextSize(10);
     hint.SetText(QStringLiteral("Default=") + Settings::DefaultMasterPassword());
 

@@ -45,6 +45,26 @@ TEST_F(LoginTest, OpensAfterTheApplicationsOpenEventHasFinished) {
     EXPECT_EQ(login.Top(), 450 - 238);
     EXPECT_EQ(login.Left(), fw::ToInt32(720.0 - 413.5));
     EXPECT_FALSE(DazadizuDed::isOpen());
+
+    // Every control where the layout puts it; the hint's text fits its small label.
+    const struct {
+        const char* name;
+        int left, top, width, height;
+    } places[] = {{"Label3", 498, 200, 121, 20},     {"PushButton1", 720, 220, 65, 30},
+                  {"TextField2", 497, 224, 204, 22}, {"Label4", 497, 250, 204, 20},
+                  {"Label5", 632, 201, 76, 20},      {"PushButton2", 720, 426, 65, 30},
+                  {"Label1", 695, 168, 100, 20}};
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.name);
+        fw::Control* control = login.FindControl(QString::fromLatin1(p.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->Left(), p.left);
+        EXPECT_EQ(control->Top(), p.top);
+        EXPECT_EQ(control->Width(), p.width);
+        EXPECT_EQ(control->Height(), p.height);
+    }
+    QWidget* hint = login.Label5().widget();
+    EXPECT_LE(hint->fontMetrics().horizontalAdvance(login.Label5().Text()), hint->width());
 }
 
 TEST_F(LoginTest, AdmitsOnlyTheExactPassword) {
