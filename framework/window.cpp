@@ -49,9 +49,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override {
-        // The close box (or the system) asks: take the same road as Close().
+        // The close box (or the system) asks: take the same road as Close(). A window laid out
+        // without a close box is closed only by the program itself; a window manager's close key
+        // would otherwise take it away and leave the program running with nothing on screen.
         event->ignore();
-        if (m_owner.IsOpen())
+        if (m_owner.IsOpen() && m_owner.CloseButton())
             m_owner.Close();
     }
     void keyPressEvent(QKeyEvent* event) override {

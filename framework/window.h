@@ -29,7 +29,8 @@
 // the window object and its controls stay valid until control returns to the event loop, so the
 // handler that called Close (even one of this window, or of its toolbar) goes on safely. The next
 // accessor call builds a new window. Closing a closed window does nothing. The close box does the
-// same as Close().
+// same as Close(); a window without a close box refuses a close request from the platform (a
+// window manager's close key) and stays open.
 //
 // Frames (SetFrame): 0 = document window; 4 = plain window; 8 = a dialog in front of the window it
 // was opened over. Whatever the frame, the close box, minimise and maximise buttons and resizing

@@ -224,6 +224,24 @@ TEST_F(LoginTest, LeavingTheProgramFromTheLoginWindowAnyOtherWayAlsoCleansUp) {
     EXPECT_FALSE(LoginForm::isOpen());
 }
 
+// Neither window has a close box: a window manager's close key must not take one away and leave
+// the program running with no window to reach it.
+TEST_F(LoginTest, TheLoginAndMainWindowsRefuseTheSystemsCloseRequest) {
+    startProgram();
+    LoginForm::instance().widget()->close();
+    TestSeams::ProcessEvents();
+    ASSERT_TRUE(LoginForm::isOpen());
+    EXPECT_TRUE(LoginForm::instance().widget()->isVisible());
+
+    typeAndLogin(QStringLiteral("9306"));
+    ASSERT_TRUE(DazadizuDed::isOpen());
+    DazadizuDed::instance().widget()->close();
+    TestSeams::ProcessEvents();
+    ASSERT_TRUE(DazadizuDed::isOpen());
+    EXPECT_TRUE(DazadizuDed::instance().widget()->isVisible());
+    EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
+}
+
 TEST_F(LoginTest, MissingSoundAndBackdropStillAdmitTheUser) {
     removeResource(QStringLiteral("lock.mp3"));
     removeResource(QStringLiteral("vaultscreen41.png"));
