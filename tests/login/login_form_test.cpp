@@ -1,5 +1,6 @@
 // The login window as the user meets it after the real start-up.
 #include "app/module1.h"
+#include "app/settings.h"
 #include "framework/desktop.h"
 #include "help/info_window.h"
 #include "main_window/program_session.h"
@@ -131,6 +132,35 @@ TEST_F(LoginTest, AWrongPasswordLocksLoginUntilTheTimerFires) {
     }
     typeAndLogin(QStringLiteral("9306"));
     EXPECT_TRUE(DazadizuDed::isOpen());
+}
+
+// Neither the store's key nor the first master password is part of the program: a bundle whose
+// settings name others gets a store locked with its own key and a login that expects its own
+// password, and the hint names that one.
+TEST_F(LoginTest, TheStoreKeyAndTheFirstMasterPasswordComeFromTheSettings) {
+    {
+        QFile settings(resourcesPath() + QStringLiteral("/settings.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write("[Store]\nDatabaseKey=quietlemonriverbandsx\nDefaultMasterPassword=Fig-42\n"
+                       "[Update]\nSiteURL=https://updates.example\n");
+    }
+    startProgram();
+    EXPECT_TRUE(TestSeams::Messages().isEmpty());
+    LoginForm& login = LoginForm::instance();
+    EXPECT_TRUE(login.Label5().Visible());
+    EXPECT_EQ(login.Label5().Text(), QStringLiteral("Default=Fig-42"));
+    typeAndLogin(QStringLiteral("9306"));
+    EXPECT_FALSE(DazadizuDed::isOpen());
+    TestSeams::AdvanceClock(3000);
+    typeAndLogin(QStringLiteral("Fig-42"));
+    EXPECT_TRUE(DazadizuDed::isOpen());
+    endProgram();
+
+    // The shipped key does not open this store.
+    QString problem;
+    ASSERT_TRUE(
+        Settings::Load(zt::sourceResourcesPath() + QStringLiteral("/settings.ini"), &problem));
+    EXPECT_FALSE(Store::NewStoreObject()->Connect());
 }
 
 TEST_F(LoginTest, TheHintShowsOnlyWhileTheDefaultPasswordIsStored) {
