@@ -26,12 +26,13 @@ QStringList defaultLines() {
             QStringLiteral("13")};
 }
 
-// "Zelvorin Backup" in the home folder, made when it is missing; no item when that fails.
+// "Zelvorin Backup" in the home folder, made when it is missing; no item when that fails. It also
+// receives the store's backup copies, so it is made for the user alone.
 std::optional<fw::FolderItem> backupFolder() {
     auto folder = fw::SpecialFolder::UserHome().Child(BackupFolderName);
     if (!folder)
         return std::nullopt;
-    if (!folder->Exists() && !folder->CreateAsFolder())
+    if (!folder->Exists() && !folder->CreateAsFolder(fw::FolderItem::Access::OwnerOnly))
         return std::nullopt;
     if (!folder->IsFolder())
         return std::nullopt;

@@ -81,7 +81,8 @@ bool CreateOnFirstRun() {
     if (!folder)
         return false; // no home folder to make it in
     const QString passwordHash = HashMasterPassword(Settings::DefaultMasterPassword());
-    if (passwordHash.isEmpty() || !folder->CreateAsFolder())
+    // The key is the same for every store, so only the folder keeps other users out of the file.
+    if (passwordHash.isEmpty() || !folder->CreateAsFolder(fw::FolderItem::Access::OwnerOnly))
         return false;
 
     Module1::Db = NewStoreObject();

@@ -54,8 +54,12 @@ qint64 FolderItem::Length() const {
     return info.isFile() ? info.size() : 0;
 }
 
-bool FolderItem::CreateAsFolder() const {
-    return QDir().mkdir(m_path) || QFileInfo(m_path).isDir();
+bool FolderItem::CreateAsFolder(Access access) const {
+    const bool made = access == Access::OwnerOnly
+                          ? QDir().mkdir(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner)
+                          : QDir().mkdir(m_path);
+    return made || QFileInfo(m_path).isDir();
 }
 
 bool FolderItem::Delete() const {

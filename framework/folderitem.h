@@ -49,8 +49,13 @@ public:
     // Size in bytes of an existing file, 0 otherwise.
     qint64 Length() const;
 
-    // Makes this folder (its parent must exist). True when the folder exists afterwards.
-    bool CreateAsFolder() const;
+    // Who may read a new file or enter a new folder: everyone the user's umask allows, or the user
+    // alone (for what holds secrets).
+    enum class Access { Default, OwnerOnly };
+
+    // Makes this folder (its parent must exist), with `access` when it is new. True when the
+    // folder exists afterwards.
+    bool CreateAsFolder(Access access = Access::Default) const;
     // Removes this file, or this folder when it is empty. True when it is gone afterwards.
     bool Delete() const;
     // Copies this file's bytes to `destination`, replacing a file there. The copy is written to a
@@ -63,9 +68,6 @@ public:
 
     // The file as a text stream positioned at its start; null when missing or unreadable.
     std::unique_ptr<TextInputStream> OpenAsTextFile() const;
-    // Who may read a new file: everyone the user's umask allows, or the user alone (for files that
-    // hold secrets in the clear).
-    enum class Access { Default, OwnerOnly };
     // A new empty text file here, replacing an existing one; null when it cannot be created.
     std::unique_ptr<TextOutputStream> CreateTextFile(Access access = Access::Default) const;
 

@@ -54,6 +54,22 @@ TEST_F(StartUpTest, FirstStartLoadsDefaultsAndCreatesTheStoreBeforeAnyWindow) {
     EXPECT_TRUE(Module1::PrefsListboxSize.isEmpty());
 }
 
+// Every store is encrypted with the same key, and the backup folder receives copies of the store:
+// the folders a first start makes let no other user in.
+TEST_F(StartUpTest, TheFoldersAFirstStartMakesAreTheUsersAlone) {
+    auto app = StartUp();
+    app->Start();
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const char* folder : {"Zelvorin", "Zelvorin Backup"}) {
+        SCOPED_TRACE(folder);
+        const QFileInfo info(home().filePath(QString::fromLatin1(folder)));
+        ASSERT_TRUE(info.isDir());
+        EXPECT_EQ(info.permissions() & others, QFileDevice::Permissions());
+    }
+}
+
 TEST_F(StartUpTest, MissingSettingsShowWhatIsWrongAndEndBeforeAnythingIsMade) {
     const struct {
         const char* what;
