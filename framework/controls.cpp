@@ -344,6 +344,15 @@ void Slider::SetPageStep(int step) {
 
 // --- TabPanel
 
+namespace {
+
+// A tab caption is shown exactly as given: an "&" in it is a character, not a keyboard mnemonic.
+QString shownCaption(QString caption) {
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
 TabPanel::TabPanel(Window& window, const QString& name) : Control(window, name, new QTabWidget) {
     auto* tabs = static_cast<QTabWidget*>(widget());
     QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this] {
@@ -360,9 +369,9 @@ void TabPanel::SetCaptions(const QStringList& captions) {
         tabs->removeTab(tabs->count() - 1);
     for (int i = 0; i < captions.size(); ++i) {
         if (i < tabs->count())
-            tabs->setTabText(i, captions[i]);
+            tabs->setTabText(i, shownCaption(captions[i]));
         else
-            tabs->addTab(new QWidget, captions[i]);
+            tabs->addTab(new QWidget, shownCaption(captions[i]));
     }
     OwnerWindow().refreshControls();
 }
@@ -372,13 +381,14 @@ int TabPanel::TabCount() const {
 }
 
 QString TabPanel::Caption(int index) const {
-    return static_cast<QTabWidget*>(widget())->tabText(index);
+    return static_cast<QTabWidget*>(widget())->tabText(index).replace(QStringLiteral("&&"),
+                                                                      QStringLiteral("&"));
 }
 
 void TabPanel::SetCaption(int index, const QString& caption) {
     auto* tabs = static_cast<QTabWidget*>(widget());
     if (index >= 0 && index < tabs->count())
-        tabs->setTabText(index, caption);
+        tabs->setTabText(index, shownCaption(caption));
 }
 
 int TabPanel::Value() const {

@@ -20,9 +20,10 @@
 // CheckBox     Caption, Value (ticked). Action when the user changes it.
 // Slider       Minimum, Maximum, Value (kept inside the range), LineStep, PageStep.
 //              ValueChanged whenever the value changes, by the user or by the program.
-// TabPanel     Captions (one per tab), Caption(i)/SetCaption(i, text), Value (current tab, 0-based)
-//              settable; Change whenever the value changes. Controls put on a tab with
-//              SetTabPanel(panel, page) show only while that tab is current.
+// TabPanel     Captions (one per tab, shown as given: "&" is no mnemonic), Caption(i)/SetCaption(i,
+//              text), Value (current tab, 0-based) settable; Change whenever the value changes.
+//              Controls put on a tab with SetTabPanel(panel, page) show only while that tab is
+//              current.
 // ImageWell    Image (a Picture or nil; drawn centred). MouseDown(x, y) → bool fires on the press,
 //              not the release.
 // Canvas       Backdrop (a Picture or nil, drawn at the top left); no drawing of its own; takes no

@@ -12,6 +12,7 @@
 #include "main_window/web_address.h"
 
 #include <QFile>
+#include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -117,6 +118,21 @@ TEST_F(MainWindowTest, OpensWithFiveSheetsFilledSortedAndHeadedFromTheStore) {
     EXPECT_EQ(web.Cell(0, 0), QStringLiteral("2"));
     fw::Listbox& bank = w.Listbox3();
     EXPECT_EQ(column(bank, 8), (QStringList{"8765", "4321"}));
+}
+
+// The fifth sheet's name is the user's own text: an "&" in it is shown, not made a mnemonic.
+TEST_F(MainWindowTest, TheFifthTabShowsItsNameAsTyped) {
+    firstRunThenEnd();
+    QStringList prefs = prefsLines();
+    prefs[3] = QStringLiteral("R&D Bills & Receipts");
+    writePrefs(prefs);
+    startAndLogin();
+    EXPECT_EQ(main().TabPanel1().Caption(4), QStringLiteral("R&D Bills & Receipts"));
+    auto* tabs = qobject_cast<QTabWidget*>(main().TabPanel1().widget());
+    ASSERT_NE(tabs, nullptr);
+    // Doubled, each "&" is drawn as itself.
+    EXPECT_EQ(tabs->tabText(4), QStringLiteral("R&&D Bills && Receipts"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Bank Accounts and PIN's"));
 }
 
 TEST_F(MainWindowTest, EntryCommandsNeedExactlyOneSelectedRowAndATabChangeClearsAll) {
