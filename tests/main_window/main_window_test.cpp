@@ -513,6 +513,35 @@ TEST_F(MainWindowTest, MissingIconsLeaveTheToolbarWhole) {
     EXPECT_FALSE(item("LockScreenButton").Icon().IsNil());
 }
 
+// Each new main window enables the thirteen commands and binds its own handler to every one.
+TEST_F(MainWindowTest, EveryCommandIsEnabledAndBoundToEachNewMainWindow) {
+    const char* commands[] = {"CommandsLockScreen",         "CommandsBackupDatabase",
+                              "CommandsRestoreDatabase",    "CommandsExportCSV",
+                              "CommandsImportCSV",          "CommandsChangeMasterPassword",
+                              "CommandsDeleteSheet",        "CommandsHelp",
+                              "CommandsShowTips",           "CommandsCustomiseOtherSheet",
+                              "CommandsCheckForNewVersion", "CommandsAbout",
+                              "CommandsDazadizuDederator"};
+    for (int login = 1; login <= 2; ++login) {
+        SCOPED_TRACE(login);
+        if (login == 1)
+            startAndLogin();
+        else
+            typeAndLogin(QStringLiteral("9306"));
+        ASSERT_TRUE(DazadizuDed::isOpen());
+        for (const char* command : commands) {
+            const QString name = QString::fromLatin1(command);
+            EXPECT_TRUE(main().HasMenuHandler(name)) << command;
+            EXPECT_TRUE(MenuBar1::instance().FindItem(name)->Enabled()) << command;
+        }
+        ASSERT_FALSE(main()._CommandsLockScreen_Action());
+        TestSeams::ProcessEvents();
+    }
+    // Only the main window binds them: the login window has none.
+    for (const char* command : commands)
+        EXPECT_FALSE(LoginForm::instance().HasMenuHandler(QString::fromLatin1(command)));
+}
+
 TEST_F(MainWindowTest, TheMenuBarHasThreeMenusWithTheirEntriesShortcutsAndKinds) {
     startProgram();
     // Start-up gives the application the one menu bar; the main window carries the same.
