@@ -26,19 +26,6 @@ QStringList defaultLines() {
             QStringLiteral("13")};
 }
 
-// "Zelvorin Backup" in the home folder, made when it is missing; no item when that fails. It also
-// receives the store's backup copies, so it is made for the user alone.
-std::optional<fw::FolderItem> backupFolder() {
-    auto folder = fw::SpecialFolder::UserHome().Child(BackupFolderName);
-    if (!folder)
-        return std::nullopt;
-    if (!folder->Exists() && !folder->CreateAsFolder(fw::FolderItem::Access::OwnerOnly))
-        return std::nullopt;
-    if (!folder->IsFolder())
-        return std::nullopt;
-    return folder;
-}
-
 // One preference per line: a line end inside a text would shift every later line, so it is
 // written as a blank.
 QString asOneLine(QString text) {
@@ -84,8 +71,19 @@ void setGlobalsFrom(const QStringList& lines) {
 
 } // namespace
 
+std::optional<fw::FolderItem> BackupFolder() {
+    auto folder = fw::SpecialFolder::UserHome().Child(BackupFolderName);
+    if (!folder)
+        return std::nullopt;
+    if (!folder->Exists() && !folder->CreateAsFolder(fw::FolderItem::Access::OwnerOnly))
+        return std::nullopt;
+    if (!folder->IsFolder())
+        return std::nullopt;
+    return folder;
+}
+
 void LoadPrefs() {
-    const auto folder = backupFolder();
+    const auto folder = BackupFolder();
     const auto file = folder ? folder->Child(PrefsFileName) : std::nullopt;
     if (file && !file->Exists())
         writePrefsFile(*folder, defaultLines());
@@ -121,7 +119,7 @@ bool SavePrefs() {
         if (PrefsSheet5Field(k).isEmpty())
             PrefsSheet5Field(k) = SheetCatalogue::DefaultSheet5Field(k);
     }
-    const auto folder = backupFolder();
+    const auto folder = BackupFolder();
     if (!folder)
         return false;
     return writePrefsFile(*folder, {fw::Str(PrefsTipsTicked), fw::Str(PrefsMainWindowWidth),

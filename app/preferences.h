@@ -1,6 +1,9 @@
 #pragma once
 
+#include "framework/folderitem.h"
+
 #include <cstdint>
+#include <optional>
 
 // The preferences file "prefs.txt" in the folder "Zelvorin Backup" of the user's home folder:
 // nine lines, read once at start into the Prefs globals of Module1 and written back whole by
@@ -9,6 +12,10 @@
 //   1 PrefsTipsTicked        "1"      4 PrefsSheet5Name    "Other"
 //   2 PrefsMainWindowWidth   "1101"   5-8 PrefsSheet5Field1..4 "Info 1".."Info 4"
 //   3 PrefsMainWindowHeight  "634"    9 PrefsListboxSize   "13"
+
+// "Zelvorin Backup" in the home folder, made for the user alone when it is missing (it holds the
+// store's backup copies as well as prefs.txt); no item when it is not there and cannot be made.
+std::optional<fw::FolderItem> BackupFolder();
 
 // Creates "Zelvorin Backup" when it is missing, writes prefs.txt with the nine defaults when it is
 // missing, then reads the nine lines into the globals (numbers through Val, saturated to 32 bits;

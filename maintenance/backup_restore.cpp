@@ -6,6 +6,7 @@
 // copies the chosen file beside the store, checks that it opens with the key and holds its
 // master-password row, and only then renames it over the store: until that moment the store is
 // untouched, whatever goes wrong.
+#include "app/preferences.h"
 #include "app/store.h"
 #include "framework/application.h"
 #include "framework/date.h"
@@ -18,11 +19,6 @@
 #include <optional>
 
 namespace {
-
-// "Zelvorin Backup" in the home folder; it also holds prefs.txt.
-fw::FolderItem backupFolder() {
-    return *fw::SpecialFolder::UserHome().Child(QStringLiteral("Zelvorin Backup"));
-}
 
 QString twoDigits(int n) {
     return n < 10 ? QStringLiteral("0") + fw::Str(n) : fw::Str(n);
@@ -39,19 +35,19 @@ QString backupName(const fw::Date& now) {
 }
 
 // Makes the backup; an empty result means it is in place, otherwise it says what went wrong.
-QString makeBackup(const fw::Date& now, fw::FolderItem& folder) {
+QString makeBackup(const fw::Date& now, const std::optional<fw::FolderItem>& folder) {
     const QString eol = fw::EndOfLine();
     const std::optional<fw::FolderItem> store = Store::StoreFile();
     if (!store)
         return QStringLiteral("The folder \"Zelvorin\" for the database is missing.");
     if (!store->Exists())
         return QStringLiteral("The database file was not found:") + eol + store->AbsolutePath();
-    if (!folder.IsFolder() && !folder.CreateAsFolder())
+    if (!folder)
         return QStringLiteral("The backup folder could not be created:") + eol +
-               folder.AbsolutePath();
-    const std::optional<fw::FolderItem> target = folder.Child(backupName(now));
+               fw::SpecialFolder::UserHome().AbsolutePath() + QStringLiteral("/Zelvorin Backup");
+    const std::optional<fw::FolderItem> target = folder->Child(backupName(now));
     if (!target || !store->CopyFileTo(*target))
-        return QStringLiteral("The copy could not be written in:") + eol + folder.AbsolutePath();
+        return QStringLiteral("The copy could not be written in:") + eol + folder->AbsolutePath();
     return QString();
 }
 
@@ -91,21 +87,21 @@ QString replaceStore(const fw::FolderItem& chosen) {
 
 void DazadizuDed::BackupDatabase() {
     const fw::Date now;
-    fw::FolderItem folder = backupFolder();
+    const std::optional<fw::FolderItem> folder = BackupFolder();
     const QString eol = fw::EndOfLine();
     const QString problem = makeBackup(now, folder);
     if (!problem.isEmpty()) {
         fw::MsgBox(QStringLiteral("The backup could not be created.") + eol + eol + problem);
         return;
     }
-    fw::MsgBox(QStringLiteral("OK Backup created in:") + eol + eol + folder.AbsolutePath());
+    fw::MsgBox(QStringLiteral("OK Backup created in:") + eol + eol + folder->AbsolutePath());
 }
 
 void DazadizuDed::RestoreDatabase() {
     const fw::FileType rsd(QStringLiteral("sql database/rsd"), QStringLiteral("RSD"),
                            QStringLiteral("rsd;RSD"));
     fw::OpenDialog dialog;
-    dialog.SetInitialDirectory(backupFolder());
+    dialog.SetInitialDirectory(BackupFolder());
     dialog.SetTitle(QStringLiteral("Select BACKUP .rsd text file to restore"));
     dialog.SetFilter(rsd);
     const std::optional<fw::FolderItem> chosen = dialog.ShowModal();

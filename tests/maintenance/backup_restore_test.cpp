@@ -70,6 +70,11 @@ TEST_F(BackupRestoreTest, ABackupIsAByteCopyNamedFromOneReadingOfTheClock) {
         TestSeams::Reset();
     }
     EXPECT_EQ(filesIn(backupFolderPath()).size(), 4); // nothing else was left there
+    // Made again for the user alone: it holds copies of the store.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFileInfo(backupFolderPath()).permissions() & others);
     EXPECT_FALSE(main()._CommandsBackupDatabase_Action());
     TestSeams::Reset();
     EXPECT_EQ(main().Listbox1().ListCount(), 3); // the window is as it was
