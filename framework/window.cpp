@@ -345,6 +345,25 @@ int Window::Height() const {
     return m_widget->height();
 }
 
+void Window::ApplyProperties(const WindowProperties& p) {
+    SetTitle(p.title);
+    SetMinWidth(p.minWidth);
+    SetMinHeight(p.minHeight);
+    SetMaxWidth(p.maxWidth);
+    SetMaxHeight(p.maxHeight);
+    SetWidth(p.width);
+    SetHeight(p.height);
+    SetResizeable(p.resizeable);
+    SetCloseButton(p.closeButton);
+    SetMinimizeButton(p.minimizeButton);
+    SetMaximizeButton(p.maximizeButton);
+    SetFrame(p.frame);
+    SetPlacement(p.placement);
+    SetHasBackColor(p.backColor.has_value());
+    if (p.backColor)
+        SetBackColor(*p.backColor);
+}
+
 void Window::SetWidth(int width) {
     m_width = width;
     m_height = Height();

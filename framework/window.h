@@ -62,6 +62,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <vector>
 
@@ -80,6 +81,26 @@ Window* openWindowOf(std::type_index type);
 void registerWindow(std::type_index type, Window* window);
 } // namespace detail
 
+// A window's stored look, applied in one go by its Layout. What a window leaves out keeps the
+// defaults of an ordinary fixed-size window: 64×64 up to 32000×32000, a close box without
+// minimise and maximise buttons, frame 0, placement 0 and the system's background colour.
+struct WindowProperties {
+    QString title;
+    int width = 600;
+    int height = 400;
+    int minWidth = 64;
+    int minHeight = 64;
+    int maxWidth = 32000;
+    int maxHeight = 32000;
+    int frame = 0;
+    int placement = 0;
+    bool closeButton = true;
+    bool minimizeButton = false;
+    bool maximizeButton = false;
+    bool resizeable = false;
+    std::optional<unsigned> backColor = std::nullopt; // an own background colour (0xRRGGBB)
+};
+
 class Window {
 public:
     virtual ~Window();
@@ -93,6 +114,9 @@ public:
     // True while an open frame-8 window blocks this one. A blocked window takes no clicks or keys
     // (its menu bar's included), and its toolbar's Click and its buttons' Push do nothing.
     bool IsBlocked() const;
+
+    // Sets every stored property at once; the limits go first so the size is taken within them.
+    void ApplyProperties(const WindowProperties& properties);
 
     QString Title() const;
     void SetTitle(const QString& title);

@@ -9,22 +9,8 @@
 #include <array>
 
 void InfoWindow::Layout() {
-    SetTitle(QStringLiteral("Tips Of The Day"));
-    SetWidth(600);
-    SetHeight(400);
-    SetMinWidth(64);
-    SetMinHeight(64);
-    SetMaxWidth(32000);
-    SetMaxHeight(32000);
-    SetFrame(0);
-    SetPlacement(2);
-    SetCloseButton(true);
-    SetMinimizeButton(false);
-    SetMaximizeButton(false);
-    SetResizeable(false);
-    SetMenuBarVisible(true);
-    SetHasBackColor(false);
-    SetVisible(true);
+    ApplyProperties(
+        {.title = QStringLiteral("Tips Of The Day"), .width = 600, .height = 400, .placement = 2});
 }
 
 void InfoWindow::CreateControls() {

@@ -3,22 +3,7 @@
 #include "resources/picture_items.h"
 
 void wAbout::Layout() {
-    SetTitle(QStringLiteral("About"));
-    SetWidth(260);
-    SetHeight(224);
-    SetMinWidth(64);
-    SetMinHeight(64);
-    SetMaxWidth(32000);
-    SetMaxHeight(32000);
-    SetFrame(0);
-    SetPlacement(0);
-    SetCloseButton(true);
-    SetMinimizeButton(false);
-    SetMaximizeButton(false);
-    SetResizeable(false);
-    SetMenuBarVisible(true);
-    SetHasBackColor(false);
-    SetVisible(true);
+    ApplyProperties({.title = QStringLiteral("About"), .width = 260, .height = 224});
 }
 
 void wAbout::CreateControls() {

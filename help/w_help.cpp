@@ -26,22 +26,11 @@ const w_Help::Topic w_Help::Topics[16] = {
 };
 
 void w_Help::Layout() {
-    SetTitle(QStringLiteral("Help Centre"));
-    SetWidth(851);
-    SetHeight(613);
-    SetMinWidth(64);
-    SetMinHeight(64);
-    SetMaxWidth(32000);
-    SetMaxHeight(32000);
-    SetFrame(0);
-    SetPlacement(2);
-    SetCloseButton(true);
-    SetMinimizeButton(true);
-    SetMaximizeButton(false);
-    SetResizeable(false);
-    SetMenuBarVisible(true);
-    SetHasBackColor(false);
-    SetVisible(true);
+    ApplyProperties({.title = QStringLiteral("Help Centre"),
+                     .width = 851,
+                     .height = 613,
+                     .placement = 2,
+                     .minimizeButton = true});
 }
 
 void w_Help::CreateControls() {

@@ -41,15 +41,12 @@ fw::Timer& LoginForm::Timer1() {
 void LoginForm::Layout() {
     // The artwork is the window's whole look, so it goes on before anything else.
     SetBackdrop(vaultscreen41());
-    SetTitle(QStringLiteral("Zelvorin Login Screen"));
-    SetFrame(4);
-    SetPlacement(2);
-    SetCloseButton(false);
-    SetMinimizeButton(false);
-    SetMaximizeButton(false);
-    SetResizeable(false);
-    SetWidth(827);
-    SetHeight(476);
+    ApplyProperties({.title = QStringLiteral("Zelvorin Login Screen"),
+                     .width = 827,
+                     .height = 476,
+                     .frame = 4,
+                     .placement = 2,
+                     .closeButton = false});
 }
 
 void LoginForm::CreateControls() {

@@ -17,24 +17,13 @@ const QString kNewPrompt = QStringLiteral("Please type NEW Master Password:");
 } // namespace
 
 void w_MasterPassword::Layout() {
-    SetTitle(QStringLiteral("Master Password Window"));
-    SetWidth(679);
-    SetHeight(144);
-    SetMinWidth(64);
-    SetMinHeight(64);
-    SetMaxWidth(32000);
-    SetMaxHeight(32000);
     // A dialog in front of the main window, which it blocks while it is open: Lock Screen cannot
     // leave it behind over the login window.
-    SetFrame(8);
-    SetPlacement(0);
-    SetCloseButton(true);
-    SetMinimizeButton(false);
-    SetMaximizeButton(false);
-    SetResizeable(false);
-    SetHasBackColor(true);
-    SetBackColor(0x464646);
-    SetVisible(true);
+    ApplyProperties({.title = QStringLiteral("Master Password Window"),
+                     .width = 679,
+                     .height = 144,
+                     .frame = 8,
+                     .backColor = 0x464646});
 }
 
 void w_MasterPassword::CreateControls() {

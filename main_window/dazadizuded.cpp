@@ -53,21 +53,16 @@ int DazadizuDed::CurrentSheet() {
 
 void DazadizuDed::Layout() {
     SetMenuBar(&MenuBar1::instance());
-    SetTitle(QStringLiteral("Zelvorin"));
-    SetMinWidth(1024);
-    SetMinHeight(600);
-    SetMaxWidth(32000);
-    SetMaxHeight(32000);
-    SetWidth(1024);
-    SetHeight(600);
-    SetResizeable(true);
-    SetLiveResize(true);
-    SetCloseButton(false);
-    SetMinimizeButton(true);
-    SetMaximizeButton(true);
-    SetFrame(0);
-    SetPlacement(2);
-    SetHasBackColor(false);
+    ApplyProperties({.title = QStringLiteral("Zelvorin"),
+                     .width = 1024,
+                     .height = 600,
+                     .minWidth = 1024,
+                     .minHeight = 600,
+                     .placement = 2,
+                     .closeButton = false,
+                     .minimizeButton = true,
+                     .maximizeButton = true,
+                     .resizeable = true});
 }
 
 void DazadizuDed::CreateControls() {

@@ -36,22 +36,7 @@ constexpr std::array<CharacterSet, 7> CharacterSets = {{
 } // namespace
 
 void w_DazadizuDederator::Layout() {
-    SetTitle(QStringLiteral("Password Generator"));
-    SetWidth(422);
-    SetHeight(277);
-    SetMinWidth(64);
-    SetMinHeight(64);
-    SetMaxWidth(32000);
-    SetMaxHeight(32000);
-    SetFrame(0);
-    SetPlacement(0);
-    SetCloseButton(true);
-    SetMinimizeButton(false);
-    SetMaximizeButton(false);
-    SetResizeable(false);
-    SetMenuBarVisible(true);
-    SetHasBackColor(false);
-    SetVisible(true);
+    ApplyProperties({.title = QStringLiteral("Password Generator"), .width = 422, .height = 277});
 }
 
 void w_DazadizuDederator::CreateControls() {

@@ -20,22 +20,11 @@ QString PairDefault(int i) {
 } // namespace
 
 void wCustomise::Layout() {
-    SetTitle(QStringLiteral("Customise the 'Other' Sheet"));
-    SetWidth(424);
-    SetHeight(356);
-    SetMinWidth(64);
-    SetMinHeight(64);
-    SetMaxWidth(32000);
-    SetMaxHeight(32000);
-    SetFrame(8);
-    SetPlacement(0);
-    SetCloseButton(true);
-    SetMinimizeButton(false);
-    SetMaximizeButton(false);
-    SetResizeable(false);
-    SetMenuBarVisible(true);
-    SetHasBackColor(false);
-    SetVisible(true);
+    // In front of the main window, which it blocks while it is open.
+    ApplyProperties({.title = QStringLiteral("Customise the 'Other' Sheet"),
+                     .width = 424,
+                     .height = 356,
+                     .frame = 8});
 }
 
 void wCustomise::CreateControls() {

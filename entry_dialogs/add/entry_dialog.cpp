@@ -52,19 +52,8 @@ void sortList(fw::Listbox& list, int column) {
 } // namespace
 
 void ApplyWindowLayout(fw::Window& window, const DialogLayout& layout) {
-    window.SetTitle(layout.title);
-    window.SetFrame(8);
-    window.SetPlacement(0);
-    window.SetCloseButton(true);
-    window.SetResizeable(false);
-    window.SetMinimizeButton(false);
-    window.SetMaximizeButton(false);
-    window.SetMinWidth(64);
-    window.SetMinHeight(64);
-    window.SetMaxWidth(32000);
-    window.SetMaxHeight(32000);
-    window.SetWidth(layout.width);
-    window.SetHeight(layout.height);
+    window.ApplyProperties(
+        {.title = layout.title, .width = layout.width, .height = layout.height, .frame = 8});
 }
 
 void ApplyControlLayout(fw::Window& window, fw::Control& control, const ControlLayout& c) {
