@@ -23,8 +23,8 @@ struct Sheet {
     // Fixed texts: the fifth sheet is "'Other'" in them whatever its tab is called.
     QString csvExportPhrase;
     QString csvImportPhrase;
-    QString columnWidths;    // the list's column widths, one percentage per column, key 0%
-    QStringList headings;    // headings of list columns 1..n (the fifth sheet's: its defaults)
+    QString columnWidths; // the list's column widths, one percentage per column, key 0%
+    QStringList headings; // headings of list columns 1..n (the fifth sheet's: its defaults)
 
     // Columns of the sheet's list: the hidden key column and the data columns.
     int columnCount() const { return 1 + int(dataColumns.size()); }
