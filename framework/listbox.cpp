@@ -296,6 +296,10 @@ void Listbox::SetColumnCount(int columns) {
         m_model->headings.resize(size_t(columns));
     });
     m_directions.resize(size_t(columns), 1);
+    // A sort column that went with the removed columns would make the next Sort read cells the
+    // rows no longer have.
+    if (m_sortedColumn >= columns)
+        m_sortedColumn = 0;
     applyColumnWidths();
     selectionMaybeChanged();
 }

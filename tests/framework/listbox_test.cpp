@@ -238,4 +238,16 @@ TEST_F(ListboxTest, CellsOutsideTheListAreAnError) {
     EXPECT_THROW(list.RemoveRow(7), fw::OutOfBoundsError);
 }
 
+TEST_F(ListboxTest, FewerColumnsTakeTheSortColumnWithThemSoASortStaysInsideTheRows) {
+    fw::Listbox& list = ListWindow::instance().Listbox1();
+    list.SetSortedColumn(4);
+    list.SetColumnSortDirection(4, -1);
+    list.SetColumnCount(2);
+    EXPECT_LT(list.SortedColumn(), list.ColumnCount());
+    list.Sort();
+    EXPECT_EQ(list.ListCount(), 5);
+    list.SetColumnCount(5);
+    EXPECT_EQ(list.ColumnSortDirection(4), 1);
+}
+
 } // namespace
