@@ -22,8 +22,29 @@ bool g_loopRunning = false;
 
 } // namespace
 
+namespace {
+
+// The platform's quit request would otherwise go to Qt, which asks each window to close and gives
+// up at the first that refuses (a window without a close box), leaving the program running with
+// some of its windows gone.
+class SystemQuitFilter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance())
+            return false;
+        Quit(0);
+        return true;
+    }
+};
+
+} // namespace
+
 Application::Application() {
     g_current = this;
+    if (QCoreApplication* qtApp = QCoreApplication::instance()) {
+        m_systemQuit = std::make_unique<SystemQuitFilter>();
+        qtApp->installEventFilter(m_systemQuit.get());
+    }
 }
 
 Application::~Application() {

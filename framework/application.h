@@ -14,6 +14,7 @@
 //
 // Quit(code): closes every open window first, newest first, so each Close event runs (a Close
 // handler may still use every control of its window); then ends the event loop with `code`.
+// The system asking the application to quit (the platform's own Quit command, logging out) and
 // SIGTERM, SIGINT and SIGHUP take the same road with code 0. Calling Quit again while it is
 // closing windows does nothing more.
 //
@@ -32,6 +33,8 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+
+class QObject;
 
 namespace fw {
 
@@ -62,6 +65,7 @@ protected:
     virtual void Event_Open() {}
 
 private:
+    std::unique_ptr<QObject> m_systemQuit;
     MenuBar* m_menuBar = nullptr;
     bool m_openPending = true;
     bool m_started = false;

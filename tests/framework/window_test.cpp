@@ -291,4 +291,25 @@ TEST_F(WindowTest, TheApplicationsOpenRunsToItsEndBeforeTheDefaultWindowsOpen) {
     EXPECT_TRUE(w.widget()->isVisible());
 }
 
+// A window the user cannot close, like the main window.
+class FixedWindow : public fw::WindowOf<FixedWindow> {
+protected:
+    void Layout() override { SetCloseButton(false); }
+    void Event_Close() override { events << "fixed Close"; }
+};
+
+TEST_F(WindowTest, TheSystemsQuitRequestClosesEveryWindowAndQuitsEvenPastAWindowWithoutCloseBox) {
+    StartApp app;
+    app.Start();
+    FixedWindow::instance();
+    NoteWindow::instance();
+    events.clear();
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    EXPECT_EQ(events, QStringList({"Close sees itself: 1, label opened", "fixed Close"}));
+    EXPECT_FALSE(FixedWindow::isOpen());
+    EXPECT_FALSE(NoteWindow::isOpen());
+    EXPECT_EQ(fw::TestSeams::QuitCodes(), QList<int>({0}));
+}
+
 } // namespace
