@@ -130,6 +130,9 @@ MenuItem& MenuItem::Append(MenuItem* item) {
 }
 
 MenuItem& MenuItem::Append(std::unique_ptr<MenuItem> item) {
+    if (!item)
+        throw NilObjectError(
+            QStringLiteral("menu item \"%1\" was given no item to append").arg(m_name));
     MenuItem& ref = *item;
     ref.m_parent = this;
     if (m_kind == Kind::Bar) {

@@ -6,7 +6,8 @@
 //                        marks the mnemonic; "-" makes a separator), KeyboardShortcut as text
 //                        ("Cmd+Q": Cmd is the platform's command modifier — Ctrl here, ⌘ on a Mac;
 //                        "" = none), AutoEnable, Enabled/Enable()/SetEnabled.
-//   Append(item)         adds an item (or a whole menu) at the end and takes ownership of it.
+//   Append(item)         adds an item (or a whole menu) at the end and takes ownership of it;
+//                        no item (null) is the NilObjectError.
 //   Child(name)          the direct child called `name`, or null.
 //   FindItem(name)       the item called `name` at any depth below this one, or null.
 //   Count(), Item(i).

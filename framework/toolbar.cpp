@@ -70,6 +70,9 @@ Toolbar::Toolbar(Window& window, const QString& name) : Control(window, name, nu
 Toolbar::~Toolbar() = default;
 
 void Toolbar::Append(ToolItem* item) {
+    if (!item)
+        throw NilObjectError(
+            QStringLiteral("toolbar \"%1\" was given no item to append").arg(Name()));
     std::unique_ptr<ToolItem> owned(item);
     auto* bar = static_cast<QToolBar*>(widget());
     bar->addAction(item->action());

@@ -9,7 +9,8 @@
 //   ToolItem / ToolButton  Name, Style (0 push button; 5 and 6 spacers that separate groups and
 //                          show no command), Enabled, Caption (shown under the icon), HelpTag
 //                          (tooltip; may be empty), Icon (a Picture; nil shows no icon).
-//   Toolbar::Append(item)  adds the item after the others and takes ownership of it.
+//   Toolbar::Append(item)  adds the item after the others and takes ownership of it; no item
+//                          (null) is the NilObjectError.
 //   Toolbar::Item(name)    the item called `name`; NilObjectError when there is none.
 //   Toolbar::Action(item)  one event for every click on an enabled push-button item; spacers
 //                          report nothing. Click(name) presses an item as the user would (nothing

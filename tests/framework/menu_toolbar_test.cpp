@@ -246,4 +246,13 @@ TEST_F(MenuToolbarTest, AnyWindowRendersToAPngFile) {
     EXPECT_EQ(image.height(), 300);
 }
 
+TEST_F(MenuToolbarTest, AppendingAMissingItemIsTheNilObjectError) {
+    EXPECT_THROW(m_bar->Append(static_cast<fw::MenuItem*>(nullptr)), fw::NilObjectError);
+    EXPECT_THROW(m_bar->Child("FileMenu")->Append(static_cast<fw::MenuItem*>(nullptr)),
+                 fw::NilObjectError);
+    fw::Toolbar& toolbar = MainLike::instance().MainToolbar1();
+    EXPECT_THROW(toolbar.Append(nullptr), fw::NilObjectError);
+    EXPECT_EQ(toolbar.Count(), 4);
+}
+
 } // namespace
