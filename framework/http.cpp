@@ -1,5 +1,7 @@
 #include "framework/http.h"
 
+#include "framework/textfunctions.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -37,7 +39,8 @@ QString HTTPSocket::Get(const QString& url, double timeoutSeconds) {
     QEventLoop loop;
     QTimer idle;
     idle.setSingleShot(true);
-    idle.setInterval(std::max(1, static_cast<int>(timeoutSeconds * timeoutScale() * 1000)));
+    // Saturating: a time-out longer than a timer can count waits as long as one can.
+    idle.setInterval(std::max(1, ToInt32(timeoutSeconds * timeoutScale() * 1000)));
 
     QByteArray body;
     bool timedOut = false;

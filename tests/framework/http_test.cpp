@@ -145,6 +145,14 @@ TEST_F(HttpTest, GetReturnsTheBodyOrEmptyTextOnFailure) {
     EXPECT_EQ(socket.Get(QStringLiteral("http://127.0.0.1:%1/x").arg(port), 5), QString());
 }
 
+TEST_F(HttpTest, ATimeOutTooLongToCountInMillisecondsStillWaits) {
+    LocalServer server;
+    // The steady reply pauses 50 ms between pieces.
+    const QString url = server.url(QStringLiteral("/steady"));
+    const QString body = QString(QStringLiteral("ab")).repeated(10);
+    EXPECT_EQ(fw::HTTPSocket().Get(url, 1e12), body);
+}
+
 TEST_F(HttpTest, HttpsAcceptsOnlyATrustedCertificate) {
     ASSERT_TRUE(QSslSocket::supportsSsl());
     LocalServer server(LocalServer::Kind::Tls);
