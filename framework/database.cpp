@@ -83,10 +83,14 @@ struct DatabaseState {
     // housekeeping statements (transactions, the key probe) leave the row counts alone.
     int step(sqlite3_stmt* stmt, bool counts = true) {
         const qint64 before = sqlite3_total_changes(db);
+        const qint64 insertedBefore = sqlite3_last_insert_rowid(db);
         const int rc = sqlite3_step(stmt);
         if (counts) {
             changed = sqlite3_total_changes(db) - before;
-            lastRowId = sqlite3_last_insert_rowid(db);
+            // The engine's value starts again at 0 with each connection; ours is the key of the
+            // row this object inserted last, so only a new insert changes it.
+            if (const qint64 inserted = sqlite3_last_insert_rowid(db); inserted != insertedBefore)
+                lastRowId = inserted;
         }
         if (rc == SQLITE_ROW || rc == SQLITE_DONE)
             succeed();

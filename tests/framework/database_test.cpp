@@ -83,6 +83,19 @@ TEST_F(DatabaseTest, StoreRoundTrip) {
     EXPECT_EQ(names(*db).size(), 1);
 }
 
+TEST_F(DatabaseTest, LastRowIDStaysTheLastInsertAcrossReconnectsAndReads) {
+    auto db = createWithTable();
+    EXPECT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('a')")));
+    EXPECT_TRUE(db->Commit());
+    db->Close();
+    ASSERT_TRUE(db->Connect());
+    EXPECT_EQ(names(*db).size(), 1);
+    EXPECT_TRUE(db->SQLExecute(QStringLiteral("UPDATE web SET web_name = 'b'")));
+    EXPECT_EQ(db->LastRowID(), 1);
+    EXPECT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('c')")));
+    EXPECT_EQ(db->LastRowID(), 2);
+}
+
 TEST_F(DatabaseTest, ConnectFailsWithoutCreatingForMissingWrongKeyAndForeignFiles) {
     auto missing = newDb();
     EXPECT_FALSE(missing->Connect());
