@@ -23,19 +23,6 @@ using SheetCatalogue::SheetCount;
 
 class MainWindowTest : public zt::ProgramSession {
 protected:
-    DazadizuDed& main() { return DazadizuDed::instance(); }
-    fw::ToolItem& item(const char* name) {
-        return main().MainToolbar1().Item(QString::fromLatin1(name));
-    }
-    void click(const char* itemName) {
-        main().MainToolbar1().Click(QString::fromLatin1(itemName));
-        TestSeams::ProcessEvents();
-    }
-    // Chooses a menu entry as the user does.
-    void choose(const char* entry) {
-        ASSERT_TRUE(MenuBar1::instance().FindItem(QString::fromLatin1(entry))->Choose()) << entry;
-        TestSeams::ProcessEvents();
-    }
     void seedFewEntries() {
         storeInsert(QStringLiteral("web"), SheetCatalogue::sheet(0).dataColumns,
                     {{"bank.example", "Zeta bank", "zed", "pw1"},

@@ -9,6 +9,7 @@
 #include "framework/seams.h"
 #include "login/login_form.h"
 #include "main_window/dazadizuded.h"
+#include "main_window/menubar1.h"
 #include "support/fixture.h"
 
 #include <QFile>
@@ -23,6 +24,23 @@ namespace zt {
 class ProgramSession : public ZelvorinTest {
 protected:
     using TestSeams = fw::TestSeams;
+
+    DazadizuDed& main() { return DazadizuDed::instance(); }
+    fw::ToolItem& item(const char* name) {
+        return main().MainToolbar1().Item(QString::fromLatin1(name));
+    }
+    // Presses a toolbar item as the user does.
+    void click(const char* itemName) {
+        main().MainToolbar1().Click(QString::fromLatin1(itemName));
+        TestSeams::ProcessEvents();
+    }
+    // Chooses a menu entry as the user does; the entry must reach a handler.
+    void choose(const char* entry) {
+        fw::MenuItem* found = MenuBar1::instance().FindItem(QString::fromLatin1(entry));
+        ASSERT_TRUE(found) << entry;
+        EXPECT_TRUE(found->Choose()) << entry;
+        TestSeams::ProcessEvents();
+    }
 
     // The whole start-up, up to the open login window (or its failure).
     void startProgram() {

@@ -36,23 +36,12 @@ const Rows kSeed[SheetCount] = {
 
 class CsvTest : public zt::ProgramSession {
 protected:
-    DazadizuDed& main() { return DazadizuDed::instance(); }
-
     void seedAndLogin() {
         firstRunThenEnd();
         for (int sheet = 0; sheet < SheetCount; ++sheet)
             storeInsert(SheetCatalogue::sheet(sheet).table,
                         SheetCatalogue::sheet(sheet).dataColumns, kSeed[sheet]);
         startAndLogin();
-    }
-
-    void click(const char* itemName) {
-        main().MainToolbar1().Click(QString::fromLatin1(itemName));
-        TestSeams::ProcessEvents();
-    }
-    void choose(const char* entry) {
-        ASSERT_TRUE(MenuBar1::instance().FindItem(QString::fromLatin1(entry))->Choose()) << entry;
-        TestSeams::ProcessEvents();
     }
 
     QString path(const QString& name) const { return home().filePath(name); }

@@ -11,21 +11,6 @@ namespace zt {
 
 class MaintenanceSession : public ProgramSession {
 protected:
-    DazadizuDed& main() { return DazadizuDed::instance(); }
-    fw::ToolItem& item(const char* name) {
-        return main().MainToolbar1().Item(QString::fromLatin1(name));
-    }
-    void click(const char* itemName) {
-        main().MainToolbar1().Click(QString::fromLatin1(itemName));
-        TestSeams::ProcessEvents();
-    }
-    void choose(const char* entry) {
-        fw::MenuItem* found = MenuBar1::instance().FindItem(QString::fromLatin1(entry));
-        ASSERT_TRUE(found) << entry;
-        found->Choose();
-        TestSeams::ProcessEvents();
-    }
-
     // Two or three entries per sheet, inserted out of their list order.
     void seedEntries() {
         storeInsert(QStringLiteral("web"), SheetCatalogue::sheet(0).dataColumns,

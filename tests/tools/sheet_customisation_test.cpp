@@ -30,7 +30,6 @@ protected:
         ProgramSession::TearDown();
     }
 
-    DazadizuDed& main() { return DazadizuDed::instance(); }
     wCustomise& dialog() { return wCustomise::instance(); }
     // The user's click lands on the main window, which comes to the front first (the tips
     // window opened after it at login).
