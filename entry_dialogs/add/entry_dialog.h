@@ -161,4 +161,21 @@ protected:
     explicit EditEntryDialog(int sheet) : EntryDialog<T>(editDialogLayout(sheet)) {}
 };
 
+// The bank sheet's dialogs have four more fields and captions than the others; both the add and
+// the edit dialog reach them by the same names.
+template <class Dialog> class BankEntryDialog : public Dialog {
+public:
+    fw::TextField& TextField5() { return this->field(5); }
+    fw::TextField& TextField6() { return this->field(6); }
+    fw::TextField& TextField7() { return this->field(7); }
+    fw::TextField& TextField8() { return this->field(8); }
+    fw::Label& Label6() { return this->template Get<fw::Label>(QStringLiteral("Label6")); }
+    fw::Label& Label7() { return this->template Get<fw::Label>(QStringLiteral("Label7")); }
+    fw::Label& Label8() { return this->template Get<fw::Label>(QStringLiteral("Label8")); }
+    fw::Label& Label9() { return this->template Get<fw::Label>(QStringLiteral("Label9")); }
+
+protected:
+    BankEntryDialog() : Dialog(2) {}
+};
+
 } // namespace entry_dialogs

@@ -27,18 +27,8 @@ public:
 };
 
 // Bank Accounts and PIN's: eight fields.
-class w_edit_tab2 : public entry_dialogs::EditEntryDialog<w_edit_tab2> {
-public:
-    w_edit_tab2() : EditEntryDialog(2) {}
-    fw::TextField& TextField5() { return field(5); }
-    fw::TextField& TextField6() { return field(6); }
-    fw::TextField& TextField7() { return field(7); }
-    fw::TextField& TextField8() { return field(8); }
-    fw::Label& Label6() { return Get<fw::Label>(QStringLiteral("Label6")); }
-    fw::Label& Label7() { return Get<fw::Label>(QStringLiteral("Label7")); }
-    fw::Label& Label8() { return Get<fw::Label>(QStringLiteral("Label8")); }
-    fw::Label& Label9() { return Get<fw::Label>(QStringLiteral("Label9")); }
-};
+class w_edit_tab2
+    : public entry_dialogs::BankEntryDialog<entry_dialogs::EditEntryDialog<w_edit_tab2>> {};
 
 // Software Purchases: the copy well for the licence key (the first field).
 class w_edit_tab3 : public entry_dialogs::EditEntryDialog<w_edit_tab3> {
