@@ -5,6 +5,7 @@
 #include "framework/seams.h"
 #include "framework/window.h"
 
+#include "support/fixture.h"
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,11 +77,7 @@ protected:
 class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override { events.clear(); }
-    void TearDown() override {
-        for (fw::Window* w : fw::OpenWindows())
-            w->Close();
-        fw::TestSeams::ProcessEvents();
-    }
+    void TearDown() override { zt::CloseEveryWindow(); }
 };
 
 TEST_F(ControlsTest, ControlsOnATabShowOnlyWhileThatTabIsCurrent) {

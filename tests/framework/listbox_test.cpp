@@ -4,9 +4,11 @@
 #include "framework/seams.h"
 #include "framework/window.h"
 
+#include "support/fixture.h"
 #include <QHeaderView>
 #include <QTest>
 #include <QTreeView>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,11 +69,7 @@ QStringList column(fw::Listbox& list, int c) {
 class ListboxTest : public ::testing::Test {
 protected:
     void SetUp() override { events.clear(); }
-    void TearDown() override {
-        for (fw::Window* w : fw::OpenWindows())
-            w->Close();
-        fw::TestSeams::ProcessEvents();
-    }
+    void TearDown() override { zt::CloseEveryWindow(); }
     // The point of row `row` in the view's viewport.
     static QPoint rowPoint(fw::Listbox& list, int row) {
         auto* view = static_cast<QTreeView*>(list.widget());

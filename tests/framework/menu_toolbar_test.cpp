@@ -5,10 +5,12 @@
 #include "framework/toolbar.h"
 #include "framework/window.h"
 
+#include "support/fixture.h"
 #include <QAction>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,11 +112,7 @@ protected:
         m_bar = makeBar();
         MainLike::bar = m_bar.get();
     }
-    void TearDown() override {
-        for (fw::Window* w : fw::OpenWindows())
-            w->Close();
-        fw::TestSeams::ProcessEvents();
-    }
+    void TearDown() override { zt::CloseEveryWindow(); }
     std::unique_ptr<fw::MenuBar> m_bar;
 };
 

@@ -8,9 +8,11 @@
 #include "framework/timer.h"
 #include "framework/window.h"
 
+#include "support/fixture.h"
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,11 +45,7 @@ protected:
 
 class ServicesTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        for (fw::Window* w : fw::OpenWindows())
-            w->Close();
-        fw::TestSeams::ProcessEvents();
-    }
+    void TearDown() override { zt::CloseEveryWindow(); }
 };
 
 TEST_F(ServicesTest, ARepeatingTimerFiresOncePerPeriodFromWindowCreation) {

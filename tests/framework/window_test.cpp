@@ -5,8 +5,10 @@
 #include "framework/seams.h"
 #include "framework/window.h"
 
+#include "support/fixture.h"
 #include <QPushButton>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,11 +118,7 @@ QPoint centreIn(QWidget* top, QWidget* child) {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override { events.clear(); }
-    void TearDown() override {
-        for (fw::Window* w : fw::OpenWindows())
-            w->Close();
-        fw::TestSeams::ProcessEvents();
-    }
+    void TearDown() override { zt::CloseEveryWindow(); }
 };
 
 TEST_F(WindowTest, BuildingRunsEveryStepBeforeTheAccessorReturnsAndReachesItselfThroughIt) {

@@ -12,9 +12,7 @@ namespace {
 class AboutBoxTest : public zt::ZelvorinTest {
 protected:
     void TearDown() override {
-        for (fw::Window* w : fw::OpenWindows())
-            w->Close();
-        fw::TestSeams::ProcessEvents();
+        zt::CloseEveryWindow();
         ZelvorinTest::TearDown();
     }
 };

@@ -53,9 +53,7 @@ protected:
         }
     }
     void TearDown() override {
-        for (fw::Window* w : fw::OpenWindows())
-            w->Close();
-        fw::TestSeams::ProcessEvents();
+        zt::CloseEveryWindow();
         ZelvorinTest::TearDown();
     }
 

@@ -27,9 +27,7 @@ protected:
         });
     }
     void TearDown() override {
-        for (fw::Window* w : fw::OpenWindows())
-            w->Close();
-        fw::TestSeams::ProcessEvents();
+        zt::CloseEveryWindow();
         fw::SetRandomSourceForTesting(nullptr);
         ZelvorinTest::TearDown();
     }

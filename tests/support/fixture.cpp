@@ -1,5 +1,8 @@
 #include "fixture.h"
 
+#include "framework/seams.h"
+#include "framework/window.h"
+
 #include "framework/folderitem.h"
 
 #include <QCoreApplication>
@@ -9,6 +12,12 @@
 #include <QThread>
 
 namespace zt {
+
+void CloseEveryWindow() {
+    for (fw::Window* w : fw::OpenWindows())
+        w->Close();
+    fw::TestSeams::ProcessEvents();
+}
 
 QString sourceResourcesPath() {
     return QStringLiteral(ZELVORIN_SOURCE_RESOURCES);

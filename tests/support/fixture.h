@@ -40,6 +40,10 @@ private:
     QByteArray m_oldHome;
 };
 
+// Closes every open window, newest first, running their Close events, and lets Qt delete them: a
+// test's windows never outlive it.
+void CloseEveryWindow();
+
 // The real bundle's Resources folder in the source tree.
 QString sourceResourcesPath();
 

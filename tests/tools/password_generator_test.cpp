@@ -33,9 +33,7 @@ protected:
     }
     void TearDown() override {
         fw::SetRandomSourceForTesting(nullptr);
-        for (fw::Window* w : fw::OpenWindows())
-            w->Close();
-        TestSeams::ProcessEvents();
+        zt::CloseEveryWindow();
         ProgramSession::TearDown();
     }
 

@@ -24,9 +24,7 @@ const QString Intro2 = QStringLiteral("'. You can also add custom column names."
 class SheetCustomisationTest : public zt::ProgramSession {
 protected:
     void TearDown() override {
-        for (fw::Window* w : fw::OpenWindows())
-            w->Close();
-        TestSeams::ProcessEvents();
+        zt::CloseEveryWindow();
         ProgramSession::TearDown();
     }
 
