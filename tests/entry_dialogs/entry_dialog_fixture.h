@@ -13,13 +13,12 @@
 #include "framework/seams.h"
 #include "main_window/dazadizuded.h"
 #include "support/fixture.h"
+#include "support/store_rows.h"
 
 #include <QStringList>
 #include <vector>
 
 namespace zt {
-
-using Rows = std::vector<QStringList>;
 
 class EntryDialogTest : public ZelvorinTest {
 protected:
@@ -42,24 +41,7 @@ protected:
     static const SheetCatalogue::Sheet& sheetOf(int sheet) { return SheetCatalogue::sheet(sheet); }
     static int fieldCount(int sheet) { return int(sheetOf(sheet).dataColumns.size()); }
 
-    // Every row of the sheet's table, key first, in key order.
-    static Rows tableRows(int sheet) {
-        const auto& s = sheetOf(sheet);
-        auto db = Store::NewStoreObject();
-        EXPECT_TRUE(db->Connect());
-        fw::RecordSet rs = db->SQLSelect(SheetCatalogue::SelectStatement(s) +
-                                         QStringLiteral(" ORDER BY ") + s.keyColumn);
-        Rows rows;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList row{rs.Field(s.keyColumn).StringValue()};
-            for (const QString& column : s.dataColumns)
-                row << rs.Field(column).StringValue();
-            rows.push_back(row);
-        }
-        rs.Close();
-        db->Close();
-        return rows;
-    }
+    static Rows tableRows(int sheet) { return zt::SheetTableRows(sheet); }
 
     // Runs statements on the store directly (test set-up: rows, triggers).
     static void execute(const QStringList& statements) {

@@ -9,6 +9,7 @@
 #include "framework/textfunctions.h"
 #include "main_window/menubar1.h"
 #include "main_window/program_session.h"
+#include "support/store_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@
 namespace {
 
 using SheetCatalogue::SheetCount;
-using Rows = std::vector<QStringList>;
+using zt::Rows;
 
 // Entries of each sheet, in key order; the lists show them sorted by their sort column.
 const Rows kSeed[SheetCount] = {
@@ -56,24 +57,7 @@ protected:
         f.write(bytes);
     }
 
-    // The sheet's table as stored: key, then the data columns, in key order.
-    Rows tableRows(int sheet) {
-        const auto& s = SheetCatalogue::sheet(sheet);
-        auto db = Store::NewStoreObject();
-        EXPECT_TRUE(db->Connect());
-        fw::RecordSet rs =
-            db->SQLSelect(SheetCatalogue::SelectStatement(s) + " ORDER BY " + s.keyColumn);
-        Rows rows;
-        while (!rs.Eof()) {
-            QStringList row{rs.Field(s.keyColumn).StringValue()};
-            for (const QString& column : s.dataColumns)
-                row << rs.Field(column).StringValue();
-            rows.push_back(row);
-            rs.MoveNext();
-        }
-        db->Close();
-        return rows;
-    }
+    Rows tableRows(int sheet) { return zt::SheetTableRows(sheet); }
     // The list's rows as shown, every cell.
     static Rows listRows(fw::Listbox& list) {
         Rows rows;
