@@ -106,7 +106,19 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid() || index.row() >= announced)
             return {};
-        return rows[size_t(index.row())].cells[size_t(index.column())];
+        return shownText(rows[size_t(index.row())].cells[size_t(index.column())]);
+    }
+    // What a cell shows. Laying out a text of megabytes for every repaint froze the window, and
+    // no column is wide enough to show more than a few hundred characters, so a longer text is
+    // shown cut, ending in an ellipsis. Only the view sees the cut: Cell() gives the whole text.
+    static QString shownText(const QString& text) {
+        constexpr qsizetype kShownCharacters = 1000;
+        if (text.size() <= kShownCharacters)
+            return text;
+        qsizetype cut = kShownCharacters;
+        if (text[cut - 1].isHighSurrogate())
+            --cut; // never half a character
+        return text.left(cut) + QChar(0x2026);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||

@@ -228,6 +228,29 @@ TEST_F(ListboxTest, DoubleClickComesAfterTheRowIsSelected) {
     EXPECT_EQ(events.last(), "DoubleClick 2");
 }
 
+// A cell of megabytes is shown cut short, so the view never lays it out whole; the program still
+// reads back every character (the edit dialogs are filled from Cell).
+TEST_F(ListboxTest, AVeryLongCellIsShownCutButReadBackWhole) {
+    fw::Listbox& list = ListWindow::instance().Listbox1();
+    const QString emoji = QStringLiteral("\U0001F511"); // two UTF-16 units
+    const QString texts[] = {QString(2'000'000, QLatin1Char('x')) + QStringLiteral("end"),
+                             QString(999, QLatin1Char('y')) + emoji.repeated(600)};
+    for (const QString& text : texts) {
+        list.SetCell(1, 2, text);
+        fw::TestSeams::ProcessEvents();
+        EXPECT_EQ(list.Cell(1, 2), text);
+        const auto* view = static_cast<QTreeView*>(list.widget());
+        const QString shown = view->model()->index(1, 2).data().toString();
+        EXPECT_LE(shown.size(), 1001);
+        ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+        EXPECT_TRUE(text.startsWith(shown.chopped(1)));
+        EXPECT_FALSE(shown.chopped(1).back().isHighSurrogate());
+    }
+    // A text of ordinary length is shown as it is.
+    const auto* view = static_cast<QTreeView*>(list.widget());
+    EXPECT_EQ(view->model()->index(1, 1).data().toString(), list.Cell(1, 1));
+}
+
 TEST_F(ListboxTest, CellsOutsideTheListAreAnError) {
     fw::Listbox& list = ListWindow::instance().Listbox1();
     EXPECT_THROW(list.Cell(5, 0), fw::OutOfBoundsError);
