@@ -2,6 +2,7 @@
 
 #include "app/module1.h"
 #include "app/settings.h"
+#include "app/store.h"
 #include "app/zelvorin.h"
 #include "framework/msgbox.h"
 #include "login/login_form.h"
@@ -45,4 +46,5 @@ void ReleaseAtExit() {
     ReleaseSound();
     ReleaseHelpTexts();
     Module1::ReleaseGlobals();
+    Store::ForgetReportedDamage();
 }

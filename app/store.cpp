@@ -5,12 +5,15 @@
 #include "app/settings.h"
 #include "app/sheet_catalogue.h"
 #include "framework/msgbox.h"
+#include "framework/textfunctions.h"
 
 namespace Store {
 namespace {
 
 const QString FolderName = QStringLiteral("Zelvorin");
 const QString FileName = QStringLiteral("ZLRDatabase.rsd");
+
+bool damageReported = false;
 
 // The six tables, in the order they are made: the five sheets, then `pass`.
 QStringList schema() {
@@ -96,6 +99,18 @@ bool CreateOnFirstRun() {
 
 QString NotOpenedMessage() {
     return QStringLiteral("The database couldn't be opened - nothing was changed.");
+}
+
+void ReportDamage(const QString& engineText) {
+    if (damageReported)
+        return;
+    damageReported = true;
+    fw::MsgBox(QStringLiteral("The database is damaged - please restore from a backup.") +
+               fw::EndOfLine() + engineText);
+}
+
+void ForgetReportedDamage() {
+    damageReported = false;
 }
 
 bool Write(const QString& sql, const QStringList& values,

@@ -33,6 +33,13 @@ bool CreateOnFirstRun();
 // What every write says when the store cannot be connected.
 QString NotOpenedMessage();
 
+// A read of the store that stopped before its last row: the store is damaged, and what was shown
+// is only part of it. The first call of a run shows "The database is damaged - please restore
+// from a backup." with the engine's text on the next line; later calls show nothing, as every
+// read after it would say the same. ForgetReportedDamage() starts a new run.
+void ReportDamage(const QString& engineText);
+void ForgetReportedDamage();
+
 // One write to the store in a transaction of its own, through Module1::Db: connect, prepare `sql`,
 // bind `values` as text to its "?" placeholders in order, execute, commit, close. On any failure
 // the transaction is rolled back, an alert shows the engine's text (or NotOpenedMessage() when

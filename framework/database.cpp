@@ -154,7 +154,12 @@ void RecordSet::step() {
         m_eof = true;
         return;
     }
-    m_eof = m_state->step(m_statement->stmt) != SQLITE_ROW;
+    const int rc = m_state->step(m_statement->stmt);
+    m_eof = rc != SQLITE_ROW;
+    if (m_eof && rc != SQLITE_DONE) {
+        m_failed = true;
+        m_errorMessage = m_state->message;
+    }
     if (m_eof)
         m_statement->finalize();
 }
@@ -305,8 +310,12 @@ bool Database::SQLExecute(const QString& sql) {
 
 RecordSet Database::SQLSelect(const QString& sql) {
     sqlite3_stmt* stmt = m_state->prepare(sql);
-    if (!stmt)
-        return RecordSet(m_state, nullptr);
+    if (!stmt) {
+        RecordSet failed(m_state, nullptr);
+        failed.m_failed = true;
+        failed.m_errorMessage = m_state->message;
+        return failed;
+    }
     return RecordSet(m_state, m_state->track(stmt));
 }
 

@@ -76,6 +76,11 @@ public:
     // The named column of the current row ("" when there is no such column or no row).
     DatabaseField Field(const QString& name) const;
     void Close();
+    // True when the rows did not all come: the select failed, or reading stopped on an engine
+    // error (a damaged page) before the last row. The rows read before it were good; Eof() is
+    // true. ErrorMessage() keeps the engine's text, whatever the database object did since.
+    bool Error() const { return m_failed; }
+    QString ErrorMessage() const { return m_errorMessage; }
 
 private:
     friend class Database;
@@ -87,6 +92,8 @@ private:
     std::shared_ptr<detail::StatementHandle> m_statement;
     QStringList m_columns;
     bool m_eof = true;
+    bool m_failed = false;
+    QString m_errorMessage;
 };
 
 class PreparedStatement {

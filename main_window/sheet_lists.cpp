@@ -3,6 +3,7 @@
 // contextual click that opens a web login's address.
 #include "app/module1.h"
 #include "app/sheet_catalogue.h"
+#include "app/store.h"
 #include "framework/listbox.h"
 #include "main_window/dazadizuded.h"
 #include "main_window/web_address.h"
@@ -60,7 +61,8 @@ void DazadizuDed::ReloadSheetList(int sheet) {
 }
 
 // Adds one row per record of the sheet's table: the key in column 0, the data columns after it,
-// every value as stored. A store that does not connect leaves the list as it is, silently.
+// every value as stored. A store that does not connect leaves the list as it is, silently; one
+// that fails part-way is reported as damaged.
 void DazadizuDed::LoadRows(int sheet) {
     const SheetCatalogue::Sheet& row = SheetCatalogue::sheet(sheet);
     fw::Listbox& list = SheetList(sheet);
@@ -76,6 +78,9 @@ void DazadizuDed::LoadRows(int sheet) {
     }
     rs.Close();
     Module1::Db->Close();
+    // The rows read before a damaged page stay shown; the user is told the list is incomplete.
+    if (rs.Error())
+        Store::ReportDamage(rs.ErrorMessage());
 }
 
 void DazadizuDed::SortSheetList(int sheet) {

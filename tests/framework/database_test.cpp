@@ -65,6 +65,7 @@ TEST_F(DatabaseTest, StoreRoundTrip) {
     EXPECT_EQ(rs.Field(QStringLiteral("nope")).StringValue(), QString());
     rs.MoveNext();
     EXPECT_TRUE(rs.Eof());
+    EXPECT_FALSE(rs.Error()); // every row came
 
     auto update = db->Prepare(QStringLiteral("UPDATE web SET web_name = ? WHERE c1 = 2"));
     update.BindType(0, 3);
@@ -172,6 +173,8 @@ TEST_F(DatabaseTest, ErrorsAreVisibleAndNeverNull) {
     auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM nosuch"));
     EXPECT_TRUE(db->Error());
     EXPECT_TRUE(rs.Eof());
+    EXPECT_TRUE(rs.Error()); // no row came, and the record set says why
+    EXPECT_EQ(rs.ErrorMessage(), db->ErrorMessage());
     rs.MoveNext();
     EXPECT_EQ(rs.Field(QStringLiteral("c1")).StringValue(), QString());
 

@@ -4,12 +4,14 @@
 #include "app/sheet_catalogue.h"
 #include "framework/desktop.h"
 #include "framework/menu.h"
+#include "framework/textfunctions.h"
 #include "help/info_window.h"
 #include "help/w_about.h"
 #include "help/w_help.h"
 #include "main_window/menubar1.h"
 #include "main_window/program_session.h"
 #include "main_window/web_address.h"
+#include "support/store_rows.h"
 
 #include <QFile>
 #include <QTabWidget>
@@ -414,6 +416,44 @@ TEST_F(MainWindowTest, AnEmptyStoreAndAnUnreachableStoreGiveEmptyListsSilently) 
     }
     EXPECT_TRUE(TestSeams::Messages().isEmpty());
     EXPECT_FALSE(QFile::exists(storePath()));
+}
+
+TEST_F(MainWindowTest, ADamagedSheetTableShowsWhatCouldBeReadAndSaysSoOncePerRun) {
+    firstRunThenEnd();
+    seedFewEntries();
+    storeExecute({QStringLiteral("DELETE FROM web")});
+    // Enough logins to fill many pages, sorting in key order; written last, they end the file.
+    constexpr int kRows = 400;
+    std::vector<QStringList> rows;
+    for (int i = 1; i <= kRows; ++i)
+        rows.push_back({QStringLiteral("site%1.example").arg(i),
+                        QStringLiteral("login %1").arg(i, 4, 10, QLatin1Char('0')),
+                        QStringLiteral("user"), QStringLiteral("password")});
+    storeInsert(QStringLiteral("web"), SheetCatalogue::sheet(0).dataColumns, rows);
+    zt::DamageStorePage(storePath(), zt::StorePageCount(storePath()) - 3);
+
+    startProgram();
+    typeAndLogin(QStringLiteral("9306"));
+    ASSERT_TRUE(DazadizuDed::isOpen());
+    ASSERT_EQ(TestSeams::Messages().size(), 1);
+    const QStringList lines = TestSeams::Messages()[0].split(fw::EndOfLine());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("The database is damaged - please restore from a backup."));
+    EXPECT_FALSE(lines[1].isEmpty()) << "the engine's text";
+
+    // The logins before the damaged page, every one of them, and nothing after it.
+    const QStringList keys = column(main().Listbox1(), 0);
+    ASSERT_GT(keys.size(), 0);
+    ASSERT_LT(keys.size(), kRows);
+    for (int i = 0; i < keys.size(); ++i)
+        ASSERT_EQ(keys[i], QString::number(i + 1));
+    for (int sheet = 1; sheet < SheetCount; ++sheet)
+        EXPECT_EQ(main().SheetList(sheet).ListCount(), sheet == 3 ? 3 : 2);
+
+    // Every later read of that table would say the same: it is said once in a run.
+    main().ReloadSheetList(0);
+    EXPECT_EQ(main().Listbox1().ListCount(), keys.size());
+    EXPECT_EQ(TestSeams::Messages().size(), 1);
 }
 
 TEST_F(MainWindowTest, TenThousandEntriesPerSheetAllArriveSorted) {

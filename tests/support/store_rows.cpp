@@ -3,9 +3,13 @@
 #include "app/sheet_catalogue.h"
 #include "app/store.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace zt {
+namespace {
+constexpr qint64 PageSize = 4096; // the engine's default, which the store keeps
+} // namespace
 
 Rows SheetTableRows(int sheet) {
     const SheetCatalogue::Sheet& s = SheetCatalogue::sheet(sheet);
@@ -23,6 +27,18 @@ Rows SheetTableRows(int sheet) {
     rs.Close();
     db->Close();
     return rows;
+}
+
+void DamageStorePage(const QString& path, qint64 page) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_LE(page * PageSize, file.size());
+    ASSERT_TRUE(file.seek((page - 1) * PageSize + PageSize / 2));
+    ASSERT_EQ(file.write("damaged"), 7);
+}
+
+qint64 StorePageCount(const QString& path) {
+    return QFile(path).size() / PageSize;
 }
 
 } // namespace zt

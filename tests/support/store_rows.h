@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <vector>
 
@@ -10,5 +11,12 @@ using Rows = std::vector<QStringList>;
 // Every row of a sheet's table as the store holds it: the key, then the data columns, in key
 // order. A store that does not open fails the test and gives no rows.
 Rows SheetTableRows(int sheet);
+
+// Damages page `page` (counted from 1) of the store file at `path` as a failing disk would: a few
+// bytes inside it change, so that page no longer decrypts while every other page still reads.
+void DamageStorePage(const QString& path, qint64 page);
+
+// The number of pages of the store file at `path`.
+qint64 StorePageCount(const QString& path);
 
 } // namespace zt
