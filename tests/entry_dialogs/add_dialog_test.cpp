@@ -18,8 +18,6 @@ using entry_dialogs::AddEntryDialogOf;
 using entry_dialogs::Field;
 using zt::Rows;
 
-const QString kNotOpened = QStringLiteral("The database couldn't be opened - nothing was changed.");
-
 class AddDialogTest : public zt::EntryDialogTest {
 protected:
     // Chooses the sheet's tab and clicks the toolbar's "New".
@@ -107,30 +105,27 @@ TEST_P(AddDialogSheets, ASecondNewShowsTheOpenDialogWithWhatWasTyped) {
     EXPECT_EQ(fieldTexts(again, fieldCount(sheet)), values(sheet, QStringLiteral("half")));
 }
 
-// The store cannot be opened, or the engine refuses the insert: the user is told, nothing is
-// stored or listed, and the dialog stays open with what was typed.
+// The engine refuses the insert, the commit fails, or the store cannot be opened: the user is
+// told once, nothing is stored or listed, and the dialog stays open with what was typed.
 TEST_P(AddDialogSheets, AFailedSaveSaysSoAndKeepsTheDialogWithWhatWasTyped) {
     const int sheet = GetParam();
     insertRow(sheet, 1, values(sheet, QStringLiteral("old")));
-    refuseWrites(sheet);
+    const Rows storedBefore = tableRows(sheet);
     fw::Window& dialog = clickNew(sheet);
-    type(dialog, values(sheet, QStringLiteral("new")));
+    const QStringList typed = typedForFailure(sheet);
+    type(dialog, typed);
     const Rows listedBefore = listRows(sheet);
 
-    push(dialog, "PushButton1");
-    EXPECT_EQ(fw::TestSeams::Messages(), QStringList{QStringLiteral("refused")});
-    EXPECT_TRUE(AddEntryDialogIsOpen(sheet));
-    EXPECT_EQ(fieldTexts(dialog, fieldCount(sheet)), values(sheet, QStringLiteral("new")));
-    EXPECT_EQ(tableRows(sheet).size(), 1u);
-    EXPECT_EQ(listRows(sheet), listedBefore);
-
-    fw::TestSeams::Reset();
-    loseTheStore();
-    push(dialog, "PushButton1");
-    EXPECT_EQ(fw::TestSeams::Messages(), QStringList{kNotOpened});
-    EXPECT_TRUE(AddEntryDialogIsOpen(sheet));
-    EXPECT_EQ(fieldTexts(dialog, fieldCount(sheet)), values(sheet, QStringLiteral("new")));
-    EXPECT_EQ(listRows(sheet), listedBefore);
+    for (const WriteFailureCase& c : writeFailures()) {
+        SCOPED_TRACE(c.what);
+        fw::TestSeams::Reset();
+        failWhile(c.failure, sheet, [&] { push(dialog, "PushButton1"); });
+        EXPECT_EQ(fw::TestSeams::Messages(), QStringList{c.alert});
+        ASSERT_TRUE(AddEntryDialogIsOpen(sheet));
+        EXPECT_EQ(fieldTexts(dialog, fieldCount(sheet)), typed);
+        EXPECT_EQ(tableRows(sheet), storedBefore);
+        EXPECT_EQ(listRows(sheet), listedBefore);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySheet, AddDialogSheets, ::testing::Range(0, 5));
@@ -208,6 +203,8 @@ TEST_F(AddDialogTest, QuickPasswordFillsTheFourthFieldFromTheAlphabet) {
     ASSERT_EQ(first.size(), 15);
     for (QChar c : first)
         EXPECT_TRUE(c.isLetterOrNumber() && c.unicode() < 128) << c.toLatin1();
+    dialog.Get<fw::PushButton>(QStringLiteral("PushButton3")).Push();
+    EXPECT_NE(Field(dialog, 4).Text(), first);
 }
 
 TEST_F(AddDialogTest, TheAlphabetHasSixtyTwoSymbolsInItsOrder) {

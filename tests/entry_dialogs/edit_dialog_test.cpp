@@ -18,8 +18,6 @@ using entry_dialogs::EditEntryDialogOf;
 using entry_dialogs::Field;
 using zt::Rows;
 
-const QString kNotOpened = QStringLiteral("The database couldn't be opened - nothing was changed.");
-
 class EditDialogTest : public zt::EntryDialogTest {
 protected:
     // Selects the listed row whose key is `key` on the sheet's tab.
@@ -167,31 +165,30 @@ TEST_P(EditDialogSheets, EscapeNeverSavesReturnUpdates) {
     EXPECT_FALSE(EditEntryDialogIsOpen(sheet));
 }
 
+// The engine refuses the update, the commit fails, or the store cannot be opened: the user is
+// told once, the row and the list stay as they were, and the dialog keeps the edits.
 TEST_P(EditDialogSheets, AFailedUpdateSaysSoAndKeepsTheDialogWithTheEdits) {
     const int sheet = GetParam();
     insertRow(sheet, 3, values(sheet, QStringLiteral("old")));
-    refuseWrites(sheet);
     select(sheet, 3);
     doubleClick(sheet);
     fw::Window& dialog = EditEntryDialogOf(sheet);
-    type(dialog, values(sheet, QStringLiteral("new")));
+    const QStringList typed = typedForFailure(sheet);
+    type(dialog, typed);
 
-    push(dialog, "PushButton1");
-    EXPECT_EQ(fw::TestSeams::Messages(), QStringList{QStringLiteral("refused")});
-    EXPECT_TRUE(EditEntryDialogIsOpen(sheet));
-    EXPECT_EQ(fieldTexts(dialog, fieldCount(sheet)), values(sheet, QStringLiteral("new")));
-    EXPECT_EQ(tableRows(sheet), Rows{row(3, values(sheet, QStringLiteral("old")))});
-    // Not reloaded: the row is still selected and Edit still on.
-    EXPECT_EQ(main().SheetList(sheet).ListIndex(), 0);
-    EXPECT_TRUE(main().MainToolbar1().EditButton().Enabled());
-
-    fw::TestSeams::Reset();
-    loseTheStore();
-    push(dialog, "PushButton1");
-    EXPECT_EQ(fw::TestSeams::Messages(), QStringList{kNotOpened});
-    EXPECT_TRUE(EditEntryDialogIsOpen(sheet));
-    EXPECT_EQ(fieldTexts(dialog, fieldCount(sheet)), values(sheet, QStringLiteral("new")));
-    EXPECT_EQ(listRows(sheet), Rows{row(3, values(sheet, QStringLiteral("old")))});
+    for (const WriteFailureCase& c : writeFailures()) {
+        SCOPED_TRACE(c.what);
+        fw::TestSeams::Reset();
+        failWhile(c.failure, sheet, [&] { push(dialog, "PushButton1"); });
+        EXPECT_EQ(fw::TestSeams::Messages(), QStringList{c.alert});
+        ASSERT_TRUE(EditEntryDialogIsOpen(sheet));
+        EXPECT_EQ(fieldTexts(dialog, fieldCount(sheet)), typed);
+        EXPECT_EQ(tableRows(sheet), Rows{row(3, values(sheet, QStringLiteral("old")))});
+        // Not reloaded: the row is still selected and Edit still on.
+        EXPECT_EQ(listRows(sheet), Rows{row(3, values(sheet, QStringLiteral("old")))});
+        EXPECT_EQ(main().SheetList(sheet).ListIndex(), 0);
+        EXPECT_TRUE(main().MainToolbar1().EditButton().Enabled());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySheet, EditDialogSheets, ::testing::Range(0, 5));
@@ -285,6 +282,8 @@ TEST_F(EditDialogTest, GoToWebsiteOpensTheFieldByTheHttpRule) {
         {"http://plain.example", "http://plain.example"},
         {"ftp://files.example", "http://ftp://files.example"},
         {"httpfoo.example", "httpfoo.example"},
+        {" x", "http:// x"}, // taken as it stands, blank and all
+        {"", "http://"},
     };
     QStringList expected;
     for (const auto& [typed, opened] : cases) {

@@ -12,10 +12,13 @@
 #include "framework/random.h"
 #include "framework/seams.h"
 #include "main_window/dazadizuded.h"
+#include "support/file_size_limit.h"
 #include "support/fixture.h"
 #include "support/store_rows.h"
 
+#include <QFileInfo>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace zt {
@@ -98,6 +101,57 @@ protected:
                  QStringLiteral("CREATE TRIGGER no_update BEFORE UPDATE ON %1 BEGIN SELECT "
                                 "RAISE(ABORT, 'refused'); END")
                      .arg(table)});
+    }
+
+    // The ways a write fails, each with the alert it gives.
+    enum class WriteFailure { StatementRefused, CommitFails, StoreNotOpened };
+    struct WriteFailureCase {
+        const char* what;
+        WriteFailure failure;
+        QString alert;
+    };
+    static std::vector<WriteFailureCase> writeFailures() {
+        return {
+            {"the engine refuses the statement", WriteFailure::StatementRefused,
+             QStringLiteral("refused")},
+            // The statement ran; only the commit finds that the store cannot grow.
+            {"the commit fails", WriteFailure::CommitFails, QStringLiteral("disk I/O error")},
+            {"the store cannot be opened", WriteFailure::StoreNotOpened,
+             QStringLiteral("The database couldn't be opened - nothing was changed.")},
+        };
+    }
+    // What is typed for a failing write: long enough in field 1 (a field holds up to 32767
+    // characters) that the store must grow to hold it, which is what lets a full disk stop its
+    // commit.
+    static QStringList typedForFailure(int sheet) {
+        QStringList typed = values(sheet, QStringLiteral("new"));
+        typed[0] += QString(30000, QLatin1Char('x'));
+        return typed;
+    }
+    // Runs `write` (a press that writes to the sheet's table) under `failure`, then mends it.
+    static void failWhile(WriteFailure failure, int sheet, const std::function<void()>& write) {
+        switch (failure) {
+        case WriteFailure::StatementRefused:
+            refuseWrites(sheet);
+            write();
+            execute({QStringLiteral("DROP TRIGGER no_insert"),
+                     QStringLiteral("DROP TRIGGER no_update")});
+            break;
+        case WriteFailure::CommitFails: {
+            // No file may grow, so the journal takes the old pages but the store cannot take the
+            // new ones its commit writes.
+            const FileSizeLimit full(QFileInfo(Store::StoreFile()->AbsolutePath()).size());
+            write();
+            break;
+        }
+        case WriteFailure::StoreNotOpened: {
+            const std::shared_ptr<fw::Database> store = Module1::Db;
+            loseTheStore();
+            write();
+            Module1::Db = store;
+            break;
+        }
+        }
     }
 };
 

@@ -25,6 +25,29 @@ TEST(Random, RangeHitsBothEndsAndNothingElse) {
     (void)wide; // any value is in range; the point is no overflow.
 }
 
+// Passwords are drawn from these numbers, so a generator seeded from the clock (every fresh one
+// in the same tick repeats the others) or reduced with % (small results more likely) would make
+// them guessable.
+TEST(Random, FreshGeneratorsDrawIndependentlyAndWithoutModuloBias) {
+    std::set<std::int32_t> firstDraws;
+    for (int i = 0; i < 64; ++i)
+        firstDraws.insert(fw::Random().InRange(0, INT32_MAX));
+    EXPECT_EQ(firstDraws.size(), 64u); // a repeat among 64 honest draws: about 1 in a million
+
+    // A span of 3 * 2^30: taking a 32-bit number modulo it puts the first third of the range at
+    // one half instead of one third. With 3000 draws the two are more than ten deviations apart.
+    const std::int32_t lo = INT32_MIN;
+    const std::int32_t hi =
+        static_cast<std::int32_t>(std::int64_t(INT32_MIN) + 3 * (1LL << 30) - 1);
+    const std::int64_t firstThirdEnd = std::int64_t(lo) + (1LL << 30);
+    int inFirstThird = 0;
+    const int draws = 3000;
+    for (int i = 0; i < draws; ++i)
+        inFirstThird += fw::Random().InRange(lo, hi) < firstThirdEnd;
+    EXPECT_GT(inFirstThird, draws * 0.28);
+    EXPECT_LT(inFirstThird, draws * 0.40);
+}
+
 TEST(Random, TestSourceReplacesTheGenerator) {
     std::vector<std::pair<int, int>> asked;
     fw::SetRandomSourceForTesting([&](std::int32_t lo, std::int32_t hi) {

@@ -5,10 +5,12 @@
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
 #include "maintenance/maintenance_session.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -96,6 +98,7 @@ TEST_F(BackupRestoreTest, AFailedBackupSaysWhyAndLeavesNoFileUnderItsName) {
     startAndLogin();
     const QString name = QStringLiteral("ZLRBackup-2013-5-7-905-03.rsd");
     const QString away = storePath() + QStringLiteral(".away");
+    std::optional<zt::FileSizeLimit> diskSpace;
     const struct {
         const char* what;
         std::function<void()> breakIt, mendIt;
@@ -115,6 +118,9 @@ TEST_F(BackupRestoreTest, AFailedBackupSaysWhyAndLeavesNoFileUnderItsName) {
              ASSERT_TRUE(QDir(home()).mkdir(QStringLiteral("Zelvorin Backup")));
          },
          QStringLiteral("The backup folder could not be created:") + EOL + backupFolderPath()},
+        {"the disk fills half-way through the copy",
+         [&] { diskSpace.emplace(QFileInfo(storePath()).size() / 2); }, [&] { diskSpace.reset(); },
+         QStringLiteral("The copy could not be written in:") + EOL + backupFolderPath()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

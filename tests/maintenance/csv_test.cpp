@@ -9,6 +9,7 @@
 #include "framework/textfunctions.h"
 #include "main_window/menubar1.h"
 #include "main_window/program_session.h"
+#include "support/file_size_limit.h"
 #include "support/store_rows.h"
 
 #include <QDir>
@@ -207,6 +208,26 @@ TEST_F(CsvTest, AnUncreatableFileSaysSoAndLeavesNoFileBehind) {
     EXPECT_FALSE(QFile::exists(path("missing-folder")));
     EXPECT_TRUE(QFileInfo(path("taken.csv")).isDir());
     EXPECT_EQ(home().entryList({".*.part"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The disk fills part-way through the export: a file that was there keeps its bytes, and no
+// partial file is left under any name.
+TEST_F(CsvTest, AnExportThatFailsPartWayKeepsTheOldFileAndLeavesNoPartialOne) {
+    seedAndLogin();
+    const QByteArray old("kept,as,it,was\n");
+    writeBytes(path("out.csv"), old);
+    const QStringList filesBefore = home().entryList(QDir::Files | QDir::Hidden);
+    TestSeams::ScriptAnswer(fw::MsgBoxYes);
+    TestSeams::ScriptFileDialog(path("out.csv"));
+    {
+        const zt::FileSizeLimit full(old.size() + 4); // less than the sheet's lines
+        click("ExportCSVButton");
+    }
+    const QStringList messages = TestSeams::Messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], QStringLiteral("The file could not be created!"));
+    EXPECT_EQ(readBytes(path("out.csv")), old);
+    EXPECT_EQ(home().entryList(QDir::Files | QDir::Hidden), filesBefore);
 }
 
 // --- import --------------------------------------------------------------------------------------

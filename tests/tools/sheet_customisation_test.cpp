@@ -3,6 +3,8 @@
 // leave alone, and when prefs.txt learns of it.
 #include "app/module1.h"
 #include "app/sheet_catalogue.h"
+#include "entry_dialogs/add/w_insert_tab.h"
+#include "entry_dialogs/edit/w_edit_tab.h"
 #include "framework/seams.h"
 #include "main_window/menubar1.h"
 #include "main_window/program_session.h"
@@ -232,6 +234,45 @@ TEST_F(SheetCustomisationTest, SaveRenamesTheFifthSheetAndPrefsLearnItAtTheNextS
     typeAndLogin(QStringLiteral("9306"));
     ASSERT_TRUE(DazadizuDed::isOpen());
     EXPECT_EQ(fifthSheet(), QStringList({"My Sheet", "Info 1", "   ", " Mixed Case ", "PIN"}));
+}
+
+// The user's column names head the list only: the Other sheet's add and edit dialogs keep their
+// own captions.
+TEST_F(SheetCustomisationTest, RenamedColumnsLeaveTheEntryDialogsCaptionsAlone) {
+    firstRunThenEnd();
+    storeInsert(QStringLiteral("other"), SheetCatalogue::sheet(4).dataColumns,
+                {{"a", "b", "c", "d"}});
+    startProgram();
+    typeAndLogin(QStringLiteral("9306"));
+    ASSERT_TRUE(DazadizuDed::isOpen());
+    clickCustomise();
+    dialog().TextField1().SetText(QStringLiteral("Cards"));
+    dialog().TextField2().SetText(QStringLiteral("Card"));
+    dialog().TextField3().SetText(QStringLiteral("Number"));
+    dialog().TextField4().SetText(QStringLiteral("Expiry"));
+    dialog().TextField5().SetText(QStringLiteral("PIN"));
+    dialog().PushButton1().Push();
+    TestSeams::ProcessEvents();
+    ASSERT_EQ(main().Listbox5().Heading(1), QStringLiteral("Card"));
+
+    const QStringList fixed = {"Info 1:\r", "Info 2:\r", "Info 3:\r", "Info 4:\r"};
+    const auto captions = [](fw::Window& entryDialog) {
+        QStringList texts;
+        for (int k = 1; k <= 4; ++k)
+            texts << entryDialog.Get<fw::Label>(QStringLiteral("Label%1").arg(k + 1)).Text();
+        return texts;
+    };
+    main().TabPanel1().SetValue(4);
+    click("InsertButton");
+    ASSERT_TRUE(entry_dialogs::AddEntryDialogIsOpen(4));
+    EXPECT_EQ(captions(entry_dialogs::AddEntryDialogOf(4)), fixed);
+    entry_dialogs::AddEntryDialogOf(4).Close();
+    TestSeams::ProcessEvents();
+
+    clickRow(main().Listbox5(), 0);
+    click("EditButton");
+    ASSERT_TRUE(entry_dialogs::EditEntryDialogIsOpen(4));
+    EXPECT_EQ(captions(entry_dialogs::EditEntryDialogOf(4)), fixed);
 }
 
 } // namespace
