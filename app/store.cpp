@@ -113,15 +113,29 @@ void ForgetReportedDamage() {
     damageReported = false;
 }
 
+QString BusyMessage() {
+    return QStringLiteral("The database is busy - nothing was changed.");
+}
+
+// A lock held elsewhere says nothing about the store itself: it is named, so that nobody
+// restores a good store from a backup because of it.
+QString ConnectFailureMessage(const fw::Database* db) {
+    return db && db->Busy() ? BusyMessage() : NotOpenedMessage();
+}
+
+QString FailureMessage(const fw::Database& db) {
+    return db.Busy() ? BusyMessage() : db.ErrorMessage();
+}
+
 bool Write(const QString& sql, const QStringList& values,
            const std::function<void(fw::Database&)>& afterCommit) {
     const std::shared_ptr<fw::Database> db = Module1::Db;
     if (!db || !db->Connect()) {
-        fw::MsgBox(NotOpenedMessage());
+        fw::MsgBox(ConnectFailureMessage(db.get()));
         return false;
     }
     const auto fail = [&db] {
-        const QString message = db->ErrorMessage();
+        const QString message = FailureMessage(*db);
         db->Rollback();
         db->Close();
         fw::MsgBox(message);

@@ -40,11 +40,21 @@ QString NotOpenedMessage();
 void ReportDamage(const QString& engineText);
 void ForgetReportedDamage();
 
+// What every operation says when another program kept the store locked beyond the busy timeout.
+QString BusyMessage();
+
+// The alert when connecting `db` failed (or there is no store object): BusyMessage() when the
+// store was kept locked, otherwise NotOpenedMessage().
+QString ConnectFailureMessage(const fw::Database* db);
+// The alert when a statement or commit on `db` failed: BusyMessage() when the store was kept
+// locked, otherwise the engine's own text.
+QString FailureMessage(const fw::Database& db);
+
 // One write to the store in a transaction of its own, through Module1::Db: connect, prepare `sql`,
 // bind `values` as text to its "?" placeholders in order, execute, commit, close. On any failure
-// the transaction is rolled back, an alert shows the engine's text (or NotOpenedMessage() when
-// the store could not be connected) and the result is false: nothing was changed. `afterCommit`
-// runs while the store is still connected, for what has to be read back (the new row's key).
+// the transaction is rolled back, an alert shows FailureMessage() and the result is false: nothing
+// was changed. `afterCommit` runs while the store is still connected, for what has to be read back
+// (the new row's key).
 bool Write(const QString& sql, const QStringList& values = {},
            const std::function<void(fw::Database&)>& afterCommit = {});
 

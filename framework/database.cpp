@@ -6,6 +6,10 @@
 #include <vector>
 
 namespace fw {
+namespace {
+int g_busyTimeoutMs = Database::DefaultBusyTimeoutMs;
+} // namespace
+
 namespace detail {
 
 struct StatementHandle {
@@ -25,18 +29,26 @@ struct DatabaseState {
     QString message;
     qint64 lastRowId = 0;
     qint64 changed = 0;
+    // The last failure was a lock another connection kept beyond the busy timeout.
+    bool busy = false;
     std::vector<std::weak_ptr<StatementHandle>> statements;
 
     void succeed() {
         error = false;
+        busy = false;
         message.clear();
     }
-    bool fail(const QString& text) {
+    bool fail(const QString& text, bool locked = false) {
         error = true;
+        busy = locked;
         message = text;
         return false;
     }
-    bool failFromEngine() { return fail(QString::fromUtf8(sqlite3_errmsg(db))); }
+    bool failFromEngine() {
+        const int code = sqlite3_errcode(db);
+        return fail(QString::fromUtf8(sqlite3_errmsg(db)),
+                    code == SQLITE_BUSY || code == SQLITE_LOCKED);
+    }
     bool failNotConnected() { return fail(QStringLiteral("The database is not connected.")); }
 
     std::shared_ptr<StatementHandle> track(sqlite3_stmt* stmt) {
@@ -260,6 +272,9 @@ bool Database::open(bool create) {
         return false;
     }
     m_state->db = db;
+    // Another program working on the store holds its lock for a moment: wait for it rather than
+    // fail at once.
+    sqlite3_busy_timeout(db, g_busyTimeoutMs);
     const QByteArray key = m_key.toUtf8();
     bool ok = sqlite3_key(db, key.constData(), static_cast<int>(key.size())) == SQLITE_OK;
     if (!ok)
@@ -274,10 +289,11 @@ bool Database::open(bool create) {
         ok = m_state->execute("SELECT count(*) FROM sqlite_master");
     if (!ok) {
         const QString message = m_state->message;
+        const bool busy = m_state->busy;
         m_state->close();
         if (create)
             QFile::remove(path);
-        return m_state->fail(message);
+        return m_state->fail(message, busy);
     }
     m_state->succeed();
     return true;
@@ -353,6 +369,14 @@ bool Database::Rollback() {
 
 bool Database::Error() const {
     return m_state->error;
+}
+
+bool Database::Busy() const {
+    return m_state->error && m_state->busy;
+}
+
+void Database::SetBusyTimeout(int milliseconds) {
+    g_busyTimeoutMs = milliseconds;
 }
 
 QString Database::ErrorMessage() const {

@@ -34,6 +34,11 @@
 // object) rolls back an unfinished transaction. ChangedRowCount() is the number of rows the last
 // statement inserted, updated or deleted.
 //
+// Busy store: every connection (Connect, CreateDatabaseFile) waits up to the busy timeout for a
+// lock another connection — another program — holds on the file before a statement, the connect
+// or the commit gives up. Busy() then tells that the failure was such a lock, not a damaged store.
+// SetBusyTimeout is a test seam; the program keeps DefaultBusyTimeoutMs.
+//
 // Record sets and prepared statements may outlive Close(); they are then empty and fail.
 // One thread only, like the rest of the framework.
 
@@ -118,6 +123,10 @@ private:
 
 class Database {
 public:
+    static constexpr int DefaultBusyTimeoutMs = 5000;
+    // Applies to connections made afterwards.
+    static void SetBusyTimeout(int milliseconds);
+
     Database();
     ~Database();
     Database(const Database&) = delete;
@@ -142,6 +151,8 @@ public:
     bool Rollback();
 
     bool Error() const;
+    // The last operation failed because another connection kept the store locked.
+    bool Busy() const;
     QString ErrorMessage() const;
     qint64 LastRowID() const;
     qint64 ChangedRowCount() const;

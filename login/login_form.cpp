@@ -119,8 +119,11 @@ void LoginForm::Event_Open() {
 }
 
 void LoginForm::StoreOpenFailed() {
-    fw::MsgBox(QStringLiteral(
-        "The database couldn't be opened or has been moved - Please restore from backup"));
+    // A store another program keeps locked is whole: restoring a backup over it would lose work.
+    fw::MsgBox(Module1::Db->Busy()
+                   ? Store::BusyMessage()
+                   : QStringLiteral("The database couldn't be opened or has been moved - Please "
+                                    "restore from backup"));
     fw::Quit(0);
 }
 

@@ -136,7 +136,7 @@ void w_MasterPassword::PushButton4_Action() {
 
     if (!Module1::Db || !Module1::Db->Connect()) {
         // The window stays in this step, so "OK" can be tried again.
-        fw::MsgBox(Store::NotOpenedMessage());
+        fw::MsgBox(Store::ConnectFailureMessage(Module1::Db.get()));
         return;
     }
     fw::Database& db = *Module1::Db;
@@ -151,20 +151,20 @@ void w_MasterPassword::PushButton4_Action() {
         update.BindType(0, 3);
         update.Bind(0, hash);
         if (!update.SQLExecute()) {
-            fw::MsgBox(db.ErrorMessage());
+            fw::MsgBox(Store::FailureMessage(db));
         } else if (db.ChangedRowCount() != 1) {
             // No master-password row to change: nothing may look changed.
             fw::MsgBox(QStringLiteral("The database holds no master password to change.") +
                        fw::EndOfLine() + QStringLiteral("Master Password has not changed"));
         } else if (!db.Commit()) {
-            fw::MsgBox(db.ErrorMessage());
+            fw::MsgBox(Store::FailureMessage(db));
         } else {
             changed = true;
         }
         if (!changed)
             db.Rollback();
     } else {
-        fw::MsgBox(db.ErrorMessage());
+        fw::MsgBox(Store::FailureMessage(db));
     }
     db.Close();
     w_MasterPassword::instance().Close();

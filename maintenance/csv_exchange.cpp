@@ -79,7 +79,7 @@ QString insertStatement(const SheetCatalogue::Sheet& sheet, int key) {
 void replaceTable(const SheetCatalogue::Sheet& sheet, const fw::Listbox& list) {
     fw::Database* db = Module1::Db.get();
     if (!db || !db->Connect()) {
-        fw::MsgBox(Store::NotOpenedMessage());
+        fw::MsgBox(Store::ConnectFailureMessage(db));
         return;
     }
     bool ok =
@@ -93,7 +93,7 @@ void replaceTable(const SheetCatalogue::Sheet& sheet, const fw::Listbox& list) {
         ok = statement.SQLExecute();
     }
     ok = ok && db->Commit();
-    const QString failure = ok ? QString() : db->ErrorMessage();
+    const QString failure = ok ? QString() : Store::FailureMessage(*db);
     if (!ok)
         db->Rollback();
     db->Close();

@@ -4,6 +4,7 @@
 #include "app/module1.h"
 #include "app/settings.h"
 #include "app/store.h"
+#include "framework/seams.h"
 #include "support/fixture.h"
 
 #include <QFile>
@@ -99,6 +100,35 @@ TEST_F(StoreTest, LaterRunsCreateNothingWhateverTheFolderHolds) {
     EXPECT_FALSE(Module1::Db);
     EXPECT_FALSE(Store::NewStoreObject()->Connect());
     EXPECT_FALSE(QFile::exists(storePath()));
+}
+
+// Another program in the middle of its own write (a lock it keeps past the wait) is not damage:
+// the alert says the store is busy, and nothing of this write lands.
+TEST_F(StoreTest, AWriteToAStoreKeptLockedSaysBusyAndChangesNothing) {
+    ASSERT_TRUE(Store::CreateOnFirstRun());
+    Module1::Db = Store::NewStoreObject();
+    fw::Database::SetBusyTimeout(20);
+    for (const char* lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+        SCOPED_TRACE(lock);
+        fw::TestSeams::Reset();
+        auto holder = openStore();
+        ASSERT_TRUE(holder->SQLExecute(QString::fromLatin1(lock)));
+        ASSERT_TRUE(
+            holder->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('theirs')")));
+        EXPECT_FALSE(Store::Write(QStringLiteral("INSERT INTO web (web_name) VALUES(?)"),
+                                  {QStringLiteral("mine")}));
+        EXPECT_EQ(fw::TestSeams::Messages(),
+                  QStringList{QStringLiteral("The database is busy - nothing was changed.")});
+        EXPECT_FALSE(Module1::Db->IsConnected());
+        ASSERT_TRUE(holder->Commit());
+        holder->Close();
+    }
+    auto db = openStore();
+    fw::RecordSet rows = db->SQLSelect(QStringLiteral("SELECT web_name FROM web"));
+    QStringList names;
+    for (; !rows.Eof(); rows.MoveNext())
+        names << rows.Field(QStringLiteral("web_name")).StringValue();
+    EXPECT_EQ(names, QStringList({"theirs", "theirs"}));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "support/fixture.h"
 
 #include <QFile>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -213,6 +215,55 @@ TEST_F(DatabaseTest, ExplicitTransactionCommitsOrRollsBackAsOne) {
     db->Close();
     ASSERT_TRUE(db->Connect());
     EXPECT_EQ(names(*db), QStringList{QStringLiteral("1|c")});
+}
+
+// Another program holding the store's lock is waited for; one that keeps it past the wait is
+// reported as busy, which a damaged or foreign file never is.
+TEST_F(DatabaseTest, ALockHeldElsewhereIsWaitedForThenReportedAsBusy) {
+    auto holder = createWithTable();
+    ASSERT_TRUE(holder->SQLExecute(QStringLiteral("BEGIN EXCLUSIVE")));
+    ASSERT_TRUE(holder->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('held')")));
+    std::thread release([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        holder->Commit();
+    });
+    auto waiting = newDb();
+    const bool connected = waiting->Connect();
+    release.join();
+    ASSERT_TRUE(connected) << waiting->ErrorMessage().toStdString();
+    EXPECT_EQ(names(*waiting), QStringList{QStringLiteral("1|held")});
+    waiting->Close();
+
+    // Kept past the wait (shortened here): the connect, or a write once another writer is in the
+    // middle of its transaction, fails and says it was the lock.
+    fw::Database::SetBusyTimeout(20);
+    const struct {
+        const char* lock;
+        bool connects;
+    } cases[] = {{"BEGIN EXCLUSIVE", false}, {"BEGIN IMMEDIATE", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lock);
+        ASSERT_TRUE(holder->SQLExecute(QString::fromLatin1(c.lock)));
+        ASSERT_TRUE(holder->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('x')")));
+        auto refused = newDb();
+        EXPECT_EQ(refused->Connect(), c.connects);
+        if (c.connects) {
+            EXPECT_FALSE(refused->SQLExecute(QStringLiteral("DELETE FROM web")));
+        }
+        EXPECT_TRUE(refused->Error());
+        EXPECT_TRUE(refused->Busy());
+        refused->Close();
+        EXPECT_TRUE(refused->Busy()); // still known after closing, for the alert
+        ASSERT_TRUE(holder->Rollback());
+    }
+    fw::Database::SetBusyTimeout(fw::Database::DefaultBusyTimeoutMs);
+
+    // Any other failure is not the lock.
+    EXPECT_FALSE(holder->SQLExecute(QStringLiteral("INSERT INTO nosuch VALUES(1)")));
+    EXPECT_FALSE(holder->Busy());
+    auto wrongKey = newDb(QStringLiteral("AnotherKeyOfTwentyOne"));
+    EXPECT_FALSE(wrongKey->Connect());
+    EXPECT_FALSE(wrongKey->Busy());
 }
 
 } // namespace

@@ -199,6 +199,24 @@ TEST_F(LoginTest, AStoreThatCannotBeReadEndsTheProgramWithoutAMainWindow) {
     }
 }
 
+// A store another program keeps locked is whole; the advice to restore a backup over it would
+// throw that program's work away.
+TEST_F(LoginTest, AStoreKeptLockedEndsTheProgramSayingItIsBusyNotDamaged) {
+    firstRunThenEnd();
+    auto holder = Store::NewStoreObject();
+    ASSERT_TRUE(holder->Connect());
+    ASSERT_TRUE(holder->SQLExecute(QStringLiteral("BEGIN EXCLUSIVE")));
+    ASSERT_TRUE(holder->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('theirs')")));
+    fw::Database::SetBusyTimeout(20);
+    startProgram();
+    EXPECT_EQ(TestSeams::Messages(),
+              QStringList{QStringLiteral("The database is busy - nothing was changed.")});
+    EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0});
+    EXPECT_FALSE(DazadizuDed::isOpen());
+    EXPECT_TRUE(holder->Commit());
+    holder->Close();
+}
+
 TEST_F(LoginTest, TipsOpenAfterLoginUnlessSwitchedOff) {
     const struct {
         const char* line1;
