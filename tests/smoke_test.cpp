@@ -2,26 +2,43 @@
 // first start and ends cleanly.
 #include "app/master_password_hash.h"
 #include "app/settings.h"
+#include "app/startup.h"
 #include "app/store.h"
+#include "framework/application.h"
+#include "framework/seams.h"
 #include "support/fixture.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 namespace {
 
-class SmokeTest : public zt::ZelvorinTest {};
+class SmokeTest : public zt::ZelvorinTest {
+protected:
+    // Starts the real executable on the test's home folder, as a user would.
+    void start(QProcess& program) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home().path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(ZELVORIN_EXECUTABLE), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+    }
+    // The process that holds the one-instance lock (0: none).
+    static qint64 lockHolder() {
+        QLockFile lock(InstanceLockPath());
+        qint64 pid = 0;
+        QString host, application;
+        return lock.getLockInfo(&pid, &host, &application) ? pid : 0;
+    }
+};
 
 TEST_F(SmokeTest, FirstStartMakesStoreAndPrefsThenEndsCleanlyOnTerminationSignal) {
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home().path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(ZELVORIN_EXECUTABLE), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    start(program);
 
     const QString storePath = home().filePath(QStringLiteral("Zelvorin/ZLRDatabase.rsd"));
     const QString prefsPath = home().filePath(QStringLiteral("Zelvorin Backup/prefs.txt"));
@@ -70,6 +87,36 @@ TEST_F(SmokeTest, FirstStartMakesStoreAndPrefsThenEndsCleanlyOnTerminationSignal
     EXPECT_TRUE(VerifyMasterPassword(QStringLiteral("9306"),
                                      pass.Field(QStringLiteral("mainpwd")).StringValue()));
     db->Close();
+}
+
+// One running Zelvorin per user: a second start (this test process, after the real program's
+// start-up) is refused and touches nothing; a run killed outright does not lock the user out.
+TEST_F(SmokeTest, ASecondStartIsRefusedWhileTheFirstRunsButNotAfterItWasKilled) {
+    QProcess first;
+    start(first);
+    const QString prefsPath = home().filePath(QStringLiteral("Zelvorin Backup/prefs.txt"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return lockHolder() == first.processId() && QFile::exists(prefsPath); }, 20000));
+    ASSERT_TRUE(QFile::remove(prefsPath)); // a second start that went on would write it again
+
+    auto refused = StartUp();
+    EXPECT_EQ(fw::TestSeams::Messages(),
+              QStringList{QStringLiteral("Zelvorin is already running.")});
+    EXPECT_EQ(fw::TestSeams::QuitCodes(), QList<int>{1});
+    EXPECT_FALSE(QFile::exists(prefsPath));
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(15000));
+    QProcess next;
+    start(next);
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return lockHolder() == next.processId() || next.state() != QProcess::Running; },
+        20000));
+    EXPECT_EQ(lockHolder(), next.processId());
+    next.terminate();
+    ASSERT_TRUE(next.waitForFinished(15000));
+    EXPECT_EQ(next.exitCode(), 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/fixture.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -98,6 +99,29 @@ TEST_F(StartUpTest, MissingSettingsShowWhatIsWrongAndEndBeforeAnythingIsMade) {
         EXPECT_FALSE(exists(QStringLiteral("Zelvorin Backup")));
         EXPECT_FALSE(exists(QStringLiteral("Zelvorin")));
     }
+}
+
+// While another Zelvorin of this user runs, a second start says so and ends before it makes or
+// reads anything: its first-run test would otherwise take the other's half-made store for its own.
+TEST_F(StartUpTest, ASecondStartWhileAnotherRunsSaysSoAndMakesNothing) {
+    QLockFile otherRun(InstanceLockPath());
+    ASSERT_TRUE(otherRun.tryLock(0));
+    auto refused = StartUp();
+    EXPECT_EQ(TestSeams::Messages(), QStringList{QStringLiteral("Zelvorin is already running.")});
+    EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
+    EXPECT_FALSE(exists(QStringLiteral("Zelvorin Backup")));
+    EXPECT_FALSE(exists(QStringLiteral("Zelvorin")));
+}
+
+TEST_F(StartUpTest, ARunHoldsTheInstanceLockUntilItEnds) {
+    auto app = StartUp();
+    app->Start();
+    EXPECT_TRUE(TestSeams::Messages().isEmpty());
+    EXPECT_TRUE(exists(QStringLiteral("Zelvorin/ZLRDatabase.rsd")));
+    QLockFile secondRun(InstanceLockPath());
+    EXPECT_FALSE(secondRun.tryLock(0));
+    ReleaseAtExit();
+    EXPECT_TRUE(secondRun.tryLock(0));
 }
 
 int refuseBankTable(void*, int action, const char* table, const char*, const char*, const char*) {
