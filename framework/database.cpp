@@ -170,6 +170,7 @@ void RecordSet::step() {
     m_eof = rc != SQLITE_ROW;
     if (m_eof && rc != SQLITE_DONE) {
         m_failed = true;
+        m_busy = m_state->busy;
         m_errorMessage = m_state->message;
     }
     if (m_eof)
@@ -329,6 +330,7 @@ RecordSet Database::SQLSelect(const QString& sql) {
     if (!stmt) {
         RecordSet failed(m_state, nullptr);
         failed.m_failed = true;
+        failed.m_busy = m_state->busy;
         failed.m_errorMessage = m_state->message;
         return failed;
     }

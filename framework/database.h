@@ -86,6 +86,8 @@ public:
     // true. ErrorMessage() keeps the engine's text, whatever the database object did since.
     bool Error() const { return m_failed; }
     QString ErrorMessage() const { return m_errorMessage; }
+    // The failure was a lock another connection kept past the busy timeout, not damage.
+    bool Busy() const { return m_busy; }
 
 private:
     friend class Database;
@@ -98,6 +100,7 @@ private:
     QStringList m_columns;
     bool m_eof = true;
     bool m_failed = false;
+    bool m_busy = false;
     QString m_errorMessage;
 };
 

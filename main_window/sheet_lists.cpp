@@ -79,7 +79,8 @@ void DazadizuDed::LoadRows(int sheet) {
     rs.Close();
     Module1::Db->Close();
     // The rows read before a damaged page stay shown; the user is told the list is incomplete.
-    if (rs.Error())
+    // A lock held elsewhere is no damage: like a failed connect, that read stays silent.
+    if (rs.Error() && !rs.Busy())
         Store::ReportDamage(rs.ErrorMessage());
 }
 

@@ -256,6 +256,15 @@ TEST_F(DatabaseTest, ALockHeldElsewhereIsWaitedForThenReportedAsBusy) {
         EXPECT_TRUE(refused->Busy()); // still known after closing, for the alert
         ASSERT_TRUE(holder->Rollback());
     }
+    // A reader connected before the lock was taken: its select stops and says it was the lock.
+    auto reader = newDb();
+    ASSERT_TRUE(reader->Connect());
+    ASSERT_TRUE(holder->SQLExecute(QStringLiteral("BEGIN EXCLUSIVE")));
+    fw::RecordSet rows = reader->SQLSelect(QStringLiteral("SELECT * FROM web"));
+    EXPECT_TRUE(rows.Eof());
+    EXPECT_TRUE(rows.Error());
+    EXPECT_TRUE(rows.Busy());
+    ASSERT_TRUE(holder->Rollback());
     fw::Database::SetBusyTimeout(fw::Database::DefaultBusyTimeoutMs);
 
     // Any other failure is not the lock.
