@@ -103,14 +103,19 @@ bool FolderItem::MoveFileTo(const FolderItem& destination) const {
                        QFile::encodeName(destination.m_path).constData()) == 0;
 }
 
-std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile() const {
+std::optional<QByteArray> FolderItem::ReadAllBytes() const {
     QFile file(m_path);
     if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadOnly))
-        return nullptr;
+        return std::nullopt;
     QByteArray contents = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return nullptr;
-    return std::make_unique<TextInputStream>(contents);
+        return std::nullopt;
+    return contents;
+}
+
+std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile() const {
+    const auto contents = ReadAllBytes();
+    return contents ? std::make_unique<TextInputStream>(*contents) : nullptr;
 }
 
 std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile(Access access) const {

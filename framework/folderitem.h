@@ -66,6 +66,8 @@ public:
     // Renames this file over `destination` (same file system), replacing a file there in one step.
     bool MoveFileTo(const FolderItem& destination) const;
 
+    // The file's bytes; no value when missing or unreadable.
+    std::optional<QByteArray> ReadAllBytes() const;
     // The file as a text stream positioned at its start; null when missing or unreadable.
     std::unique_ptr<TextInputStream> OpenAsTextFile() const;
     // A new empty text file here, replacing an existing one; null when it cannot be created.

@@ -195,20 +195,26 @@ void DazadizuDed::CSVImport_Tab5() {
 
 // Empties `list` and appends one row per entry of the file, in file order: cell 0 (the key) empty,
 // cell k the entry's k-th field, empty where the entry has fewer fields, extra fields dropped.
-// A file that cannot be had or read says so and leaves the list empty; so does a file without
-// entries, silently.
+// A file that cannot be had or read, or that is not a CSV file of UTF-8 text, says so and leaves
+// the list empty; so does a file without entries, silently.
 void DazadizuDed::ImportList(const QString& name, const QString& path, fw::Listbox& list) {
     const int columns = list.ColumnCount();
     list.DeleteAllRows();
     const auto file = fw::GetFolderItem(path);
-    auto in = file ? file->OpenAsTextFile() : nullptr;
-    if (!in) {
+    const auto bytes = file ? file->ReadAllBytes() : std::nullopt;
+    if (!bytes) {
         fw::MsgBox(kNotRead + name);
         return;
     }
-    const QList<QStringList> entries = CsvFile::ParseEntries(in->ReadAll());
-    in->Close();
-    for (const QStringList& fields : entries) {
+    const CsvFile::FileContents contents = CsvFile::ReadFile(*bytes);
+    if (contents.fault) {
+        fw::MsgBox(QStringLiteral("The CSV file \"") + name +
+                   QStringLiteral("\" was not imported - nothing was changed.") + fw::EndOfLine() +
+                   QStringLiteral("Line ") + fw::Str(contents.fault->line) + QLatin1Char(' ') +
+                   contents.fault->reason);
+        return;
+    }
+    for (const QStringList& fields : contents.entries) {
         QStringList cells{QString()};
         cells.append(fields.mid(0, columns - 1));
         list.AddRow(cells);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The sheet CSV file: one entry per line, the sheet's data columns in table order joined by ",",
 // no header. A value is written as it is unless it holds a comma, a double quote, a carriage
@@ -13,10 +15,30 @@ namespace CsvFile {
 // The text of one line (without its line end) holding `fields`.
 QString JoinFields(const QStringList& fields);
 
+// What makes a file unreadable as a sheet CSV file: the line (counted from 1, a quoted line end
+// starting a new one) where it was found, and a sentence for the user that follows "Line <n> ".
+struct Fault {
+    int line = 0;
+    QString reason;
+};
+
 // The entries of a whole file's text, each as its list of fields. Quoted and unquoted fields are
 // both read; lines may end in LF, CR LF or CR, and a quoted field may hold any of them. A UTF-8
 // byte order mark at the start is not part of the first field. A line with no characters at all
 // is no entry (so an empty file has none), while a line of commas is an entry of empty fields.
-QList<QStringList> ParseEntries(const QString& text);
+// A quote left open at the end of the text runs to the end; `fault`, when given, then receives
+// the line where it opened (and stays empty otherwise).
+QList<QStringList> ParseEntries(const QString& text, std::optional<Fault>* fault = nullptr);
+
+// A file as read for the import: its entries, or the first fault that refuses the whole file.
+struct FileContents {
+    QList<QStringList> entries; // empty when refused
+    std::optional<Fault> fault;
+};
+
+// Reads a file's bytes. Only UTF-8 text is taken: a UTF-16 or UTF-32 byte order mark, a NUL
+// byte, bytes that are not UTF-8 or a quote left open at the end refuse the file, since reading
+// such a file anyway would replace a sheet with garbage.
+FileContents ReadFile(const QByteArray& bytes);
 
 } // namespace CsvFile

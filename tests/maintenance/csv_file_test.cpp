@@ -56,6 +56,49 @@ TEST(CsvFile, ReadsQuotedAndPlainFieldsWithAnyLineEnd) {
         EXPECT_EQ(CsvFile::ParseEntries(QString::fromUtf8(c.text)), c.entries) << c.text;
 }
 
+TEST(CsvFile, AFileThatIsNotUtf8TextOrLeavesAQuoteOpenIsRefusedAtItsLine) {
+    struct Case {
+        QByteArray bytes;
+        int line; // 0: the file is read
+        const char* reason;
+    };
+    const QByteArray ok = "a,b\r\n\"x\ry\",\"p\r\nq\"\nc,d\r";
+    const Case cases[] = {
+        {ok + "\"open,b\nc,d\n", 6, "opens a quote that is never closed."},
+        {ok + "a,\"closed\"\"\n\"\"", 6, "opens a quote that is never closed."},
+        {"\xFF\xFE"
+         "a\0",
+         1, "starts with a UTF-16 or UTF-32 byte order mark"},
+        {"\xFE\xFF\0a", 1, "starts with a UTF-16 or UTF-32 byte order mark"},
+        {QByteArray("\0\0\xFE\xFF", 4), 1, "starts with a UTF-16 or UTF-32 byte order mark"},
+        {ok + QByteArray("a,b\0c\n", 7), 6, "holds a NUL byte."},
+        {ok + "caf\xE9\n", 6, "holds bytes that are not UTF-8 text."},      // Latin-1
+        {"a\n\xC0\xAF\n", 2, "holds bytes that are not UTF-8 text."},       // overlong
+        {"a\n\xED\xA0\x80\n", 2, "holds bytes that are not UTF-8 text."},   // surrogate
+        {"a\n\xF4\x90\x80\x80", 2, "holds bytes that are not UTF-8 text."}, // above U+10FFFF
+        {"a\n\xE2\x82", 2, "holds bytes that are not UTF-8 text."},         // cut at the end
+        {"\"q\n\xE2\x82\"", 2, "holds bytes that are not UTF-8 text."},     // inside quotes
+        // Read: UTF-8 of every length, its byte order mark, a quote inside a plain value.
+        {"\xEF\xBB\xBF"
+         "caf\xC3\xA9,\xE2\x82\xAC,\xF0\x9F\x94\x91,\xEF\xBF\xBD\nit \"is\",x\n",
+         0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toPercentEncoding().toStdString());
+        const CsvFile::FileContents read = CsvFile::ReadFile(c.bytes);
+        if (c.line == 0) {
+            EXPECT_FALSE(read.fault.has_value());
+            EXPECT_EQ(read.entries, CsvFile::ParseEntries(QString::fromUtf8(c.bytes)));
+            continue;
+        }
+        ASSERT_TRUE(read.fault.has_value());
+        EXPECT_EQ(read.fault->line, c.line);
+        EXPECT_TRUE(read.fault->reason.startsWith(QString::fromUtf8(c.reason)))
+            << read.fault->reason.toStdString();
+        EXPECT_TRUE(read.entries.isEmpty());
+    }
+}
+
 TEST(CsvFile, EveryJoinedLineReadsBackAsItsFields) {
     const QList<QStringList> entries = {
         {"plain", " spaced ", "", "it's"},

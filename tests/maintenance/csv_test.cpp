@@ -405,6 +405,44 @@ TEST_F(CsvTest, AFileWithoutEntriesOrThatCannotBeReadChangesNothing) {
     }
 }
 
+TEST_F(CsvTest, AFileThatIsNotCsvTextIsRefusedWithOneAlertNamingTheLine) {
+    seedAndLogin();
+    struct Case {
+        QByteArray bytes;
+        const char* line; // how the alert's second line starts
+    };
+    const Case cases[] = {
+        {"\"a.example,A,u,p\nb,B,u,p\nc,C,u,p\n", "Line 1 opens a quote that is never closed."},
+        {"a,b,c,d\ne,f,\xFF\xFEg,h\n", "Line 2 holds bytes that are not UTF-8 text."},
+        {QByteArray("a,b,c,d\r\n\"x\ny\",b,c,d\r\ne,f\0,g,h\n", 29), "Line 4 holds a NUL byte."},
+        {QByteArray("\xFF\xFE"
+                    "a\0,\0b\0,\0c\0,\0d\0\n\0",
+                    20),
+         "Line 1 starts with a UTF-16 or UTF-32 byte order mark"},
+        {QByteArray("\0\0\xFE\xFF\0\0\0a", 8),
+         "Line 1 starts with a UTF-16 or UTF-32 byte order mark"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        writeBytes(path("bad.csv"), c.bytes);
+        TestSeams::Reset();
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        TestSeams::ScriptFileDialog(path("bad.csv"));
+        click("ImportCSVButton");
+        const auto log = TestSeams::MessageLog();
+        ASSERT_EQ(log.size(), 2); // the question and one alert
+        const QStringList alert = log[1].text.split(fw::EndOfLine());
+        ASSERT_EQ(alert.size(), 2);
+        EXPECT_EQ(
+            alert[0],
+            QStringLiteral("The CSV file \"bad.csv\" was not imported - nothing was changed."));
+        EXPECT_TRUE(alert[1].startsWith(QString::fromUtf8(c.line))) << alert[1].toStdString();
+        EXPECT_EQ(log[1].buttons, 0);
+        EXPECT_EQ(tableRows(0), seededTable(0));
+        EXPECT_EQ(listRows(main().Listbox1()).size(), seededTable(0).size());
+    }
+}
+
 TEST_F(CsvTest, ImportAnsweredNoOrCancelledLeavesListAndTableAlone) {
     seedAndLogin();
     writeBytes(path("in.csv"), "a,b,c,d\n");
