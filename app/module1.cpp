@@ -15,7 +15,7 @@ QString PrefsSheet5Field2;
 QString PrefsSheet5Field3;
 QString PrefsSheet5Field4;
 QString PrefsListboxSize;
-std::int32_t sjs = 0;
+qint64 sjs = 0;
 
 QString& PrefsSheet5Field(int k) {
     switch (k) {

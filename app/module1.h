@@ -28,8 +28,9 @@ extern QString PrefsSheet5Field3;
 extern QString PrefsSheet5Field4;
 extern QString PrefsListboxSize; // decimal text: the text size of the five sheet lists
 
-// Key of the entry last handed to an edit dialog.
-extern std::int32_t sjs;
+// Key of the entry last handed to an edit dialog. 64 bits wide like the store's keys: a store
+// written by another tool may hold keys beyond the 32-bit range.
+extern qint64 sjs;
 
 // Heading k (1 to 4) of the fifth sheet, as a reference to its global.
 QString& PrefsSheet5Field(int k);

@@ -6,6 +6,8 @@
 #include "framework/window.h"
 #include "main_window/main_toolbar.h"
 
+#include <optional>
+
 // The main window: the five sheets as tabs of TabPanel1, one list per sheet (Listbox1 to
 // Listbox5), the toolbar MainToolbar1, the font-size row (Label1, Slider1, Label2) and the menu
 // bar MenuBar1. Other windows reach it only through DazadizuDed::instance().
@@ -34,7 +36,7 @@ public:
 
     // Hands the selected row of the sheet's list to the sheet's edit dialog: shows the dialog,
     // fills its fields with the row's cells, then sets Module1::sjs to the row's key. Nothing
-    // happens when no row is selected.
+    // happens when no row is selected or its key cell is not a whole number.
     void HandEntryToEditDialog(int sheet);
 
     // Event handlers of the controls.
@@ -136,6 +138,10 @@ protected:
 private:
     void _CreateControls0();
     fw::MenuItem& menuEntry(const QString& name);
+
+    // The store key in the row's key cell; none when the cell is not a whole number, so nothing
+    // that acts on a key can reach another row.
+    static std::optional<qint64> RowKey(fw::Listbox& list, int row);
 
     // Shared by the five lists (sheet = 0 to 4).
     void FillSheetList(int sheet);

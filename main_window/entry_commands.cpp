@@ -46,10 +46,21 @@ void DazadizuDed::HandEntryToEditDialog(int sheet) {
     const int row = list.ListIndex();
     if (row == -1)
         return;
+    const std::optional<qint64> key = RowKey(list, row);
+    if (!key)
+        return;
     fw::Window& dialog = entry_dialogs::EditEntryDialogOf(sheet);
     dialog.Show();
     const int fields = int(SheetCatalogue::sheet(sheet).dataColumns.size());
     for (int k = 1; k <= fields; ++k)
         entry_dialogs::Field(dialog, k).SetText(list.Cell(row, k));
-    Module1::sjs = fw::ToInt32(fw::Val(fw::Trim(list.Cell(row, 0))));
+    Module1::sjs = *key;
+}
+
+std::optional<qint64> DazadizuDed::RowKey(fw::Listbox& list, int row) {
+    bool whole = false;
+    const qint64 key = fw::Trim(list.Cell(row, 0)).toLongLong(&whole, 10);
+    if (!whole)
+        return std::nullopt;
+    return key;
 }

@@ -61,14 +61,13 @@ void DazadizuDed::DeleteRecord() {
     const int row = list.ListIndex();
     if (row == -1)
         return;
-    bool whole = false;
-    const qint64 key = fw::Trim(list.Cell(row, 0)).toLongLong(&whole, 10);
-    if (!whole)
+    const std::optional<qint64> key = RowKey(list, row);
+    if (!key)
         return;
     const SheetCatalogue::Sheet& catalogued = SheetCatalogue::sheet(sheet);
     if (!Store::Write(QStringLiteral("DELETE FROM ") + catalogued.table +
                       QStringLiteral(" WHERE ") + catalogued.keyColumn + QStringLiteral(" = ") +
-                      QString::number(key)))
+                      QString::number(*key)))
         return;
     list.RemoveRow(row);
     ApplySelectionRule(sheet);

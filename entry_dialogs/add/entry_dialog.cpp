@@ -27,7 +27,7 @@ QString insertStatement(const SheetCatalogue::Sheet& sheet) {
 
 // "UPDATE web SET web_name = ?, web_more = ?, web_user = ?, web_pass = ? WHERE c1 = 17": the key
 // is a number, so it is written into the statement as its digits.
-QString updateStatement(const SheetCatalogue::Sheet& sheet, std::int32_t key) {
+QString updateStatement(const SheetCatalogue::Sheet& sheet, qint64 key) {
     QStringList sets;
     for (const QString& column : sheet.dataColumns)
         sets << column + QStringLiteral(" = ?");

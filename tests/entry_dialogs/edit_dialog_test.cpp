@@ -21,7 +21,7 @@ using zt::Rows;
 class EditDialogTest : public zt::EntryDialogTest {
 protected:
     // Selects the listed row whose key is `key` on the sheet's tab.
-    static void select(int sheet, int key) {
+    static void select(int sheet, qint64 key) {
         main().TabPanel1().SetValue(sheet);
         fw::Listbox& list = main().SheetList(sheet);
         for (int r = 0; r < list.ListCount(); ++r)
@@ -44,7 +44,7 @@ protected:
     static void push(fw::Window& dialog, const char* button) {
         dialog.Get<fw::PushButton>(QString::fromLatin1(button)).Push();
     }
-    static QStringList row(int key, const QStringList& values) {
+    static QStringList row(qint64 key, const QStringList& values) {
         QStringList r{QString::number(key)};
         return r << values;
     }
@@ -105,6 +105,30 @@ TEST_P(EditDialogSheets, HandOffFillsTheDialogAndUpdateWritesThatRowTrimmed) {
     EXPECT_EQ(main().SheetList(sheet).ListIndex(), -1);
     EXPECT_FALSE(main().MainToolbar1().EditButton().Enabled());
     EXPECT_FALSE(main().MainToolbar1().DeleteButton().Enabled());
+}
+
+// A store written by another tool may hold keys beyond the 32-bit range: Update must write the
+// row that was handed over, not the one at the largest 32-bit key.
+TEST_P(EditDialogSheets, KeysBeyondThe32BitRangeUpdateTheirOwnRow) {
+    const int sheet = GetParam();
+    insertRow(sheet, 2147483647, values(sheet, QStringLiteral("low")));
+    insertRow(sheet, 3000000000, values(sheet, QStringLiteral("high")));
+    select(sheet, 3000000000);
+    clickEdit();
+    fw::Window& dialog = EditEntryDialogOf(sheet);
+    Field(dialog, 1).SetText(QStringLiteral("changed"));
+    push(dialog, "PushButton1");
+
+    QStringList changed = values(sheet, QStringLiteral("high"));
+    changed[0] = QStringLiteral("changed");
+    EXPECT_EQ(tableRows(sheet), (Rows{row(2147483647, values(sheet, QStringLiteral("low"))),
+                                      row(3000000000, changed)}));
+
+    // A key cell that is not a whole number hands nothing over.
+    select(sheet, 2147483647);
+    main().SheetList(sheet).SetCell(main().SheetList(sheet).ListIndex(), 0, QStringLiteral("7x"));
+    clickEdit();
+    EXPECT_FALSE(EditEntryDialogIsOpen(sheet));
 }
 
 TEST_P(EditDialogSheets, WithNoSelectionNothingOpens) {

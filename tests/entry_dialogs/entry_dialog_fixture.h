@@ -56,7 +56,7 @@ protected:
     }
 
     // Inserts a row with the given key and values into the sheet's table.
-    static void insertRow(int sheet, int key, const QStringList& values) {
+    static void insertRow(int sheet, qint64 key, const QStringList& values) {
         const auto& s = sheetOf(sheet);
         QStringList quoted;
         for (QString v : values)
