@@ -20,7 +20,8 @@ bool Load(const QString& path, QString* problem);
 const QString& DatabaseKey();
 // The master password a newly created store starts with, and the login window's hint.
 const QString& DefaultMasterPassword();
-// The update site's base address, e.g. "https://www.zelvorin.example" (no trailing path).
+// The update site's base address, e.g. "https://www.zelvorin.example" (no trailing path). The
+// update check asks it only when it is an https address.
 const QString& UpdateSiteUrl();
 
 } // namespace Settings

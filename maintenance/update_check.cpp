@@ -10,6 +10,8 @@
 #include "framework/textfunctions.h"
 #include "main_window/dazadizuded.h"
 
+#include <QUrl>
+
 namespace {
 
 // The site's address for `path` ("/" for its front page).
@@ -20,12 +22,20 @@ QString siteAddress(const QString& path) {
     return base + path;
 }
 
+// The site's version text. The answer decides whether the user is sent to a download page, so
+// it is taken only over https, from a site whose certificate checks out; a site address with
+// any other scheme gives no answer ("").
+QString latestVersionText() {
+    if (QUrl(Settings::UpdateSiteUrl()).scheme().compare(u"https", Qt::CaseInsensitive) != 0)
+        return {};
+    return fw::HTTPSocket().Get(siteAddress(QStringLiteral("/ZLRcurrentversion.txt")), 5);
+}
+
 } // namespace
 
 bool DazadizuDed::_CommandsCheckForNewVersion_Action() {
     // Any failure of the request, and a reply that does not begin with a number, read as 0.
-    const QString body =
-        fw::HTTPSocket().Get(siteAddress(QStringLiteral("/ZLRcurrentversion.txt")), 5);
+    const QString body = latestVersionText();
     const float latest = fw::ToSingle(fw::Val(body));
     if (latest == 0) {
         fw::MsgBox(QStringLiteral(

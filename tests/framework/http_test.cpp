@@ -1,113 +1,49 @@
 #include "framework/http.h"
 #include "support/fixture.h"
+#include "support/web_server.h"
 
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 namespace {
 
-// A self-signed certificate for 127.0.0.1, valid 2000–2100, made for this test only.
-const char kCertificate[] = R"(-----BEGIN CERTIFICATE-----
-MIIBXDCCAQKgAwIBAgIBATAKBggqhkjOPQQDAjAUMRIwEAYDVQQDDAkxMjcuMC4w
-LjEwIBcNMDAwMTAxMDAwMDAwWhgPMjEwMDAxMDEwMDAwMDBaMBQxEjAQBgNVBAMM
-CTEyNy4wLjAuMTBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABIyiXoPIiIp6TcEx
-g9cRcUpiz3LNkD2soacnGNzi6BkE5jEz8FdGhGA0KKEpVneAACqRJ42jlEvriLDS
-3HtDduijQzBBMA8GA1UdEwEB/wQFMAMBAf8wDwYDVR0RBAgwBocEfwAAATAdBgNV
-HQ4EFgQUpTfukU9th4FsRoHmhzmSZxUSYaQwCgYIKoZIzj0EAwIDSAAwRQIhAIsH
-6g2C9gsp9QBes4fRtJ4SpC/h9WEEJXr+KOUvUrj+AiAynwKbDQXgDQdZuFuz/f9x
-1YBQuKKJDxAga3UClMYLKQ==
------END CERTIFICATE-----
-)";
-const char kPrivateKey[] = R"(-----BEGIN PRIVATE KEY-----
-MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgxB5v2Rxle6cp+NVz
-s5HsRJGbcwo2ah59dKyEIDMam/+hRANCAASMol6DyIiKek3BMYPXEXFKYs9yzZA9
-rKGnJxjc4ugZBOYxM/BXRoRgNCihKVZ3gAAqkSeNo5RL64iw0tx7Q3bo
------END PRIVATE KEY-----
-)";
+using zt::WebServer;
 
-QSslCertificate testCertificate() {
-    return QSslCertificate(QByteArray(kCertificate), QSsl::Pem);
-}
-
-// A small HTTP (or HTTPS) server on 127.0.0.1 whose replies are chosen by path.
-class LocalServer : public QObject {
-public:
-    enum class Kind { Plain, Tls };
-    explicit LocalServer(Kind kind = Kind::Plain) : m_kind(kind) {
-        if (kind == Kind::Tls) {
-            auto server = std::make_unique<QSslServer>();
-            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-            tls.setLocalCertificate(testCertificate());
-            tls.setPrivateKey(QSslKey(QByteArray(kPrivateKey), QSsl::Ec));
-            server->setSslConfiguration(tls);
-            m_server = std::move(server);
-        } else {
-            m_server = std::make_unique<QTcpServer>();
-        }
-        EXPECT_TRUE(m_server->listen(QHostAddress::LocalHost));
-        QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
-            while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-                socket->setParent(this);
-                QObject::connect(socket, &QTcpSocket::readyRead, this,
-                                 [this, socket] { onRequest(socket); });
+// The replies the tests ask for, chosen by path.
+void answer(QTcpSocket* socket, const QByteArray& path) {
+    if (path == "/ZLRcurrentversion.txt") {
+        WebServer::reply(socket, "200 OK", "3.10");
+    } else if (path == "/empty") {
+        WebServer::reply(socket, "200 OK", "");
+    } else if (path == "/long") {
+        WebServer::reply(socket, "200 OK", QByteArray(64 * 1024, 'x').prepend("4.0\n"));
+    } else if (path == "/stall") {
+        // Headers and part of the body, then silence.
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n3.");
+    } else if (path == "/steady") {
+        // A body in small pieces whose gaps are shorter than the time-out, though the whole
+        // takes longer than it.
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 20\r\nConnection: close\r\n\r\n");
+        auto* timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, sent = 0]() mutable {
+            socket->write("ab");
+            if (++sent == 10) {
+                timer->stop();
+                socket->disconnectFromHost();
             }
         });
+        timer->start(50);
+    } else {
+        WebServer::reply(socket, "404 Not Found", "not here");
     }
-    QString url(const QString& path) const {
-        return QStringLiteral("%1://127.0.0.1:%2%3")
-            .arg(m_kind == Kind::Tls ? QStringLiteral("https") : QStringLiteral("http"))
-            .arg(m_server->serverPort())
-            .arg(path);
-    }
+}
 
-private:
-    static void reply(QTcpSocket* socket, const QByteArray& status, const QByteArray& body) {
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        socket->disconnectFromHost();
-    }
-
-    void onRequest(QTcpSocket* socket) {
-        m_requests[socket] += socket->readAll();
-        const QByteArray& request = m_requests[socket];
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QByteArray path = request.split(' ').value(1);
-        if (path == "/ZLRcurrentversion.txt") {
-            reply(socket, "200 OK", "3.10");
-        } else if (path == "/empty") {
-            reply(socket, "200 OK", "");
-        } else if (path == "/long") {
-            reply(socket, "200 OK", QByteArray(64 * 1024, 'x').prepend("4.0\n"));
-        } else if (path == "/stall") {
-            // Headers and part of the body, then silence.
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n3.");
-        } else if (path == "/steady") {
-            // A body in small pieces whose gaps are shorter than the time-out, though the whole
-            // takes longer than it.
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 20\r\nConnection: close\r\n\r\n");
-            auto* timer = new QTimer(socket);
-            QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, sent = 0]() mutable {
-                socket->write("ab");
-                if (++sent == 10) {
-                    timer->stop();
-                    socket->disconnectFromHost();
-                }
-            });
-            timer->start(50);
-        } else {
-            reply(socket, "404 Not Found", "not here");
-        }
-    }
-
-    Kind m_kind;
-    std::unique_ptr<QTcpServer> m_server;
-    QHash<QTcpSocket*, QByteArray> m_requests;
+// A server on 127.0.0.1 that answers as above.
+class LocalServer : public WebServer {
+public:
+    explicit LocalServer(Kind kind = Kind::Plain) : WebServer(kind, answer) {}
 };
 
 class HttpTest : public zt::ZelvorinTest {
@@ -161,9 +97,7 @@ TEST_F(HttpTest, HttpsAcceptsOnlyATrustedCertificate) {
     EXPECT_EQ(fw::HTTPSocket().Get(url, 5), QString());
 
     // Once the certificate is trusted, the same server answers.
-    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
-    trusting.addCaCertificate(testCertificate());
-    QSslConfiguration::setDefaultConfiguration(trusting);
+    zt::TrustTestCertificate();
     EXPECT_EQ(fw::HTTPSocket().Get(url, 5), QStringLiteral("3.10"));
 }
 

@@ -1,14 +1,16 @@
-// "Check for Update..." against a real HTTP server on 127.0.0.1, which the settings name as the
-// update site.
+// "Check for Update..." against a real HTTPS server on 127.0.0.1, which the settings name as the
+// update site; the test trusts its certificate.
 #include "app/zelvorin.h"
 #include "framework/http.h"
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
 #include "maintenance/maintenance_session.h"
 
+#include "support/web_server.h"
+
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrl>
 #include <functional>
 
 namespace {
@@ -17,22 +19,11 @@ const QString EOL = fw::EndOfLine();
 const QString NoAnswer =
     QStringLiteral("There was a problem communicating with the website - please try again later.");
 
-// Answers every request with one status and body, or accepts and then says nothing.
-class VersionSite : public QObject {
+// The update site over https with the test certificate: answers every request with one status
+// and body, or accepts and then says nothing.
+class VersionSite {
 public:
-    VersionSite() {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
-        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                socket->setParent(this);
-                QObject::connect(socket, &QTcpSocket::readyRead, this,
-                                 [this, socket] { onRequest(socket); });
-            }
-        });
-    }
-    QString base() const {
-        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
-    }
+    QString base() const { return m_server.url(QString()); }
     void answer(const QByteArray& status, const QByteArray& body) {
         m_status = status;
         m_body = body;
@@ -40,50 +31,43 @@ public:
     }
     void keepSilent() { m_silent = true; }
     void close() { m_server.close(); }
-    QStringList paths;
+    const QStringList& paths() const { return m_server.paths; }
 
 private:
-    void onRequest(QTcpSocket* socket) {
-        QByteArray& request = m_requests[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        paths << QString::fromLatin1(request.split(' ').value(1));
-        if (m_silent)
-            return;
-        socket->write("HTTP/1.1 " + m_status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                      QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QHash<QTcpSocket*, QByteArray> m_requests;
     QByteArray m_status = "200 OK";
     QByteArray m_body;
     bool m_silent = false;
+    zt::WebServer m_server{zt::WebServer::Kind::Tls, [this](QTcpSocket* socket, const QByteArray&) {
+                               if (!m_silent)
+                                   zt::WebServer::reply(socket, m_status, m_body);
+                           }};
 };
 
 class UpdateCheckTest : public zt::MaintenanceSession {
 protected:
     void SetUp() override {
         MaintenanceSession::SetUp();
-        // The settings name the test's server as the update site.
-        QFile ini(resourcesPath() + QStringLiteral("/settings.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(ini.readAll());
-        ini.close();
-        text.replace(
-            QRegularExpression(QStringLiteral("^SiteURL=.*$"), QRegularExpression::MultilineOption),
-            QStringLiteral("SiteURL=") + site.base());
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(text.toUtf8());
-        ini.close();
+        zt::TrustTestCertificate();
+        nameSite(site.base());
         // Five seconds of silence become a tenth of a second.
         fw::SetHTTPTimeoutScaleForTesting(0.02);
     }
     void TearDown() override {
         fw::SetHTTPTimeoutScaleForTesting(1);
         MaintenanceSession::TearDown();
+    }
+    // Names `address` as the update site in the settings file, which is read at the start.
+    void nameSite(const QString& address) {
+        QFile ini(resourcesPath() + QStringLiteral("/settings.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(ini.readAll());
+        ini.close();
+        text.replace(
+            QRegularExpression(QStringLiteral("^SiteURL=.*$"), QRegularExpression::MultilineOption),
+            QStringLiteral("SiteURL=") + address);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(text.toUtf8());
+        ini.close();
     }
     QString upToDate(const char* running, const char* latest) const {
         return QStringLiteral("Your version is ") + QString::fromLatin1(running) + EOL +
@@ -126,8 +110,8 @@ TEST_F(UpdateCheckTest, TheSitesVersionIsComparedWithTheBuildsAndANewerOneOffere
                   c.opened ? QStringList{site.base() + QStringLiteral("/")} : QStringList{});
         TestSeams::Reset();
     }
-    EXPECT_EQ(site.paths.size(), 5);
-    EXPECT_EQ(site.paths.filter(QStringLiteral("/ZLRcurrentversion.txt")).size(), 5);
+    EXPECT_EQ(site.paths().size(), 5);
+    EXPECT_EQ(site.paths().filter(QStringLiteral("/ZLRcurrentversion.txt")).size(), 5);
     EXPECT_EQ(App().MajorVersion(), 3);
     EXPECT_EQ(App().MinorVersion(), 9);
 }
@@ -154,6 +138,27 @@ TEST_F(UpdateCheckTest, NoUsableAnswerGivesTheProblemMessage) {
         EXPECT_TRUE(TestSeams::OpenedUrls().isEmpty());
         TestSeams::Reset();
     }
+}
+
+// The answer decides whether the user is sent to a download page, so it must come from the
+// real site: a site address that is not https gives no usable answer, even from a server that
+// would answer.
+TEST_F(UpdateCheckTest, OnlyAnHttpsSiteIsAsked) {
+    zt::WebServer plain(zt::WebServer::Kind::Plain, [](QTcpSocket* socket, const QByteArray&) {
+        zt::WebServer::reply(socket, "200 OK", "9.9");
+    });
+    const QString port = QString::number(QUrl(plain.url(QString())).port());
+    for (const QString& address : {plain.url(QString()), QStringLiteral("ftp://127.0.0.1:") + port,
+                                   QStringLiteral("127.0.0.1:") + port}) {
+        SCOPED_TRACE(address.toStdString());
+        nameSite(address);
+        startAndLogin();
+        EXPECT_FALSE(main()._CommandsCheckForNewVersion_Action());
+        EXPECT_EQ(TestSeams::Messages(), QStringList{NoAnswer});
+        EXPECT_TRUE(TestSeams::OpenedUrls().isEmpty());
+        endProgram();
+    }
+    EXPECT_TRUE(plain.paths.isEmpty());
 }
 
 } // namespace
