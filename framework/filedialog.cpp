@@ -4,6 +4,7 @@
 #include "framework/seams.h"
 #include "framework/window.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -30,6 +31,16 @@ std::optional<FolderItem> itemFor(const QString& path) {
     return FolderItem(QFileInfo(path).absoluteFilePath());
 }
 
+// The folder a dialog opens in: the folder asked for when it exists, else (or when none was
+// asked for) the desktop when it exists, else the home folder. A folder that does not exist
+// would show up as a file name in the dialog instead.
+QString startFolder(const std::optional<FolderItem>& asked) {
+    for (const std::optional<FolderItem>& folder : {asked, std::optional(SpecialFolder::Desktop())})
+        if (folder && folder->IsFolder())
+            return folder->AbsolutePath();
+    return SpecialFolder::UserHome().AbsolutePath();
+}
+
 QWidget* dialogParent() {
     Window* front = detail::frontWindow(nullptr);
     return front ? front->widget() : nullptr;
@@ -43,15 +54,15 @@ std::optional<FolderItem> OpenDialog::ShowModal() const {
         record.kind = FileDialogRecord::Kind::Open;
         record.title = m_title;
         record.initialFolder = m_initial ? m_initial->AbsolutePath() : QString();
+        record.startFolder = startFolder(m_initial);
         record.filterName = m_filter.Name();
         record.filterTypeCode = m_filter.MacType();
         record.filterExtensions = m_filter.Extensions();
         const std::optional<QString> result = TestSeams::NextFileDialogResult(record);
         return result ? itemFor(*result) : std::nullopt;
     }
-    const QString path = QFileDialog::getOpenFileName(
-        dialogParent(), m_title, m_initial ? m_initial->AbsolutePath() : QString(),
-        nameFilter(m_filter));
+    const QString path = QFileDialog::getOpenFileName(dialogParent(), m_title,
+                                                      startFolder(m_initial), nameFilter(m_filter));
     return itemFor(path);
 }
 
@@ -63,11 +74,13 @@ std::optional<FolderItem> GetSaveFolderItem(const FileType& type, const QString&
         record.filterTypeCode = type.MacType();
         record.filterExtensions = type.Extensions();
         record.defaultName = defaultName;
+        record.startFolder = startFolder(std::nullopt);
         const std::optional<QString> result = TestSeams::NextFileDialogResult(record);
         return result ? itemFor(*result) : std::nullopt;
     }
-    const QString path =
-        QFileDialog::getSaveFileName(dialogParent(), QString(), defaultName, nameFilter(type));
+    const QString path = QFileDialog::getSaveFileName(
+        dialogParent(), QString(), QDir(startFolder(std::nullopt)).filePath(defaultName),
+        nameFilter(type));
     return itemFor(path);
 }
 

@@ -13,6 +13,9 @@
 //                       file need not exist; the platform asks before replacing one), or no item
 //                       when the user cancels.
 //
+// A dialog opens in its initial folder when that exists; otherwise, and when it has none, in the
+// desktop folder when that exists, else in the home folder.
+//
 // Tests: each dialog takes the next scripted result (TestSeams::ScriptFileDialog(path) or
 // ScriptFileDialogCancel()) and is recorded in TestSeams::FileDialogs(); see seams.h.
 

@@ -45,6 +45,7 @@ struct FileDialogRecord {
     enum class Kind { Open, Save } kind = Kind::Open;
     QString title;            // open dialog title
     QString initialFolder;    // open dialog initial folder (absolute path, may be empty)
+    QString startFolder;      // the folder the dialog opens in (an existing one)
     QString filterName;       // file type name ("text/csv")
     QString filterTypeCode;   // file type code ("CSV")
     QString filterExtensions; // "csv;CSV"

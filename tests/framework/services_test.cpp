@@ -192,6 +192,7 @@ TEST_F(ServicesTest, FileDialogsTakeScriptedResultsAndRecordWhatTheyWereAskedToS
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[0].title, "Select a CSV text file");
     EXPECT_EQ(shown[0].initialFolder, dir.path());
+    EXPECT_EQ(shown[0].startFolder, dir.path());
     EXPECT_EQ(shown[0].filterName, "text/csv");
     EXPECT_EQ(shown[0].filterTypeCode, "CSV");
     EXPECT_EQ(shown[0].filterExtensions, "csv;CSV");

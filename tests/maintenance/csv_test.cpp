@@ -443,6 +443,29 @@ TEST_F(CsvTest, AFileThatIsNotCsvTextIsRefusedWithOneAlertNamingTheLine) {
     }
 }
 
+// A dialog given a folder that does not exist would show its name as the file name.
+TEST_F(CsvTest, BothDialogsOpenOnTheDesktopWhenItExistsElseInTheHomeFolder) {
+    seedAndLogin();
+    const QString desktop = home().filePath(QStringLiteral("Desktop"));
+    ASSERT_EQ(fw::SpecialFolder::Desktop().AbsolutePath(), desktop);
+    for (const bool hasDesktop : {false, true}) {
+        SCOPED_TRACE(hasDesktop);
+        if (hasDesktop) {
+            ASSERT_TRUE(home().mkdir(QStringLiteral("Desktop")));
+        }
+        TestSeams::Reset();
+        for (const char* item : {"ImportCSVButton", "ExportCSVButton"}) {
+            TestSeams::ScriptAnswer(fw::MsgBoxYes);
+            TestSeams::ScriptFileDialogCancel();
+            click(item);
+        }
+        const auto dialogs = TestSeams::FileDialogs();
+        ASSERT_EQ(dialogs.size(), 2);
+        for (const fw::FileDialogRecord& dialog : dialogs)
+            EXPECT_EQ(dialog.startFolder, hasDesktop ? desktop : home().path());
+    }
+}
+
 TEST_F(CsvTest, ImportAnsweredNoOrCancelledLeavesListAndTableAlone) {
     seedAndLogin();
     writeBytes(path("in.csv"), "a,b,c,d\n");
