@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QScreen>
 #include <QUrl>
 
@@ -20,6 +21,17 @@ void Clipboard::SetText(const QString& text) {
         clipboard->clear();
     else
         clipboard->setText(text);
+}
+
+void Clipboard::SetSecretText(const QString& text) {
+    if (text.isEmpty()) {
+        SetText(text);
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+    QGuiApplication::clipboard()->setMimeData(data); // the clipboard owns it
 }
 
 Screen::Screen(int index) {

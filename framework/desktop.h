@@ -3,7 +3,9 @@
 // The desktop around the program: clipboard, screens, the web browser.
 //
 // Clipboard    Clipboard().SetText(s) puts text on the system clipboard; SetText("") empties the
-//              clipboard's text. Text() reads it back.
+//              clipboard's text. Text() reads it back. SetSecretText(s) puts a secret there: the
+//              same text, marked with the password managers' hint (x-kde-passwordManagerHint:
+//              secret) so clipboard history tools do not keep it.
 // Screen       Screen(0) is the main screen; Width() and Height() are its full size. Tests set the
 //              size with TestSeams::SetScreenSize.
 // ShowURL      Hands the address to the system to open in the default browser and returns at once;
@@ -18,6 +20,7 @@ class Clipboard {
 public:
     QString Text() const;
     void SetText(const QString& text);
+    void SetSecretText(const QString& text);
 };
 
 class Screen {

@@ -166,7 +166,7 @@ void w_DazadizuDederator::PushButton1_Action() {
         fw::MsgBox(QStringLiteral("Generate a password first"));
         return;
     }
-    fw::Clipboard().SetText(text);
+    fw::Clipboard().SetSecretText(text);
     Label3().SetText(QStringLiteral("OK saved"));
     // One shot, two seconds from now, which clears the status line.
     Timer1().SetPeriod(2000);

@@ -132,7 +132,7 @@ bool CopyWellPressed(fw::Window& dialog, const DialogLayout& layout) {
     fw::Clipboard clipboard;
     const QString text = Field(dialog, layout.copyField).Text();
     if (!text.isEmpty()) {
-        clipboard.SetText(text);
+        clipboard.SetSecretText(text);
         dialog.Get<fw::Label>(layout.okLabel).SetVisible(true);
     }
     return false;

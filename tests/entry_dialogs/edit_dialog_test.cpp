@@ -255,9 +255,11 @@ TEST_P(CopyWell, CopiesItsFieldAndShowsOk) {
     EXPECT_EQ(fw::Clipboard().Text(), QStringLiteral("before"));
     EXPECT_FALSE(ok.Visible());
 
+    // The secret goes as plain text, marked so clipboard history tools do not keep it.
     Field(dialog, c.field).SetText(QStringLiteral(" s3cret, not saved "));
     EXPECT_FALSE(press(dialog));
     EXPECT_EQ(fw::Clipboard().Text(), QStringLiteral(" s3cret, not saved "));
+    EXPECT_EQ(zt::ClipboardPasswordHint(), QByteArray("secret"));
     EXPECT_TRUE(ok.Visible());
 
     // Once shown, "OK" stays, even after a press on an emptied field.

@@ -5,10 +5,13 @@
 
 #include "framework/folderitem.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QThread>
 
 namespace zt {
@@ -21,6 +24,11 @@ void CloseEveryWindow() {
 
 QString sourceResourcesPath() {
     return QStringLiteral(ZELVORIN_SOURCE_RESOURCES);
+}
+
+QByteArray ClipboardPasswordHint() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data ? data->data(QStringLiteral("x-kde-passwordManagerHint")) : QByteArray();
 }
 
 void ZelvorinTest::SetUp() {

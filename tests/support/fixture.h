@@ -47,4 +47,7 @@ void CloseEveryWindow();
 // The real bundle's Resources folder in the source tree.
 QString sourceResourcesPath();
 
+// The clipboard's password-manager hint ("secret" for a copied secret; empty when none).
+QByteArray ClipboardPasswordHint();
+
 } // namespace zt

@@ -205,15 +205,18 @@ TEST_F(PasswordGeneratorTest, SaveToClipboardCopiesTheFieldAndSaysSoForTwoSecond
     w.PushButton1().Push();
     EXPECT_EQ(TestSeams::Messages(), QStringList{NothingToSave});
 
-    // The field as the user left it is copied, edits included.
+    // The field as the user left it is copied, edits included, marked as a secret for
+    // clipboard history tools.
     script = {25, 0};
     generate(QStringLiteral("2"));
     EXPECT_EQ(w.TextField2().Text(), QStringLiteral("ZA"));
     w.TextField2().SetText(QStringLiteral("ZA-edited"));
     TestSeams::Reset();
+    EXPECT_EQ(zt::ClipboardPasswordHint(), QByteArray());
     w.PushButton1().Push();
     EXPECT_TRUE(TestSeams::Messages().isEmpty());
     EXPECT_EQ(fw::Clipboard().Text(), QStringLiteral("ZA-edited"));
+    EXPECT_EQ(zt::ClipboardPasswordHint(), QByteArray("secret"));
     EXPECT_EQ(w.Label3().Text(), QStringLiteral("OK saved"));
     EXPECT_EQ(w.Timer1().Period(), 2000);
     EXPECT_EQ(w.Timer1().Mode(), 1);
