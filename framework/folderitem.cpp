@@ -134,6 +134,21 @@ std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile(Access access) cons
     return std::make_unique<TextOutputStream>(std::move(file));
 }
 
+std::unique_ptr<TextOutputStream> FolderItem::SaveTextFile(Access access) const {
+    if (QFileInfo(m_path).isDir())
+        return nullptr;
+    auto file = std::make_unique<QSaveFile>(m_path);
+    file->setDirectWriteFallback(false);
+    if (!file->open(QIODevice::WriteOnly))
+        return nullptr;
+    if (access == Access::OwnerOnly &&
+        !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file->cancelWriting();
+        return nullptr;
+    }
+    return std::make_unique<TextOutputStream>(std::move(file));
+}
+
 std::optional<FolderItem> GetFolderItem(const QString& path) {
     if (path.isEmpty() || QDir::isRelativePath(path))
         return std::nullopt;

@@ -72,6 +72,11 @@ public:
     std::unique_ptr<TextInputStream> OpenAsTextFile() const;
     // A new empty text file here, replacing an existing one; null when it cannot be created.
     std::unique_ptr<TextOutputStream> CreateTextFile(Access access = Access::Default) const;
+    // A text file whose lines replace this file in one step when the stream is closed without a
+    // failed write; otherwise the file that was here stays as it was. Until then the lines are in
+    // a file without a name (where the file system has them; else a hidden name beside this one),
+    // so a program killed while writing leaves nothing behind. Null when it cannot be begun.
+    std::unique_ptr<TextOutputStream> SaveTextFile(Access access = Access::Default) const;
 
     bool operator==(const FolderItem& other) const { return m_path == other.m_path; }
 

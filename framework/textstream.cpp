@@ -2,6 +2,8 @@
 
 #include "framework/textfunctions.h"
 
+#include <QSaveFile>
+
 namespace fw {
 
 TextInputStream::TextInputStream(const QByteArray& contents)
@@ -36,7 +38,7 @@ void TextInputStream::Close() {
     m_pos = 0;
 }
 
-TextOutputStream::TextOutputStream(std::unique_ptr<QFile> file) : m_file(std::move(file)) {}
+TextOutputStream::TextOutputStream(std::unique_ptr<QFileDevice> file) : m_file(std::move(file)) {}
 
 TextOutputStream::~TextOutputStream() {
     Close();
@@ -54,6 +56,13 @@ bool TextOutputStream::WriteLine(const QString& text) {
 }
 
 bool TextOutputStream::Close() {
+    if (auto* save = qobject_cast<QSaveFile*>(m_file.get()); save && save->isOpen()) {
+        if (m_error || !save->flush())
+            save->cancelWriting();
+        if (!save->commit()) // discards the lines when cancelled
+            m_error = true;
+        return !m_error;
+    }
     if (m_file && m_file->isOpen()) {
         if (!m_file->flush())
             m_error = true;

@@ -2,9 +2,10 @@
 
 // Text files, read and written as UTF-8.
 //
-// TextOutputStream (from FolderItem::CreateTextFile): WriteLine(text) writes the text and the
-// platform line end (EndOfLine()), also after the last line. A failed write is never silent:
-// WriteLine returns false, Error() stays true from then on, and Close() returns false.
+// TextOutputStream (from FolderItem::CreateTextFile or SaveTextFile): WriteLine(text) writes the
+// text and the platform line end (EndOfLine()), also after the last line. A failed write is never
+// silent: WriteLine returns false, Error() stays true from then on, and Close() returns false.
+// A stream from SaveTextFile puts its file in place only in a Close() without any failed write.
 //
 // TextInputStream (from FolderItem::OpenAsTextFile): ReadLine() gives the next line without its
 // line end, accepting LF, CRLF and CR, so files from any writer read the same. After the end,
@@ -13,7 +14,7 @@
 // is read normally; an empty file is EOF at once. ReadAll() gives the rest of the file unchanged.
 // Close() is optional (destruction closes).
 
-#include <QFile>
+#include <QFileDevice>
 #include <QString>
 #include <memory>
 
@@ -36,8 +37,9 @@ private:
 
 class TextOutputStream {
 public:
-    // Takes an open, writable file; use FolderItem::CreateTextFile.
-    explicit TextOutputStream(std::unique_ptr<QFile> file);
+    // Takes an open, writable file (a QSaveFile is committed by Close); use
+    // FolderItem::CreateTextFile or SaveTextFile.
+    explicit TextOutputStream(std::unique_ptr<QFileDevice> file);
     ~TextOutputStream();
     TextOutputStream(const TextOutputStream&) = delete;
     TextOutputStream& operator=(const TextOutputStream&) = delete;
@@ -50,7 +52,7 @@ public:
     bool Close();
 
 private:
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<QFileDevice> m_file;
     bool m_error = false;
 };
 

@@ -31,34 +31,22 @@ bool isSheet(int value) {
     return value >= 0 && value < SheetCatalogue::SheetCount;
 }
 
-// The lines go to a temporary file beside the chosen one, which takes the chosen name only when
-// every line was written: a failed export leaves no partial file, and a file that was there
-// before stays as it was.
+// The lines replace the chosen file only when every one was written: a failed export leaves the
+// file that was there as it was, and an export cut short (even by a kill) leaves no partial file
+// under any name.
 bool writeListAsCsv(const fw::Listbox& list, const fw::FolderItem& target) {
-    const auto folder = target.Parent();
-    const auto temporary =
-        folder ? folder->Child(QStringLiteral(".") + target.Name() + QStringLiteral(".part"))
-               : std::nullopt;
-    if (!temporary)
-        return false;
     // The file holds the sheet's secrets in the clear: only the user may read it.
-    auto out = temporary->CreateTextFile(fw::FolderItem::Access::OwnerOnly);
+    auto out = target.SaveTextFile(fw::FolderItem::Access::OwnerOnly);
     if (!out)
         return false;
-    bool written = true;
-    for (int row = 0; written && row < list.ListCount(); ++row) {
+    for (int row = 0; row < list.ListCount(); ++row) {
         QStringList fields; // column 0, the key, stays out of the file
         for (int column = 1; column < list.ColumnCount(); ++column)
             fields << list.Cell(row, column);
-        written = out->WriteLine(CsvFile::JoinFields(fields));
+        if (!out->WriteLine(CsvFile::JoinFields(fields)))
+            break;
     }
-    written = out->Close() && written;
-    out.reset();
-    if (!written || !temporary->MoveFileTo(target)) {
-        temporary->Delete();
-        return false;
-    }
-    return true;
+    return out->Close();
 }
 
 // "INSERT INTO web (c1, web_name, web_more, web_user, web_pass) VALUES(7, ?, ?, ?, ?)": only the

@@ -3,6 +3,7 @@
 #include "support/fixture.h"
 
 #include <QFile>
+#include <sys/stat.h>
 
 namespace {
 
@@ -69,6 +70,36 @@ TEST_F(FilesTest, CopyReplacesTheTargetAndReportsFailure) {
 
     EXPECT_TRUE(target.Delete());
     EXPECT_FALSE(target.Exists());
+}
+
+// A saved file is the old one until the stream closes after writing every line, and nothing else
+// is seen beside it meanwhile. (The export's tests kill it mid-write and make its write fail.)
+TEST_F(FilesTest, SaveTextFileReplacesTheFileOnlyWhenClosedAndForTheUserAlone) {
+    ASSERT_TRUE(home().mkdir(QStringLiteral("out")));
+    const fw::FolderItem folder = *homeItem().Child(QStringLiteral("out"));
+    const fw::FolderItem file = *folder.Child(QStringLiteral("list.csv"));
+    writeBytes(file, "old\n");
+    ASSERT_TRUE(QFile::setPermissions(file.AbsolutePath(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    const mode_t oldMask = umask(0);
+    auto out = file.SaveTextFile(fw::FolderItem::Access::OwnerOnly);
+    umask(oldMask);
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(out->WriteLine(QStringLiteral("new")));
+    EXPECT_EQ(QDir(folder.AbsolutePath())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("list.csv")});
+    EXPECT_EQ(readBytes(file), "old\n");
+    EXPECT_TRUE(out->Close());
+    EXPECT_EQ(readBytes(file), "new\n");
+    EXPECT_EQ(QFile::permissions(file.AbsolutePath()),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser);
+
+    EXPECT_FALSE(folder.SaveTextFile()); // a folder is not replaced
+    EXPECT_FALSE(fw::FolderItem(home().path() + QStringLiteral("/no/x.txt")).SaveTextFile());
 }
 
 TEST_F(FilesTest, ExecutableFileFollowsTheTestBundle) {

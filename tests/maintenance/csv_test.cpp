@@ -16,6 +16,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -228,6 +232,34 @@ TEST_F(CsvTest, AnExportThatFailsPartWayKeepsTheOldFileAndLeavesNoPartialOne) {
     EXPECT_EQ(messages[1], QStringLiteral("The file could not be created!"));
     EXPECT_EQ(readBytes(path("out.csv")), old);
     EXPECT_EQ(home().entryList(QDir::Files | QDir::Hidden), filesBefore);
+}
+
+// A kill while the export writes (here the signal a file past its size limit brings) leaves the
+// file that was there and nothing else, under any name.
+TEST_F(CsvTest, AnExportKilledWhileWritingLeavesTheOldFileAndNothingElse) {
+    seedAndLogin();
+    ASSERT_TRUE(home().mkdir(QStringLiteral("out")));
+    const QString target = path(QStringLiteral("out/Web-Sheet1.csv"));
+    writeBytes(target, "old\n");
+    main().Listbox1().SetCell(0, 4, QString(100'000, u'x'));
+    const pid_t child = fork();
+    if (child == 0) {
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        TestSeams::ScriptFileDialog(target);
+        const rlimit noCore{0, 0};
+        const rlimit small{4096, 4096};
+        setrlimit(RLIMIT_CORE, &noCore);
+        setrlimit(RLIMIT_FSIZE, &small);
+        click("ExportCSVButton");
+        _exit(0); // not reached: the write past the limit kills
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    EXPECT_EQ(QDir(path(QStringLiteral("out")))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Web-Sheet1.csv")});
+    EXPECT_EQ(readBytes(target), "old\n");
 }
 
 // --- import --------------------------------------------------------------------------------------
