@@ -2,8 +2,11 @@
 
 #include "framework/textfunctions.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
+#include <optional>
 
 namespace Settings {
 namespace {
@@ -22,6 +25,41 @@ Values& values() {
 const QString KeyEntry = QStringLiteral("Store/DatabaseKey");
 const QString PasswordEntry = QStringLiteral("Store/DefaultMasterPassword");
 const QString SiteEntry = QStringLiteral("Update/SiteURL");
+
+// The text after "=" on the file's one line for `entry` ("Section/Key"), exactly, to the end of
+// the line; no value when the entry is not there or is there more than once.
+std::optional<QString> textAfterEquals(const QString& fileText, const QString& entry) {
+    const QString wantedSection = entry.section(QLatin1Char('/'), 0, 0);
+    const QString wantedKey = entry.section(QLatin1Char('/'), 1);
+    QString section;
+    std::optional<QString> found;
+    const QStringList lines = fileText.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+            section = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0 || section != wantedSection || line.left(equals).trimmed() != wantedKey)
+            continue;
+        if (found)
+            return std::nullopt;
+        found = line.mid(equals + 1);
+    }
+    return found;
+}
+
+// Whether `read` is what the file says: exactly the text after "=", or the text between the
+// double quotes that wrap it whole (the way to keep a comma or semicolon in a value).
+bool readAsWritten(const QString& read, const std::optional<QString>& written) {
+    if (!written)
+        return false;
+    if (read == *written)
+        return true;
+    return written->size() >= 2 && written->startsWith(QLatin1Char('"')) &&
+           written->endsWith(QLatin1Char('"')) && read == written->mid(1, written->size() - 2);
+}
 
 } // namespace
 
@@ -43,6 +81,14 @@ bool Load(const QString& path, QString* problem) {
         *problem = opening + fw::EndOfLine() + QStringLiteral("cannot be read as a settings file.");
         return false;
     }
+    QFile raw(path);
+    if (!raw.open(QIODevice::ReadOnly)) {
+        *problem = opening + fw::EndOfLine() + QStringLiteral("is missing or cannot be read.");
+        return false;
+    }
+    QString fileText = QString::fromUtf8(raw.readAll());
+    if (fileText.startsWith(QChar(0xFEFF)))
+        fileText.remove(0, 1);
     Values read;
     const struct {
         const QString& entry;
@@ -52,16 +98,22 @@ bool Load(const QString& path, QString* problem) {
                   {SiteEntry, read.updateSiteUrl}};
     for (const auto& item : wanted) {
         const QVariant value = ini.value(item.entry);
-        if (value.typeId() == QMetaType::QStringList) {
-            // An unquoted comma splits an INI value into a list.
-            *problem = opening + fw::EndOfLine() + QStringLiteral("holds \"") + item.entry +
-                       QStringLiteral("\" with a comma: put the value in double quotes.");
-            return false;
-        }
         item.value = value.toString();
-        if (item.value.isEmpty()) {
+        if (item.value.isEmpty() && value.typeId() != QMetaType::QStringList) {
             *problem = opening + fw::EndOfLine() + QStringLiteral("has no entry \"") + item.entry +
                        QStringLiteral("\" or it is empty.");
+            return false;
+        }
+        // The INI reader splits a value at a comma, cuts it at a semicolon, drops blanks at its
+        // ends and reads backslashes and quotes as escapes. A store key changed that way would
+        // open, or create, a store under a key nobody wrote, so such a value is refused.
+        if (value.typeId() == QMetaType::QStringList ||
+            !readAsWritten(item.value, textAfterEquals(fileText, item.entry))) {
+            *problem = opening + fw::EndOfLine() + QStringLiteral("holds \"") + item.entry +
+                       QStringLiteral("\" with a value that would not be read as written: a comma, "
+                                      "a semicolon, a backslash, a double quote or a blank at its "
+                                      "ends. Put the value in double quotes, or leave those "
+                                      "characters out.");
             return false;
         }
     }

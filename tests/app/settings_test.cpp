@@ -65,4 +65,44 @@ TEST_F(SettingsTest, EveryGapIsNamedAndNoValueIsShown) {
     EXPECT_EQ(Settings::DatabaseKey(), QStringLiteral("secretkeyvalue"));
 }
 
+TEST_F(SettingsTest, AValueIsTakenExactlyAsWrittenAfterTheEqualsSignOrRefused) {
+    const QByteArray rest = "DefaultMasterPassword=4711\n[Update]\nSiteURL=https://site.example\n";
+    struct Case {
+        QByteArray keyLine;
+        const char* key; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"DatabaseKey=abc;def", nullptr}, // the reader would cut it at the semicolon
+        {"DatabaseKey=abc ;def", nullptr},
+        {"DatabaseKey= abc", nullptr},
+        {"DatabaseKey=abc ", nullptr},
+        {"DatabaseKey=a\\tb", nullptr},
+        {"DatabaseKey=say \"hi\"", nullptr},
+        {"DatabaseKey=@ByteArray(abc)", nullptr},
+        {"DatabaseKey=abc\nDatabaseKey=abd", nullptr},
+        {"DatabaseKey=\"abc;def\"", "abc;def"},
+        {"DatabaseKey=\"a,b c\"", "a,b c"},
+        {"DatabaseKey=abc#def!$%&'()*+-./:<>?@[]^_`{|}~", "abc#def!$%&'()*+-./:<>?@[]^_`{|}~"},
+        {"DatabaseKey=Grüße-ключ", "Grüße-ключ"},
+        {"DatabaseKey =abc", "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyLine.toStdString());
+        QString problem;
+        const bool loaded =
+            Settings::Load(write("[Store]\r\n" + c.keyLine + "\r\n" + rest), &problem);
+        if (c.key) {
+            EXPECT_TRUE(loaded) << problem.toStdString();
+            EXPECT_EQ(Settings::DatabaseKey(), QString::fromUtf8(c.key));
+        } else {
+            EXPECT_FALSE(loaded);
+            EXPECT_TRUE(
+                problem.contains(QStringLiteral("\"Store/DatabaseKey\" with a value that would "
+                                                "not be read as written")))
+                << problem.toStdString();
+            EXPECT_TRUE(Settings::DatabaseKey().isEmpty());
+        }
+    }
+}
+
 } // namespace
