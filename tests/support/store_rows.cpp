@@ -1,5 +1,6 @@
 #include "store_rows.h"
 
+#include "app/settings.h"
 #include "app/sheet_catalogue.h"
 #include "app/store.h"
 
@@ -8,7 +9,21 @@
 
 namespace zt {
 namespace {
-constexpr qint64 PageSize = 4096; // the engine's default, which the store keeps
+
+// The page size of the store file at `path`, as the engine reports it.
+qint64 pageSize(const QString& path) {
+    fw::Database db;
+    db.SetDatabaseFile(fw::FolderItem(path));
+    db.SetEncryptionKey(Settings::DatabaseKey());
+    EXPECT_TRUE(db.Connect());
+    const qint64 size = db.SQLSelect(QStringLiteral("PRAGMA page_size"))
+                            .Field(QStringLiteral("page_size"))
+                            .StringValue()
+                            .toLongLong();
+    EXPECT_GT(size, 0);
+    return size;
+}
+
 } // namespace
 
 Rows SheetTableRows(int sheet) {
@@ -30,15 +45,16 @@ Rows SheetTableRows(int sheet) {
 }
 
 void DamageStorePage(const QString& path, qint64 page) {
+    const qint64 size = pageSize(path);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_LE(page * PageSize, file.size());
-    ASSERT_TRUE(file.seek((page - 1) * PageSize + PageSize / 2));
+    ASSERT_LE(page * size, file.size());
+    ASSERT_TRUE(file.seek((page - 1) * size + size / 2));
     ASSERT_EQ(file.write("damaged"), 7);
 }
 
 qint64 StorePageCount(const QString& path) {
-    return QFile(path).size() / PageSize;
+    return QFile(path).size() / pageSize(path);
 }
 
 } // namespace zt
