@@ -13,3 +13,7 @@ QString HashMasterPassword(const QString& password);
 // True when `typed` is exactly the password that `storedHash` was made from. A stored text that
 // is not such a hash (empty, damaged, or a password kept in the clear) never verifies.
 bool VerifyMasterPassword(const QString& typed, const QString& storedHash);
+
+// True when `storedHash` is a hash in that form, one a typed password can be checked against.
+// A store whose stored text is not would admit nobody.
+bool IsMasterPasswordHash(const QString& storedHash);

@@ -67,6 +67,18 @@ std::optional<fw::FolderItem> StoreFile() {
     return folder->Child(FileName);
 }
 
+std::optional<fw::FolderItem> RestoringFile() {
+    const auto folder = fw::SpecialFolder::UserHome().Child(FolderName);
+    if (!folder)
+        return std::nullopt;
+    return folder->Child(FileName + QStringLiteral(".restoring"));
+}
+
+void DiscardUnfinishedRestore() {
+    if (const auto stale = RestoringFile(); stale && stale->Exists())
+        stale->Delete();
+}
+
 std::shared_ptr<fw::Database> NewStoreObject() {
     auto db = std::make_shared<fw::Database>();
     if (const auto file = StoreFile())

@@ -17,6 +17,13 @@ namespace Store {
 // the first-run test looks at).
 std::optional<fw::FolderItem> StoreFile();
 
+// Where a restore puts the chosen file beside the store to check it before renaming it over the
+// store: "ZLRDatabase.rsd.restoring"; no item when the folder "Zelvorin" does not exist.
+std::optional<fw::FolderItem> RestoringFile();
+// Removes a RestoringFile() that a restore ended part-way (killed) left behind; it never became
+// the store, so nothing of the user's is lost. Start-up and each restore call it.
+void DiscardUnfinishedRestore();
+
 // A new store object, prepared the one way every store object is: its file set to StoreFile()
 // (left unset when there is no item, so connecting fails) and its key set from the settings.
 // The login window makes one each time it opens.

@@ -12,6 +12,7 @@ void Zelvorin::Event_Open() {
     WritePrefs();
     if (!Store::CreateOnFirstRun())
         fw::MsgBox(QStringLiteral("Error - Unable To Create Database"));
+    Store::DiscardUnfinishedRestore();
     // Start-up goes on either way: the login window then finds no store and says so.
 }
 

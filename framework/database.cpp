@@ -197,10 +197,18 @@ DatabaseField RecordSet::Field(const QString& name) const {
                 column = i;
         }
     }
-    if (column < 0)
+    return valueAt(column);
+}
+
+DatabaseField RecordSet::IdxField(int index) const {
+    return Eof() ? DatabaseField(QString()) : valueAt(index - 1);
+}
+
+DatabaseField RecordSet::valueAt(qsizetype index) const {
+    if (index < 0 || index >= m_columns.size())
         return DatabaseField(QString());
     sqlite3_stmt* stmt = m_statement->stmt;
-    const int c = static_cast<int>(column);
+    const int c = static_cast<int>(index);
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
     return DatabaseField(text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)) : QString());
 }

@@ -80,6 +80,9 @@ public:
     void MoveNext();
     // The named column of the current row ("" when there is no such column or no row).
     DatabaseField Field(const QString& name) const;
+    // The column at `index` of the current row, counted from 1, for results whose column names
+    // differ between engine versions (a pragma's); "" when there is no such column or no row.
+    DatabaseField IdxField(int index) const;
     void Close();
     // True when the rows did not all come: the select failed, or reading stopped on an engine
     // error (a damaged page) before the last row. The rows read before it were good; Eof() is
@@ -94,6 +97,7 @@ private:
     RecordSet(std::shared_ptr<detail::DatabaseState> state,
               std::shared_ptr<detail::StatementHandle> statement);
     void step();
+    DatabaseField valueAt(qsizetype index) const;
 
     std::shared_ptr<detail::DatabaseState> m_state;
     std::shared_ptr<detail::StatementHandle> m_statement;

@@ -3,10 +3,13 @@
 //
 // Neither ever leaves a damaged file behind. A backup is written beside its final name and
 // renamed onto it only once complete, so a failed copy leaves nothing under that name. A restore
-// copies the chosen file beside the store, checks that it opens with the key and holds its
-// master-password row, and only then renames it over the store: until that moment the store is
-// untouched, whatever goes wrong.
+// copies the chosen file beside the store and checks that it opens with the key, is whole, holds
+// a master password that can be checked and every table and column the lists read; it keeps the
+// store as a dated backup, and only then renames the copy over the store: until that moment the
+// store is untouched, whatever goes wrong.
+#include "app/master_password_hash.h"
 #include "app/preferences.h"
+#include "app/sheet_catalogue.h"
 #include "app/store.h"
 #include "framework/application.h"
 #include "framework/date.h"
@@ -51,36 +54,71 @@ QString makeBackup(const fw::Date& now, const std::optional<fw::FolderItem>& fol
     return QString();
 }
 
+// Why the connected `candidate` must not become the store, or an empty text when it may: it must
+// be whole, hold a master password a typed one can be checked against (or nobody could log in
+// again), and give every sheet's list its rows through the very select the list uses.
+QString candidateProblem(fw::Database& candidate) {
+    const QString eol = fw::EndOfLine();
+    {
+        // "ok" alone, or the engine's findings, one per row; the first few say enough.
+        fw::RecordSet check = candidate.SQLSelect(QStringLiteral("PRAGMA quick_check(3)"));
+        QStringList findings;
+        for (; !check.Eof(); check.MoveNext())
+            findings << check.IdxField(1).StringValue();
+        if (check.Error())
+            findings << check.ErrorMessage();
+        if (findings != QStringList{QStringLiteral("ok")})
+            return QStringLiteral("The chosen file is damaged:") + eol + findings.join(eol);
+    }
+    {
+        fw::RecordSet pass =
+            candidate.SQLSelect(QStringLiteral("SELECT ") + PassTable::PasswordColumn +
+                                QStringLiteral(" FROM ") + PassTable::Table);
+        if (pass.Error() || pass.Eof())
+            return QStringLiteral("The chosen file holds no master password.");
+        if (!IsMasterPasswordHash(pass.Field(PassTable::PasswordColumn).StringValue()))
+            return QStringLiteral("The master password in the chosen file is not kept in a form "
+                                  "Zelvorin can check: no password would open it.");
+    }
+    for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet) {
+        fw::RecordSet rows =
+            candidate.SQLSelect(SheetCatalogue::SelectStatement(SheetCatalogue::sheet(sheet)));
+        if (rows.Error())
+            return QStringLiteral("The chosen file lacks a table or column Zelvorin reads:") + eol +
+                   rows.ErrorMessage();
+    }
+    return QString();
+}
+
 // Puts `chosen` in the store's place; an empty result means it is there, otherwise it says why
 // the store was left as it was.
 QString replaceStore(const fw::FolderItem& chosen) {
     const std::optional<fw::FolderItem> store = Store::StoreFile();
-    if (!store)
+    const std::optional<fw::FolderItem> incoming = Store::RestoringFile();
+    if (!store || !incoming)
         return QStringLiteral("The folder \"Zelvorin\" for the database is missing.");
-    const std::optional<fw::FolderItem> incoming =
-        store->Parent()->Child(store->Name() + QStringLiteral(".restoring"));
-    if (!incoming || !chosen.CopyFileTo(*incoming))
+    if (!chosen.CopyFileTo(*incoming))
         return QStringLiteral("The chosen file could not be copied.");
 
-    // The copy must be a store this program can open, master password and all.
+    // The copy must be a store this program can open and use, master password and all.
     const std::shared_ptr<fw::Database> check = Store::NewStoreObject();
     check->SetDatabaseFile(*incoming);
-    bool opens = check->Connect();
-    if (opens) {
-        fw::RecordSet rs = check->SQLSelect(QStringLiteral("SELECT mainpwd FROM pass"));
-        opens = !check->Error() && !rs.Eof();
-        rs.Close();
-        check->Close();
+    QString problem =
+        check->Connect()
+            ? candidateProblem(*check)
+            : QStringLiteral("The chosen file is not a Zelvorin database that can be opened.");
+    check->Close();
+    // The store being replaced is kept the way a backup keeps it, so this restore can be undone.
+    if (problem.isEmpty() && store->Exists()) {
+        if (const QString notKept = makeBackup(fw::Date(), BackupFolder()); !notKept.isEmpty())
+            problem = QStringLiteral("The current database could not be kept as a backup first.") +
+                      fw::EndOfLine() + notKept;
     }
-    if (!opens) {
+    if (problem.isEmpty() && !incoming->MoveFileTo(*store))
+        problem = QStringLiteral("The database could not be replaced.");
+    if (!problem.isEmpty())
         incoming->Delete();
-        return QStringLiteral("The chosen file is not a Zelvorin database that can be opened.");
-    }
-    if (!incoming->MoveFileTo(*store)) {
-        incoming->Delete();
-        return QStringLiteral("The database could not be replaced.");
-    }
-    return QString();
+    return problem;
 }
 
 } // namespace
@@ -98,6 +136,8 @@ void DazadizuDed::BackupDatabase() {
 }
 
 void DazadizuDed::RestoreDatabase() {
+    // A copy left by a restore that was killed is no store and never will be.
+    Store::DiscardUnfinishedRestore();
     const fw::FileType rsd(QStringLiteral("sql database/rsd"), QStringLiteral("RSD"),
                            QStringLiteral("rsd;RSD"));
     fw::OpenDialog dialog;

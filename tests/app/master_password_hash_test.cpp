@@ -30,6 +30,12 @@ TEST(MasterPasswordHash, TextThatIsNoHashNeverVerifies) {
     // A password kept in the clear, an empty or a damaged hash: nothing matches.
     EXPECT_FALSE(VerifyMasterPassword(QStringLiteral("9306"), QStringLiteral("9306")));
     EXPECT_FALSE(VerifyMasterPassword(QString(), QString()));
+    // ... and only a hash is taken for one.
+    EXPECT_TRUE(IsMasterPasswordHash(HashMasterPassword(QStringLiteral("9306"))));
+    for (const QString& notAHash :
+         {QStringLiteral("9306"), QString(), QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$"),
+          QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA$not base64!")})
+        EXPECT_FALSE(IsMasterPasswordHash(notAHash)) << notAHash.toStdString();
     QString damaged = HashMasterPassword(QStringLiteral("9306"));
     damaged.chop(3);
     EXPECT_FALSE(VerifyMasterPassword(QStringLiteral("9306"), damaged));

@@ -6,6 +6,7 @@
 #include "framework/textfunctions.h"
 #include "maintenance/maintenance_session.h"
 #include "support/file_size_limit.h"
+#include "support/store_rows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -165,7 +166,7 @@ TEST_F(BackupRestoreTest, CancellingOrAnsweringNoLeavesTheStoreAndTheProgramAsTh
     EXPECT_TRUE(DazadizuDed::isOpen());
 }
 
-TEST_F(BackupRestoreTest, ARestoredBackupBringsBackItsEntriesAndItsMasterPassword) {
+TEST_F(BackupRestoreTest, ARestoredBackupBringsBackItsEntriesAndPasswordAndTheOldStoreIsKept) {
     firstRunThenEnd();
     seedEntries();
     startAndLogin();
@@ -179,6 +180,8 @@ TEST_F(BackupRestoreTest, ARestoredBackupBringsBackItsEntriesAndItsMasterPasswor
     ASSERT_TRUE(
         QFile::copy(backupFolderPath() + QStringLiteral("/ZLRBackup-2013-5-7-905-03.rsd"), kept));
 
+    const QByteArray replaced = fileBytes(storePath());
+    fw::SetNowForTesting(fw::Date(2013, 6, 1, 14, 7, 9));
     TestSeams::ScriptFileDialog(kept);
     TestSeams::ScriptAnswer(fw::MsgBoxYes);
     click("RestoreDatabaseButton");
@@ -190,6 +193,10 @@ TEST_F(BackupRestoreTest, ARestoredBackupBringsBackItsEntriesAndItsMasterPasswor
     EXPECT_FALSE(DazadizuDed::isOpen());
     EXPECT_EQ(fileBytes(storePath()), fileBytes(kept));
     EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))), QStringList{"ZLRDatabase.rsd"});
+    // The store it replaced waits among the backups, named as a backup made then: a mistaken
+    // restore can be undone.
+    EXPECT_EQ(fileBytes(backupFolderPath() + QStringLiteral("/ZLRBackup-2013-6-1-1407-09.rsd")),
+              replaced);
     endProgram();
 
     // The next start opens the restored store: only the password it holds lets the user in.
@@ -201,6 +208,27 @@ TEST_F(BackupRestoreTest, ARestoredBackupBringsBackItsEntriesAndItsMasterPasswor
     typeAndLogin(QStringLiteral("9306"));
     ASSERT_TRUE(DazadizuDed::isOpen());
     EXPECT_EQ(main().Listbox1().ListCount(), 3);
+}
+
+TEST_F(BackupRestoreTest, ACopyLeftByAKilledRestoreIsGoneAtTheNextStartOrRestore) {
+    firstRunThenEnd();
+    const QString stale = storePath() + QStringLiteral(".restoring");
+    auto leaveStaleCopy = [&] {
+        QFile file(stale);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the first half of a store");
+    };
+    leaveStaleCopy();
+    startProgram();
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    typeAndLogin(QStringLiteral("9306"));
+    ASSERT_TRUE(DazadizuDed::isOpen());
+
+    leaveStaleCopy();
+    TestSeams::ScriptFileDialogCancel();
+    click("RestoreDatabaseButton");
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(TestSeams::Messages().isEmpty());
 }
 
 TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
@@ -231,20 +259,61 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
     const QString otherKey =
         makeStore(QStringLiteral("other-key.rsd"), QStringLiteral("someoneelseskeyentirely"), true);
     const QString noPass = makeStore(QStringLiteral("no-pass.rsd"), Settings::DatabaseKey(), false);
+    // Copies of the real store, each spoilt in one way that would lock the user out or lose data.
+    auto spoiltCopy = [&](const QString& name, const QStringList& statements) {
+        const QString path = home().filePath(name);
+        EXPECT_TRUE(QFile::copy(storePath(), path));
+        fw::Database db;
+        db.SetDatabaseFile(fw::FolderItem(path));
+        db.SetEncryptionKey(Settings::DatabaseKey());
+        EXPECT_TRUE(db.Connect());
+        for (const QString& sql : statements)
+            EXPECT_TRUE(db.SQLExecute(sql)) << db.ErrorMessage().toStdString();
+        db.Close();
+        return path;
+    };
+    const QString plainPass = spoiltCopy(QStringLiteral("plain-pass.rsd"),
+                                         {QStringLiteral("UPDATE pass SET mainpwd = '9306'")});
+    const QString emptyPass = spoiltCopy(QStringLiteral("empty-pass.rsd"),
+                                         {QStringLiteral("UPDATE pass SET mainpwd = ''")});
+    const QString noSoft =
+        spoiltCopy(QStringLiteral("no-soft.rsd"), {QStringLiteral("DROP TABLE soft")});
+    const QString noPin = spoiltCopy(
+        QStringLiteral("no-pin.rsd"),
+        {QStringLiteral("DROP TABLE bank"),
+         QStringLiteral("CREATE TABLE bank (c3 INTEGER PRIMARY KEY, bank_bank varchar, bank_sort "
+                        "varchar, bank_account varchar, bank_card varchar, bank_from varchar, "
+                        "bank_expiry varchar, bank_3digit varchar)")});
+    const QString damaged = home().filePath(QStringLiteral("damaged.rsd"));
+    ASSERT_TRUE(QFile::copy(storePath(), damaged));
+    zt::DamageStorePage(damaged, 4); // a page of the sheet tables; the first still opens
 
     const QString notAStore = QStringLiteral("The chosen file is not a Zelvorin database that can "
                                              "be opened.");
+    const QString uncheckable = QStringLiteral("The master password in the chosen file is not kept "
+                                               "in a form Zelvorin can check: no password would "
+                                               "open it.");
+    const QString lacks =
+        QStringLiteral("The chosen file lacks a table or column Zelvorin reads:") + EOL;
     const struct {
         const char* what;
         QString chosen;
         bool asked;
         QString reason;
+        bool engineFindingsFollow = false; // on lines of their own, in the engine's words
     } cases[] = {
         {"the store itself", storePath(), false,
          QStringLiteral("The chosen file is the database in use.")},
         {"a text file", notes, true, notAStore},
         {"a store under another key", otherKey, true, notAStore},
-        {"a store without its master password", noPass, true, notAStore},
+        {"a store without its master password", noPass, true,
+         QStringLiteral("The chosen file holds no master password.")},
+        {"a master password kept in the clear", plainPass, true, uncheckable},
+        {"an empty master password", emptyPass, true, uncheckable},
+        {"a sheet table missing", noSoft, true, lacks + QStringLiteral("no such table: soft")},
+        {"a sheet table missing a column", noPin, true,
+         lacks + QStringLiteral("no such column: bank_pin")},
+        {"a damaged page", damaged, true, QStringLiteral("The chosen file is damaged:"), true},
         {"a file that has gone", home().filePath(QStringLiteral("gone.rsd")), true,
          QStringLiteral("The chosen file could not be copied.")},
     };
@@ -256,16 +325,46 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
         click("RestoreDatabaseButton");
         const QStringList shown = TestSeams::Messages();
         ASSERT_EQ(shown.size(), c.asked ? 2 : 1);
-        EXPECT_EQ(shown.last(), QStringLiteral("The backup could not be restored.") + EOL + EOL +
-                                    c.reason + EOL + EOL +
-                                    QStringLiteral("Your current database has not been changed."));
+        const QString head =
+            QStringLiteral("The backup could not be restored.") + EOL + EOL + c.reason;
+        const QString tail =
+            EOL + EOL + QStringLiteral("Your current database has not been changed.");
+        if (c.engineFindingsFollow) {
+            EXPECT_TRUE(shown.last().startsWith(head + EOL)) << shown.last().toStdString();
+            EXPECT_TRUE(shown.last().endsWith(tail));
+            EXPECT_GT(shown.last().size(), head.size() + EOL.size() + tail.size());
+        } else {
+            EXPECT_EQ(shown.last(), head + tail) << shown.last().toStdString();
+        }
         EXPECT_EQ(fileBytes(storePath()), store);
         EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
                   QStringList{"ZLRDatabase.rsd"});
+        EXPECT_EQ(filesIn(backupFolderPath()), QStringList{"prefs.txt"});
         EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
         EXPECT_TRUE(DazadizuDed::isOpen());
         TestSeams::Reset();
     }
+
+    // A good backup is not restored either when the store it would replace cannot be kept.
+    const QString good =
+        spoiltCopy(QStringLiteral("good.rsd"), {QStringLiteral("DELETE FROM other")});
+    ASSERT_TRUE(QDir(backupFolderPath()).removeRecursively());
+    {
+        QFile blocker(backupFolderPath());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    TestSeams::ScriptFileDialog(good);
+    TestSeams::ScriptAnswer(fw::MsgBoxYes);
+    click("RestoreDatabaseButton");
+    EXPECT_EQ(TestSeams::Messages().value(1),
+              QStringLiteral("The backup could not be restored.") + EOL + EOL +
+                  QStringLiteral("The current database could not be kept as a backup first.") +
+                  EOL + QStringLiteral("The backup folder could not be created:") + EOL +
+                  backupFolderPath() + EOL + EOL +
+                  QStringLiteral("Your current database has not been changed."));
+    EXPECT_EQ(fileBytes(storePath()), store);
+    EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))), QStringList{"ZLRDatabase.rsd"});
+
     // The program goes on with its store.
     main().ReloadSheetList(0);
     EXPECT_EQ(main().Listbox1().ListCount(), 3);
