@@ -186,31 +186,29 @@ void RecordSet::MoveNext() {
         step();
 }
 
-DatabaseField RecordSet::Field(const QString& name) const {
-    if (Eof())
-        return DatabaseField(QString());
+int RecordSet::ColumnIndex(const QString& name) const {
     qsizetype column = m_columns.indexOf(name);
-    if (column < 0) {
-        // Column names compare without case in SQL.
-        for (qsizetype i = 0; i < m_columns.size() && column < 0; ++i) {
-            if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
-                column = i;
-        }
-    }
-    return valueAt(column);
+    // Column names compare without case in SQL.
+    for (qsizetype i = 0; i < m_columns.size() && column < 0; ++i)
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            column = i;
+    return static_cast<int>(column);
+}
+
+QUtf8StringView RecordSet::Utf8Value(int column) const {
+    if (Eof() || column < 0 || column >= m_columns.size())
+        return {};
+    sqlite3_stmt* stmt = m_statement->stmt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? QUtf8StringView(text, sqlite3_column_bytes(stmt, column)) : QUtf8StringView();
+}
+
+DatabaseField RecordSet::Field(const QString& name) const {
+    return DatabaseField(Utf8Value(ColumnIndex(name)).toString());
 }
 
 DatabaseField RecordSet::IdxField(int index) const {
-    return Eof() ? DatabaseField(QString()) : valueAt(index - 1);
-}
-
-DatabaseField RecordSet::valueAt(qsizetype index) const {
-    if (index < 0 || index >= m_columns.size())
-        return DatabaseField(QString());
-    sqlite3_stmt* stmt = m_statement->stmt;
-    const int c = static_cast<int>(index);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-    return DatabaseField(text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)) : QString());
+    return DatabaseField(Utf8Value(index - 1).toString());
 }
 
 void RecordSet::Close() {

@@ -46,6 +46,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUtf8StringView>
 #include <memory>
 #include <optional>
 
@@ -83,6 +84,12 @@ public:
     // The column at `index` of the current row, counted from 1, for results whose column names
     // differ between engine versions (a pragma's); "" when there is no such column or no row.
     DatabaseField IdxField(int index) const;
+    // The position of the named column (compared without case, as SQL does), or -1; and the
+    // current row's value in that column as the store holds it, UTF-8, valid until MoveNext
+    // (empty when there is no such column or no row). For reading many rows without a lookup
+    // by name or a new string per value.
+    int ColumnIndex(const QString& name) const;
+    QUtf8StringView Utf8Value(int column) const;
     void Close();
     // True when the rows did not all come: the select failed, or reading stopped on an engine
     // error (a damaged page) before the last row. The rows read before it were good; Eof() is
@@ -97,7 +104,6 @@ private:
     RecordSet(std::shared_ptr<detail::DatabaseState> state,
               std::shared_ptr<detail::StatementHandle> statement);
     void step();
-    DatabaseField valueAt(qsizetype index) const;
 
     std::shared_ptr<detail::DatabaseState> m_state;
     std::shared_ptr<detail::StatementHandle> m_statement;

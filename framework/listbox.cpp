@@ -12,8 +12,9 @@
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
-#include <numeric>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace fw {
@@ -28,16 +29,85 @@ bool IsContextualClick() {
 
 namespace detail {
 
-struct ListRow {
-    quint64 id;
-    std::vector<QString> cells;
+// Where one row's sort key for one column lies in its KeyStore; `length` kStale: not made yet.
+struct KeyRef {
+    static constexpr quint32 kStale = 0xffffffffu;
+    quint32 at = 0;
+    quint32 length = kStale;
+    bool stale() const { return length == kStale; }
 };
 
-// The rows live here. Rows appended by AddRow are announced to the view in one batch (on return
-// to the event loop, or before anything else changes the model), so a fill of many rows costs
-// one insertion for the view, not one per row.
+// Sort keys of one column for every row, made once per row and kept until the row's text in that
+// column changes. In the C locale a key is the case-folded text (compared by UTF-16 code units),
+// all of them in one buffer; with a language it is the collator's key.
+class KeyStore {
+public:
+    int column = -1;
+
+    void reset(int forColumn, const QString& locale) {
+        column = forColumn;
+        m_locale = locale;
+        m_folded.clear();
+        m_folded.shrink_to_fit();
+        m_collated.clear();
+        m_collated.shrink_to_fit();
+        m_collator.reset();
+        QCollator collator;
+        if (collator.locale().language() != QLocale::C) {
+            collator.setCaseSensitivity(Qt::CaseInsensitive);
+            collator.setNumericMode(false);
+            m_collator = collator;
+        }
+    }
+    const QString& locale() const { return m_locale; }
+
+    KeyRef add(const QString& text) {
+        if (m_collator) {
+            m_collated.push_back(m_collator->sortKey(text));
+            return {quint32(m_collated.size() - 1), 0};
+        }
+        const QString folded = text.toCaseFolded();
+        const KeyRef ref{quint32(m_folded.size()), quint32(folded.size())};
+        m_folded.append(reinterpret_cast<const char16_t*>(folded.utf16()), size_t(folded.size()));
+        return ref;
+    }
+
+    int compare(KeyRef a, KeyRef b) const {
+        if (m_collator)
+            return m_collated[a.at].compare(m_collated[b.at]);
+        const std::u16string_view x(m_folded.data() + a.at, a.length);
+        const std::u16string_view y(m_folded.data() + b.at, b.length);
+        const int c = x.compare(y);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+
+private:
+    QString m_locale;
+    std::optional<QCollator> m_collator;
+    std::u16string m_folded;
+    std::vector<QCollatorSortKey> m_collated;
+};
+
+// One row: where its cells lie in ListModel::text, the order it was added in, and its sort keys
+// for the (at most two) columns the order is kept by.
+struct ListRow {
+    quint64 at;
+    quint64 id;
+    KeyRef keys[2];
+};
+
+// The rows live here, compactly: the cells of all rows are UTF-8 in one buffer, each row a block
+// of `columns` 32-bit lengths followed by its cells; a row itself is a fixed-size record, so
+// sorting and removing move records, never texts. A changed row is written anew at the end and
+// its old block counted as waste, which a compaction gives back once it outweighs the rest.
+//
+// Rows appended by AddRow are announced to the view in one batch (on return to the event loop, or
+// before anything else changes the model), so a fill of many rows costs one insertion for the
+// view, not one per row.
 class ListModel : public QAbstractTableModel {
 public:
+    std::string text;
+    quint64 waste = 0;
     std::vector<ListRow> rows;
     std::vector<QString> headings;
     int columns = 1;
@@ -45,29 +115,298 @@ public:
     quint64 nextId = 1;
     bool flushScheduled = false;
 
-    // Keys of rows [0, keys.size()) for the last sort, which left those rows in order; rows added
-    // since then are merged in by the next Sort of the same column and direction.
-    struct SortCache {
+    // What rows [0, ordered) are known to be ordered by: `spec` (columns, first the one that
+    // decides first, each with its direction), then — when `byAge` — the order the rows were
+    // added in, else their order before the sort. Rows from `ordered` on were added since.
+    struct Order {
         bool valid = false;
-        int column = -1;
-        bool descending = false;
-        QString locale;
-        std::optional<QCollator> collator; // none: the C locale, case-folded texts
-        std::vector<QString> folded;
-        std::vector<QCollatorSortKey> collated;
-        size_t size() const { return collator ? collated.size() : folded.size(); }
-        void invalidate() {
-            valid = false;
-            folded.clear();
-            collated.clear();
+        std::vector<int> spec;
+        std::vector<bool> descending;
+        bool byAge = false;
+        size_t ordered = 0;
+    } order;
+    KeyStore keys[2];
+
+    // --- cells
+
+    quint64 blockSize(quint64 at) const {
+        quint64 size = quint64(columns) * 4;
+        for (int c = 0; c < columns; ++c)
+            size += lengthAt(at, c);
+        return size;
+    }
+    quint32 lengthAt(quint64 at, int column) const {
+        quint32 length;
+        std::memcpy(&length, text.data() + at + quint64(column) * 4, 4);
+        return length;
+    }
+    QUtf8StringView cell(const ListRow& row, int column) const {
+        quint64 offset = row.at + quint64(columns) * 4;
+        for (int c = 0; c < column; ++c)
+            offset += lengthAt(row.at, c);
+        return QUtf8StringView(text.data() + offset, qsizetype(lengthAt(row.at, column)));
+    }
+    QString cellText(const ListRow& row, int column) const { return cell(row, column).toString(); }
+    // Appends a row's block; cells past `cells`' end are empty.
+    template <class Cells> quint64 appendBlock(const Cells& cells, qsizetype count) {
+        const quint64 at = text.size();
+        for (int c = 0; c < columns; ++c) {
+            const quint32 length = c < count ? quint32(cells[c].size()) : 0;
+            text.append(reinterpret_cast<const char*>(&length), 4);
         }
-        void erase(size_t row) {
-            if (row < folded.size())
-                folded.erase(folded.begin() + std::ptrdiff_t(row));
-            if (row < collated.size())
-                collated.erase(collated.begin() + std::ptrdiff_t(row));
+        for (int c = 0; c < columns && c < count; ++c)
+            text.append(cells[c].data(), size_t(cells[c].size()));
+        return at;
+    }
+    void setCell(ListRow& row, int column, const QByteArray& utf8) {
+        // Copied out first: the new block goes into `text`, which may move while it grows.
+        std::vector<QByteArray> copies;
+        copies.reserve(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            const QUtf8StringView v = c == column ? QUtf8StringView(utf8) : cell(row, c);
+            copies.emplace_back(v.data(), v.size());
         }
-    } sortCache;
+        const quint64 old = row.at;
+        waste += blockSize(old);
+        row.at = appendBlock(copies, qsizetype(copies.size()));
+        for (int slot = 0; slot < 2; ++slot)
+            if (keys[slot].column == column)
+                row.keys[slot] = {};
+        compactIfWasteful();
+    }
+    void compactIfWasteful() {
+        if (waste < (1u << 20) || waste * 2 < text.size())
+            return;
+        std::string packed;
+        packed.reserve(text.size() - waste);
+        for (ListRow& row : rows) {
+            const quint64 size = blockSize(row.at);
+            const quint64 at = packed.size();
+            packed.append(text, row.at, size);
+            row.at = at;
+        }
+        text = std::move(packed);
+        waste = 0;
+    }
+
+    // --- sort keys
+
+    // The key slot holding `column`'s keys in the current language, or -1.
+    int slotOf(int column) const {
+        const QString locale = QLocale().name();
+        for (int slot = 0; slot < 2; ++slot)
+            if (keys[slot].column == column && keys[slot].locale() == locale)
+                return slot;
+        return -1;
+    }
+    // The key slot for `column`, taking the slot that is not `keep` (all its keys stale) when
+    // no slot holds it yet.
+    int slotFor(int column, int keep = -1) {
+        if (const int slot = slotOf(column); slot >= 0)
+            return slot;
+        const int slot = keep == 0 ? 1 : 0;
+        keys[slot].reset(column, QLocale().name());
+        for (ListRow& row : rows)
+            row.keys[slot] = {};
+        return slot;
+    }
+    void forgetKeys() {
+        for (KeyStore& store : keys)
+            store.reset(-1, QString());
+        for (ListRow& row : rows)
+            row.keys[0] = row.keys[1] = {};
+        order = {};
+    }
+
+    // --- ordering
+
+    // Compares rows by the keys in `slots` (each in its direction), then — when `byId` — by the
+    // order they were added in.
+    struct Compare {
+        const KeyStore* stores[2];
+        int keySlot[2];
+        bool descending[2];
+        int count;
+        bool byId;
+        int operator()(const ListRow& a, const ListRow& b) const {
+            for (int i = 0; i < count; ++i) {
+                const int c = stores[i]->compare(a.keys[keySlot[i]], b.keys[keySlot[i]]);
+                if (c != 0)
+                    return descending[i] ? -c : c;
+            }
+            if (byId)
+                return a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
+            return 0;
+        }
+        bool less(const ListRow& a, const ListRow& b) const { return (*this)(a, b) < 0; }
+    };
+    Compare comparer(std::initializer_list<int> slotList, const std::vector<bool>& descending,
+                     bool byId) const {
+        Compare compare{};
+        for (int slot : slotList) {
+            compare.stores[compare.count] = &keys[slot];
+            compare.keySlot[compare.count] = slot;
+            compare.descending[compare.count] = descending[size_t(compare.count)];
+            ++compare.count;
+        }
+        compare.byId = byId;
+        return compare;
+    }
+    void makeKeys(int slot, size_t first, size_t last) {
+        KeyStore& store = keys[slot];
+        for (size_t r = first; r < last; ++r)
+            if (rows[r].keys[slot].stale())
+                rows[r].keys[slot] = store.add(cellText(rows[r], store.column));
+    }
+    // Whether the ordered rows still have the keys of the order's first `count` columns.
+    bool orderedKeysFresh(size_t count) const {
+        if (!order.valid || order.spec.size() < count)
+            return false;
+        for (size_t i = 0; i < count; ++i) {
+            const int slot = slotOf(order.spec[i]);
+            if (slot < 0)
+                return false;
+            for (size_t r = 0; r < order.ordered; ++r)
+                if (rows[r].keys[slot].stale())
+                    return false;
+        }
+        return true;
+    }
+    bool startsWith(const std::vector<int>& spec, const std::vector<bool>& descending,
+                    size_t count) const {
+        if (!order.valid || order.spec.size() < count || spec.size() < count)
+            return false;
+        for (size_t i = 0; i < count; ++i)
+            if (order.spec[i] != spec[i] || order.descending[i] != descending[i])
+                return false;
+        return true;
+    }
+    bool covers(const std::vector<int>& spec) const {
+        return std::all_of(order.spec.begin(), order.spec.end(), [&](int c) {
+            return std::find(spec.begin(), spec.end(), c) != spec.end();
+        });
+    }
+
+    // A stable sort by `spec` (one or two columns, the first deciding first): what stable sorts
+    // by the last column, then by the first, would give. Work already done is reused: rows added
+    // since the last sort of the same columns are merged in, and a sort whose first column is the
+    // one the rows are already ordered by only orders each run of equal texts by the second.
+    void sortBy(const std::vector<int>& spec, const std::vector<bool>& descending) {
+        const size_t n = rows.size();
+        const size_t ordered = order.ordered;
+        const bool two = spec.size() > 1;
+        if (startsWith(spec, descending, spec.size()) && orderedKeysFresh(spec.size())) {
+            if (ordered == n)
+                return;
+            const int a = slotOf(spec[0]);
+            const int b = two ? slotOf(spec[1]) : a;
+            makeKeys(a, ordered, n);
+            makeKeys(b, ordered, n);
+            const Compare compare =
+                two ? comparer({a, b}, descending, false) : comparer({a}, descending, false);
+            const auto less = [&](const ListRow& x, const ListRow& y) {
+                return compare.less(x, y);
+            };
+            std::stable_sort(rows.begin() + std::ptrdiff_t(ordered), rows.end(), less);
+            std::inplace_merge(rows.begin(), rows.begin() + std::ptrdiff_t(ordered), rows.end(),
+                               less);
+            order.byAge = order.byAge && order.spec.size() == spec.size();
+        } else if (two && startsWith(spec, descending, 1) && orderedKeysFresh(1)) {
+            const int a = slotOf(spec[0]);
+            const int b = slotFor(spec[1], a);
+            makeKeys(a, ordered, n);
+            const Compare first = comparer({a}, descending, false);
+            const auto less = [&](const ListRow& x, const ListRow& y) { return first.less(x, y); };
+            std::stable_sort(rows.begin() + std::ptrdiff_t(ordered), rows.end(), less);
+            std::inplace_merge(rows.begin(), rows.begin() + std::ptrdiff_t(ordered), rows.end(),
+                               less);
+            const std::vector<bool> second{descending[1]};
+            const Compare then = comparer({b}, second, false);
+            for (size_t i = 0; i < n;) {
+                size_t j = i + 1;
+                while (j < n && first(rows[i], rows[j]) == 0)
+                    ++j;
+                if (j - i > 1) {
+                    makeKeys(b, i, j);
+                    std::stable_sort(
+                        rows.begin() + std::ptrdiff_t(i), rows.begin() + std::ptrdiff_t(j),
+                        [&](const ListRow& x, const ListRow& y) { return then.less(x, y); });
+                }
+                i = j;
+            }
+            order.byAge = order.byAge && covers(spec);
+        } else {
+            const bool inAddedOrder =
+                std::is_sorted(rows.begin(), rows.end(),
+                               [](const ListRow& x, const ListRow& y) { return x.id < y.id; });
+            const bool byAge =
+                inAddedOrder || (order.byAge && ordered == n &&
+                                 orderedKeysFresh(order.spec.size()) && covers(spec));
+            const int a = slotFor(spec[0], two ? slotOf(spec[1]) : -1);
+            const int b = two ? slotFor(spec[1], a) : a;
+            makeKeys(a, 0, n);
+            makeKeys(b, 0, n);
+            const Compare compare =
+                two ? comparer({a, b}, descending, false) : comparer({a}, descending, false);
+            std::stable_sort(rows.begin(), rows.end(), [&](const ListRow& x, const ListRow& y) {
+                return compare.less(x, y);
+            });
+            order.byAge = byAge;
+        }
+        order.valid = true;
+        order.spec = spec;
+        order.descending = descending;
+        order.ordered = n;
+    }
+
+    // Orders the rows by `column`, rows with equal texts in the order they were added: the order
+    // emptying the list, adding the rows again in that order and sorting would give. When the
+    // rows are already in that order but for a few whose text changed or that were added since,
+    // only those few are moved.
+    void sortByAge(int column, bool descending) {
+        const size_t n = rows.size();
+        const std::vector<int> spec{column};
+        const std::vector<bool> directions{descending};
+        if (order.byAge && startsWith(spec, directions, 1) && slotOf(column) >= 0) {
+            const int a = slotOf(column);
+            const Compare byText = comparer({a}, directions, false);
+            const Compare aged = comparer({a}, directions, true);
+            std::vector<ListRow> moved;
+            size_t kept = 0;
+            for (size_t r = 0; r < n; ++r) {
+                if (r >= order.ordered || rows[r].keys[a].stale())
+                    moved.push_back(rows[r]);
+                else
+                    rows[kept++] = rows[r];
+            }
+            rows.resize(kept);
+            if (order.spec.size() > 1)
+                for (size_t i = 0; i < kept;) {
+                    size_t j = i + 1;
+                    while (j < kept && byText(rows[i], rows[j]) == 0)
+                        ++j;
+                    std::sort(rows.begin() + std::ptrdiff_t(i), rows.begin() + std::ptrdiff_t(j),
+                              [](const ListRow& x, const ListRow& y) { return x.id < y.id; });
+                    i = j;
+                }
+            for (ListRow& row : moved)
+                if (row.keys[a].stale())
+                    row.keys[a] = keys[a].add(cellText(row, column));
+            const auto less = [&](const ListRow& x, const ListRow& y) { return aged.less(x, y); };
+            std::sort(moved.begin(), moved.end(), less);
+            rows.insert(rows.end(), moved.begin(), moved.end());
+            std::inplace_merge(rows.begin(), rows.begin() + std::ptrdiff_t(kept), rows.end(), less);
+        } else {
+            const int a = slotFor(column);
+            makeKeys(a, 0, n);
+            const Compare aged = comparer({a}, directions, true);
+            std::sort(rows.begin(), rows.end(),
+                      [&](const ListRow& x, const ListRow& y) { return aged.less(x, y); });
+        }
+        order = {true, spec, directions, true, n};
+    }
+
+    // --- announcing rows to the view
 
     // Rearranges the rows (`change`) while the view keeps its selection and current row.
     void rearrange(const std::function<void()>& change) {
@@ -106,19 +445,23 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid() || index.row() >= announced)
             return {};
-        return shownText(rows[size_t(index.row())].cells[size_t(index.column())]);
+        return shownText(cell(rows[size_t(index.row())], index.column()));
     }
     // What a cell shows. Laying out a text of megabytes for every repaint froze the window, and
     // no column is wide enough to show more than a few hundred characters, so a longer text is
     // shown cut, ending in an ellipsis. Only the view sees the cut: Cell() gives the whole text.
-    static QString shownText(const QString& text) {
+    static QString shownText(QUtf8StringView utf8) {
         constexpr qsizetype kShownCharacters = 1000;
-        if (text.size() <= kShownCharacters)
-            return text;
+        // A character of UTF-16 takes at most 3 bytes of UTF-8, so only this much of a long
+        // cell is decoded; what is decoded is longer than what is shown.
+        constexpr qsizetype kDecodedBytes = 3 * kShownCharacters + 4;
+        const QString decoded = utf8.left(kDecodedBytes).toString();
+        if (decoded.size() <= kShownCharacters)
+            return decoded;
         qsizetype cut = kShownCharacters;
-        if (text[cut - 1].isHighSurrogate())
+        if (decoded[cut - 1].isHighSurrogate())
             --cut; // never half a character
-        return text.left(cut) + QChar(0x2026);
+        return decoded.left(cut) + QChar(0x2026);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
@@ -147,9 +490,13 @@ public:
     }
     void removeOne(int row) {
         beginRemoveRows({}, row, row);
+        waste += blockSize(rows[size_t(row)].at);
         rows.erase(rows.begin() + row);
+        if (size_t(row) < order.ordered)
+            --order.ordered;
         announced = int(rows.size());
         endRemoveRows();
+        compactIfWasteful();
     }
     void reset(const std::function<void()>& change) {
         beginResetModel();
@@ -241,33 +588,55 @@ void Listbox::checkCell(int row, int column) const {
                                    .arg(column));
 }
 
+void Listbox::checkColumn(int column) const {
+    if (column < 0 || column >= ColumnCount())
+        throw OutOfBoundsError(
+            QStringLiteral("list \"%1\" has no column %2").arg(Name()).arg(column));
+}
+
 void Listbox::AddRow(const QString& text) {
     AddRow(QStringList{text});
 }
 
 void Listbox::AddRow(const QStringList& texts) {
-    detail::ListRow row{m_model->nextId++, std::vector<QString>(size_t(m_model->columns))};
-    for (int c = 0; c < texts.size() && c < m_model->columns; ++c)
-        row.cells[size_t(c)] = texts[c];
-    m_model->rows.push_back(std::move(row));
+    std::vector<QByteArray> cells;
+    cells.reserve(size_t(texts.size()));
+    for (const QString& text : texts)
+        cells.push_back(text.toUtf8());
+    m_model->rows.push_back(
+        {m_model->appendBlock(cells, qsizetype(cells.size())), m_model->nextId++, {}});
+    m_lastIndex = int(m_model->rows.size()) - 1;
+    m_model->scheduleFlush();
+}
+
+void Listbox::AddRowUtf8(std::span<const QUtf8StringView> texts) {
+    m_model->rows.push_back(
+        {m_model->appendBlock(texts, qsizetype(texts.size())), m_model->nextId++, {}});
     m_lastIndex = int(m_model->rows.size()) - 1;
     m_model->scheduleFlush();
 }
 
 QString Listbox::Cell(int row, int column) const {
     checkCell(row, column);
-    return m_model->rows[size_t(row)].cells[size_t(column)];
+    return m_model->cellText(m_model->rows[size_t(row)], column);
 }
 
 void Listbox::SetCell(int row, int column, const QString& text) {
     checkCell(row, column);
-    m_model->rows[size_t(row)].cells[size_t(column)] = text;
-    if (column == m_model->sortCache.column && size_t(row) < m_model->sortCache.size())
-        m_model->sortCache.invalidate();
+    m_model->setCell(m_model->rows[size_t(row)], column, text.toUtf8());
     if (row < m_model->announced) {
         const QModelIndex index = m_model->index(row, column);
         emit m_model->dataChanged(index, index);
     }
+}
+
+int Listbox::FindRow(int column, const QString& text) const {
+    checkColumn(column);
+    const QByteArray wanted = text.toUtf8();
+    for (size_t r = 0; r < m_model->rows.size(); ++r)
+        if (m_model->cell(m_model->rows[r], column) == QUtf8StringView(wanted))
+            return int(r);
+    return -1;
 }
 
 void Listbox::RemoveRow(int row) {
@@ -276,7 +645,6 @@ void Listbox::RemoveRow(int row) {
     m_model->flush();
     // The current row goes too: a view whose current row is removed selects a neighbour.
     m_view->selectionModel()->clear();
-    m_model->sortCache.erase(size_t(row));
     m_model->removeOne(row);
     if (m_lastIndex >= ListCount())
         m_lastIndex = ListCount() - 1;
@@ -284,8 +652,13 @@ void Listbox::RemoveRow(int row) {
 }
 
 void Listbox::DeleteAllRows() {
-    m_model->reset([this] { m_model->rows.clear(); });
-    m_model->sortCache.invalidate();
+    m_model->reset([this] {
+        // Given back, not kept: an emptied sheet should not hold on to the memory of a full one.
+        std::vector<detail::ListRow>().swap(m_model->rows);
+        std::string().swap(m_model->text);
+        m_model->waste = 0;
+        m_model->forgetKeys();
+    });
     m_lastIndex = -1;
     selectionMaybeChanged();
 }
@@ -300,12 +673,25 @@ int Listbox::ColumnCount() const {
 
 void Listbox::SetColumnCount(int columns) {
     columns = std::max(1, columns);
-    m_model->sortCache.invalidate();
     m_model->reset([&] {
-        m_model->columns = columns;
-        for (auto& row : m_model->rows)
-            row.cells.resize(size_t(columns));
-        m_model->headings.resize(size_t(columns));
+        detail::ListModel& model = *m_model;
+        std::vector<std::vector<QByteArray>> kept;
+        kept.reserve(model.rows.size());
+        for (const detail::ListRow& row : model.rows) {
+            std::vector<QByteArray> cells;
+            for (int c = 0; c < model.columns && c < columns; ++c) {
+                const QUtf8StringView cell = model.cell(row, c);
+                cells.emplace_back(cell.data(), cell.size());
+            }
+            kept.push_back(std::move(cells));
+        }
+        model.text.clear();
+        model.waste = 0;
+        model.columns = columns;
+        for (size_t r = 0; r < kept.size(); ++r)
+            model.rows[r].at = model.appendBlock(kept[r], qsizetype(kept[r].size()));
+        model.forgetKeys();
+        model.headings.resize(size_t(columns));
     });
     m_directions.resize(size_t(columns), 1);
     // A sort column that went with the removed columns would make the next Sort read cells the
@@ -383,137 +769,67 @@ bool Listbox::ColumnVisible(int column) const {
 }
 
 QString Listbox::Heading(int column) const {
-    if (column < 0 || column >= ColumnCount())
-        throw OutOfBoundsError(
-            QStringLiteral("list \"%1\" has no column %2").arg(Name()).arg(column));
+    checkColumn(column);
     return m_model->headings[size_t(column)];
 }
 
 void Listbox::SetHeading(int column, const QString& text) {
-    if (column < 0 || column >= ColumnCount())
-        throw OutOfBoundsError(
-            QStringLiteral("list \"%1\" has no column %2").arg(Name()).arg(column));
+    checkColumn(column);
     m_model->headings[size_t(column)] = text;
     emit m_model->headerDataChanged(Qt::Horizontal, column, column);
 }
 
 int Listbox::ColumnSortDirection(int column) const {
-    if (column < 0 || column >= ColumnCount())
-        throw OutOfBoundsError(
-            QStringLiteral("list \"%1\" has no column %2").arg(Name()).arg(column));
+    checkColumn(column);
     return m_directions[size_t(column)];
 }
 
 void Listbox::SetColumnSortDirection(int column, int direction) {
-    if (column < 0 || column >= ColumnCount())
-        throw OutOfBoundsError(
-            QStringLiteral("list \"%1\" has no column %2").arg(Name()).arg(column));
+    checkColumn(column);
     m_directions[size_t(column)] = direction < 0 ? -1 : 1;
 }
 
 void Listbox::SetSortedColumn(int column) {
-    if (column < 0 || column >= ColumnCount())
-        throw OutOfBoundsError(
-            QStringLiteral("list \"%1\" has no column %2").arg(Name()).arg(column));
+    checkColumn(column);
     m_sortedColumn = column;
 }
-
-namespace {
-
-// Sorts rows by `keyOf` in one of two ways: all rows anew, or — when rows [0, keys.size()) are
-// already in order with their keys — only the rows added since, each merged in by binary search.
-// Both are stable: rows with equal texts keep their order, and an added row goes after the rows
-// already there with the same text.
-template <class Key, class MakeKey, class Compare>
-void sortRows(std::vector<detail::ListRow>& rows, std::vector<Key>& keys, bool merge,
-              MakeKey makeKey, Compare compare, bool descending) {
-    auto less = [&](const Key& a, const Key& b) {
-        const int c = compare(a, b);
-        return descending ? c > 0 : c < 0;
-    };
-    const size_t first = merge ? keys.size() : 0;
-    if (!merge)
-        keys.clear();
-    std::vector<Key> tailKeys;
-    tailKeys.reserve(rows.size() - first);
-    for (size_t r = first; r < rows.size(); ++r)
-        tailKeys.push_back(makeKey(rows[r]));
-    std::vector<size_t> order(tailKeys.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return less(tailKeys[a], tailKeys[b]); });
-
-    std::vector<detail::ListRow> tail;
-    tail.reserve(order.size());
-    for (size_t r = first; r < rows.size(); ++r)
-        tail.push_back(std::move(rows[r]));
-    rows.resize(first);
-    if (!merge) {
-        keys.reserve(order.size());
-        for (size_t i : order) {
-            rows.push_back(std::move(tail[i]));
-            keys.push_back(std::move(tailKeys[i]));
-        }
-        return;
-    }
-    for (size_t i : order) {
-        const auto at = std::upper_bound(keys.begin(), keys.end(), tailKeys[i], less);
-        const auto offset = at - keys.begin();
-        keys.insert(at, std::move(tailKeys[i]));
-        rows.insert(rows.begin() + offset, std::move(tail[i]));
-    }
-}
-
-} // namespace
 
 void Listbox::Sort() {
     const int column = m_sortedColumn;
     const bool descending = m_directions[size_t(column)] < 0;
-    auto& rows = m_model->rows;
-    auto& cache = m_model->sortCache;
-    const QString locale = QLocale().name();
+    m_model->rearrange([&] { m_model->sortBy({column}, {descending}); });
+    selectionMaybeChanged();
+}
 
-    // Rows added since the last sort of this column and direction are merged in; a larger batch,
-    // or anything else, sorts everything anew.
-    const size_t added = rows.size() - std::min(rows.size(), cache.size());
-    const bool merge = cache.valid && cache.column == column && cache.descending == descending &&
-                       cache.locale == locale && cache.size() <= rows.size() &&
-                       added <= std::max<size_t>(64, rows.size() / 16);
-    if (!merge) {
-        cache.invalidate();
-        cache.column = column;
-        cache.descending = descending;
-        cache.locale = locale;
-        // One comparison object for the whole sort (and the merges that follow it). The user's
-        // language decides the order; without one (the C locale) texts compare case-folded.
-        cache.collator.reset();
-        QCollator collator;
-        if (collator.locale().language() != QLocale::C) {
-            collator.setCaseSensitivity(Qt::CaseInsensitive);
-            collator.setNumericMode(false);
-            cache.collator = collator;
+void Listbox::SortByColumns(const std::vector<int>& columns) {
+    for (int column : columns)
+        checkColumn(column);
+    if (columns.empty())
+        return;
+    // The column sorted by last decides first; an earlier sort by the same column adds nothing.
+    std::vector<int> spec;
+    for (auto it = columns.rbegin(); it != columns.rend(); ++it)
+        if (std::find(spec.begin(), spec.end(), *it) == spec.end())
+            spec.push_back(*it);
+    if (spec.size() > 2) {
+        for (int column : columns) {
+            m_sortedColumn = column;
+            Sort();
         }
+        return;
     }
-    const size_t c = size_t(column);
-    m_model->rearrange([&] {
-        if (cache.collator) {
-            const QCollator& collator = *cache.collator;
-            sortRows(
-                rows, cache.collated, merge,
-                [&](const detail::ListRow& row) { return collator.sortKey(row.cells[c]); },
-                [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b); },
-                descending);
-        } else {
-            sortRows(
-                rows, cache.folded, merge,
-                [&](const detail::ListRow& row) { return row.cells[c].toCaseFolded(); },
-                [](const QString& a, const QString& b) {
-                    return QString::compare(a, b, Qt::CaseSensitive);
-                },
-                descending);
-        }
-    });
-    cache.valid = true;
+    std::vector<bool> descending;
+    for (int column : spec)
+        descending.push_back(m_directions[size_t(column)] < 0);
+    m_sortedColumn = columns.back();
+    m_model->rearrange([&] { m_model->sortBy(spec, descending); });
+    selectionMaybeChanged();
+}
+
+void Listbox::SortLikeRefill() {
+    const int column = m_sortedColumn;
+    const bool descending = m_directions[size_t(column)] < 0;
+    m_model->rearrange([&] { m_model->sortByAge(column, descending); });
     selectionMaybeChanged();
 }
 

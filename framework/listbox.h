@@ -9,6 +9,9 @@
 //   LastIndex()         index of the row added last (-1 when none since the last DeleteAllRows).
 //   Cell(r, c)          read a cell; SetCell(r, c, text) writes one. Rows are 0 … ListCount()-1,
 //                       columns 0 … ColumnCount()-1; anything outside raises OutOfBoundsError.
+//   AddRowUtf8(cells)   appends a row whose cells are `cells` (UTF-8, as a store gives them; cells
+//                       past the end empty), like AddRow: the fill of a list from a store.
+//   FindRow(c, text)    the first row whose cell in column c is `text`, or -1.
 //   RemoveRow(r)        removes row r; the others keep their order.
 //   DeleteAllRows()     removes every row.
 //   ListCount(), ColumnCount(), SetColumnCount(n).
@@ -32,6 +35,15 @@
 //                       direction: case-insensitive, by the rules of the user's language, stable
 //                       (rows with equal texts keep their order). One comparison object serves the
 //                       whole sort.
+//   SortByColumns({a, b}) what SetSortedColumn(a), Sort(), SetSortedColumn(b), Sort() give, done as
+//                       one sort: ordered by b, rows with equal texts in b by a. SortedColumn()
+//                       ends as the last column given.
+//   SortLikeRefill()    orders the rows as Sort() does, but rows with equal texts in the order they
+//                       were added: the order that DeleteAllRows, adding the same rows again in the
+//                       order they were first added and Sort() would give. After one row's cells
+//                       changed (SetCell), only that row moves.
+//   Sorting keeps what it learns: each row's sort key is made once and kept until its text
+//   changes, rows added since the last sort are merged in, and a row changed since is moved alone.
 //   SetTextSize(points) the rows' text size (all rows).
 //
 // Events
@@ -50,7 +62,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUtf8StringView>
 #include <functional>
+#include <span>
 #include <stdexcept>
 
 namespace fw {
@@ -67,6 +81,8 @@ public:
 
     void AddRow(const QString& text);
     void AddRow(const QStringList& texts);
+    void AddRowUtf8(std::span<const QUtf8StringView> texts);
+    int FindRow(int column, const QString& text) const;
     int LastIndex() const { return m_lastIndex; }
     QString Cell(int row, int column) const;
     void SetCell(int row, int column, const QString& text);
@@ -89,6 +105,8 @@ public:
     int SortedColumn() const { return m_sortedColumn; }
     void SetSortedColumn(int column);
     void Sort();
+    void SortByColumns(const std::vector<int>& columns);
+    void SortLikeRefill();
 
     // Whether column `column` is shown (false for a 0-width column).
     bool ColumnVisible(int column) const;
@@ -105,6 +123,7 @@ public:
 
 private:
     void checkCell(int row, int column) const;
+    void checkColumn(int column) const;
 
     detail::ListModel* m_model;
     detail::ListView* m_view;

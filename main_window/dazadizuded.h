@@ -33,6 +33,11 @@ public:
     // Empties the sheet's list and fills it again from its table, sorted by the sheet's sort
     // column, with no row selected. Whoever changes a sheet's table calls it through instance().
     void ReloadSheetList(int sheet);
+    // After one row of the sheet's table was updated (the row with key `key`, now holding
+    // `values`): the list ends exactly as ReloadSheetList would leave it, but only that row is
+    // rewritten and moved. When the list does not hold the row, or the update did not change
+    // exactly one row, the list is reloaded instead.
+    void ShowUpdatedRow(int sheet, qint64 key, const QStringList& values, bool oneRowChanged);
 
     // Hands the selected row of the sheet's list to the sheet's edit dialog: shows the dialog,
     // fills its fields with the row's cells, then sets Module1::sjs to the row's key. Nothing

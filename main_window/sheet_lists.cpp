@@ -60,6 +60,23 @@ void DazadizuDed::ReloadSheetList(int sheet) {
     ApplySelectionRule(sheet);
 }
 
+// The table's rows come in key order, and a row added later has a larger key than any listed, so
+// the order a reload gives is the sort order with equal texts in the order the rows were added.
+void DazadizuDed::ShowUpdatedRow(int sheet, qint64 key, const QStringList& values,
+                                 bool oneRowChanged) {
+    fw::Listbox& list = SheetList(sheet);
+    const int row = oneRowChanged ? list.FindRow(0, QString::number(key)) : -1;
+    if (row < 0) {
+        ReloadSheetList(sheet);
+        return;
+    }
+    list.SetListIndex(-1);
+    for (int k = 1; k <= values.size(); ++k)
+        list.SetCell(row, k, values[k - 1]);
+    SortSheetList(sheet);
+    ApplySelectionRule(sheet);
+}
+
 // Adds one row per record of the sheet's table: the key in column 0, the data columns after it,
 // every value as stored. A store that does not connect leaves the list as it is, silently; one
 // that fails part-way is reported as damaged.
@@ -69,11 +86,15 @@ void DazadizuDed::LoadRows(int sheet) {
     if (!Module1::Db || !Module1::Db->Connect())
         return;
     fw::RecordSet rs = Module1::Db->SQLSelect(SheetCatalogue::SelectStatement(row));
+    // The columns are looked up once; each row's cells go to the list as the store gives them.
+    std::vector<int> columns{rs.ColumnIndex(row.keyColumn)};
+    for (const QString& column : row.dataColumns)
+        columns.push_back(rs.ColumnIndex(column));
+    std::vector<QUtf8StringView> cells(columns.size());
     while (!rs.Eof()) {
-        list.AddRow(rs.Field(row.keyColumn).StringValue());
-        const int added = list.LastIndex();
-        for (int k = 1; k <= row.dataColumns.size(); ++k)
-            list.SetCell(added, k, rs.Field(row.dataColumns[k - 1]).StringValue());
+        for (size_t k = 0; k < columns.size(); ++k)
+            cells[k] = rs.Utf8Value(columns[k]);
+        list.AddRowUtf8(cells);
         rs.MoveNext();
     }
     rs.Close();
@@ -88,7 +109,9 @@ void DazadizuDed::SortSheetList(int sheet) {
     fw::Listbox& list = SheetList(sheet);
     list.SetColumnSortDirection(0, -1);
     list.SetSortedColumn(SheetCatalogue::sheet(sheet).sortColumn);
-    list.Sort();
+    // After a fill the rows are in the order they were added, where this is the same as Sort();
+    // after ShowUpdatedRow it keeps the order a reload would give.
+    list.SortLikeRefill();
 }
 
 // Edit and Delete (and, for web logins, Website) work on exactly one selected row.

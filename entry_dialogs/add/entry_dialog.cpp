@@ -43,10 +43,10 @@ QStringList trimmedFields(fw::Window& dialog, int count) {
     return texts;
 }
 
-void sortList(fw::Listbox& list, int column) {
+// Sorting by each column in turn, done as one sort.
+void sortList(fw::Listbox& list, const std::vector<int>& columns) {
     list.SetColumnSortDirection(0, -1);
-    list.SetSortedColumn(column);
-    list.Sort();
+    list.SortByColumns(columns);
 }
 
 } // namespace
@@ -102,20 +102,19 @@ bool SaveNewEntry(fw::Window& dialog, const DialogLayout& layout) {
 
     // The new row shows what was stored, under the key the store gave it.
     fw::Listbox& list = DazadizuDed::instance().SheetList(layout.sheet);
-    list.AddRow(fw::Format(static_cast<double>(key), QStringLiteral("#")));
-    for (int k = 1; k <= layout.fieldCount; ++k)
-        DazadizuDed::instance().SheetList(layout.sheet).SetCell(list.LastIndex(), k, values[k - 1]);
-    for (int column : layout.sortsAfterSave)
-        sortList(DazadizuDed::instance().SheetList(layout.sheet), column);
+    list.AddRow(QStringList{fw::Format(static_cast<double>(key), QStringLiteral("#"))} << values);
+    sortList(list, layout.sortsAfterSave);
     return true;
 }
 
 bool UpdateEntry(fw::Window& dialog, const DialogLayout& layout) {
     const SheetCatalogue::Sheet& sheet = SheetCatalogue::sheet(layout.sheet);
-    if (!Store::Write(updateStatement(sheet, Module1::sjs),
-                      trimmedFields(dialog, layout.fieldCount)))
+    const QStringList values = trimmedFields(dialog, layout.fieldCount);
+    qint64 changed = 0;
+    if (!Store::Write(updateStatement(sheet, Module1::sjs), values,
+                      [&changed](fw::Database& db) { changed = db.ChangedRowCount(); }))
         return false;
-    DazadizuDed::instance().ReloadSheetList(layout.sheet);
+    DazadizuDed::instance().ShowUpdatedRow(layout.sheet, Module1::sjs, values, changed == 1);
     return true;
 }
 

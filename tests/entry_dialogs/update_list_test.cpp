@@ -1,0 +1,111 @@
+// After an edit dialog's "Update" the sheet's list is exactly what a reload from the table gives
+// (rows, order, no selection), although only the edited row is rewritten and moved: equal sort
+// texts keep the table's order, also after the Web Logins add dialog ordered them by address.
+#include "entry_dialog_fixture.h"
+
+#include "entry_dialogs/add/w_insert_tab.h"
+#include "entry_dialogs/edit/w_edit_tab.h"
+
+namespace {
+
+using entry_dialogs::Field;
+using zt::Rows;
+
+class UpdateListTest : public zt::EntryDialogTest {
+protected:
+    static void type(fw::Window& dialog, const QStringList& texts) {
+        for (int k = 1; k <= texts.size(); ++k)
+            Field(dialog, k).SetText(texts[k - 1]);
+    }
+    static void push(fw::Window& dialog) {
+        dialog.Get<fw::PushButton>(QStringLiteral("PushButton1")).Push();
+    }
+    static void add(int sheet, const QStringList& texts) {
+        main().TabPanel1().SetValue(sheet);
+        main().MainToolbar1_Action(main().MainToolbar1().InsertButton());
+        fw::Window& dialog = entry_dialogs::AddEntryDialogOf(sheet);
+        type(dialog, texts);
+        push(dialog);
+    }
+    static void edit(int sheet, int key, const QStringList& texts) {
+        main().TabPanel1().SetValue(sheet);
+        fw::Listbox& list = main().SheetList(sheet);
+        list.SetListIndex(list.FindRow(0, QString::number(key)));
+        main().MainToolbar1_Action(main().MainToolbar1().EditButton());
+        fw::Window& dialog = entry_dialogs::EditEntryDialogOf(sheet);
+        type(dialog, texts);
+        push(dialog);
+    }
+    // The sheet's data fields with `sortText` in the sheet's sort column and `other` elsewhere.
+    static QStringList entry(int sheet, const QString& sortText, const QString& other) {
+        QStringList texts;
+        for (int k = 1; k <= fieldCount(sheet); ++k)
+            texts << (k == sheetOf(sheet).sortColumn ? sortText : other + QString::number(k));
+        return texts;
+    }
+};
+
+struct Case {
+    const char* name;
+    int sheet;
+    std::vector<const char*> added; // sort texts added through the add dialog after opening
+    int key;                        // the row edited
+    const char* text;               // its new sort text
+};
+
+// Rows 1 to 6 are in the table before the window opens, with sort texts "b", "a", "B", "c",
+// "b", "a": ties whose order is the table's.
+const Case kCases[] = {
+    {"moves among equal texts to its place by key", 1, {}, 4, "b"},
+    {"moves to the front", 2, {}, 3, "0"},
+    {"keeps its text", 3, {}, 2, "a"},
+    {"ties with a row added after opening", 4, {"B", "a"}, 6, "b"},
+    {"web logins after the add's two-column sort", 0, {"b", "B"}, 2, "B"},
+    {"web logins, the added row edited", 0, {"a"}, 7, "c"},
+};
+
+TEST_F(UpdateListTest, TheListEndsAsAReloadWouldLeaveIt) {
+    const char* initial[] = {"b", "a", "B", "c", "b", "a"};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        // Addresses (column 1 of web logins) run against the keys, so ordering by them differs
+        // from the table's order.
+        for (int key = 1; key <= 6; ++key)
+            insertRow(c.sheet, key,
+                      entry(c.sheet, QString::fromLatin1(initial[key - 1]),
+                            QStringLiteral("v%1-").arg(9 - key)));
+        main().ReloadSheetList(c.sheet); // the list as the window opening over this table
+        for (const char* text : c.added)
+            add(c.sheet, entry(c.sheet, QString::fromLatin1(text), QStringLiteral("a-")));
+        ASSERT_EQ(listRows(c.sheet).size(), 6 + c.added.size());
+        edit(c.sheet, c.key, entry(c.sheet, QString::fromLatin1(c.text), QStringLiteral("e-")));
+        EXPECT_TRUE(fw::TestSeams::Messages().isEmpty());
+
+        const Rows updated = listRows(c.sheet);
+        EXPECT_EQ(main().SheetList(c.sheet).ListIndex(), -1);
+        EXPECT_FALSE(main().MainToolbar1().EditButton().Enabled());
+        main().ReloadSheetList(c.sheet);
+        EXPECT_EQ(updated, listRows(c.sheet));
+        EXPECT_EQ(updated.size(), tableRows(c.sheet).size());
+        execute({QStringLiteral("DELETE FROM ") + sheetOf(c.sheet).table});
+        main().ReloadSheetList(c.sheet);
+    }
+}
+
+// When the table no longer holds the row, the update changes nothing and the list is reloaded.
+TEST_F(UpdateListTest, ARowGoneFromTheTableIsGoneFromTheList) {
+    for (int key = 1; key <= 3; ++key)
+        insertRow(1, key, entry(1, QStringLiteral("n%1").arg(key), QStringLiteral("x")));
+    main().TabPanel1().SetValue(1);
+    fw::Listbox& list = main().SheetList(1);
+    list.SetListIndex(list.FindRow(0, QStringLiteral("2")));
+    main().MainToolbar1_Action(main().MainToolbar1().EditButton());
+    execute({QStringLiteral("DELETE FROM email WHERE c2 = 2")});
+    fw::Window& dialog = entry_dialogs::EditEntryDialogOf(1);
+    type(dialog, entry(1, QStringLiteral("changed"), QStringLiteral("y")));
+    push(dialog);
+    EXPECT_EQ(listRows(1), tableRows(1));
+    EXPECT_EQ(list.ListCount(), 2);
+}
+
+} // namespace
