@@ -114,10 +114,6 @@ void ReportUncaughtError(const QString& message) {
 }
 
 int Run(int argc, char** argv, const std::function<std::unique_ptr<Application>()>& startup) {
-    // Qt's ffmpeg media backend plays MP3 with what Qt Multimedia brings; the GStreamer one needs
-    // extra plug-in packages.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QApplication qtApp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminationSignals([] { Quit(0); });

@@ -5,7 +5,9 @@
 // The program's pictures and its one sound, each a file of the bundle's Resources folder, asked
 // for by name from anywhere. A picture is read at its first ask and then held and shared for the
 // rest of the run; while its file gives no picture (missing, unreadable) it is a nil picture and
-// the next ask looks again. The sound is looked for once per run, found or not.
+// the next ask looks again. The sound is decoded at its first ask and held, decoded, for the
+// rest of the run, so later logins need its file no more; a file that is missing or does not
+// decode gives nil, and is not tried again in that run.
 
 // Icons of the main window's toolbar.
 fw::Picture thequitbutton();
@@ -57,8 +59,8 @@ fw::Picture tip25();
 fw::Picture logosmall();
 fw::Picture zelvorin_small();
 
-// The sound played after a correct master password ("lock.mp3"); nil when the one look of the
-// run found none.
+// The sound played after a correct master password ("lock.mp3"); nil when the one try of the
+// run found no sound in it.
 fw::Sound lock();
 
 // At the end of a run: the held sound is dropped.

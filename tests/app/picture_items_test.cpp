@@ -1,4 +1,6 @@
-// Picture items: read once and shared, looked for again while missing; the sound once per run.
+// Picture items: read once and shared, looked for again while missing; the sound decoded once
+// per run.
+#include "framework/seams.h"
 #include "resources/picture_items.h"
 #include "support/fixture.h"
 
@@ -20,11 +22,7 @@ protected:
         image.fill(Qt::darkCyan);
         ASSERT_TRUE(image.save(resourcesPath() + QLatin1Char('/') + fileName, "PNG"));
     }
-    void putSound() {
-        QFile file(resourcesPath() + QStringLiteral("/lock.mp3"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(64, '\x55'));
-    }
+    void putSound() { copyResource(QStringLiteral("lock.mp3")); }
 };
 
 TEST_F(PictureItemsTest, EveryItemReadsItsOwnFile) {
@@ -130,13 +128,30 @@ TEST_F(PictureItemsTest, SoundMissingAtFirstAskStaysMissingForTheRun) {
     EXPECT_TRUE(lock().IsNil());
 }
 
-TEST_F(PictureItemsTest, SoundFoundAtFirstAskIsKeptWithoutLookingAgain) {
+// A file that holds no sound is tried once, like a missing one.
+TEST_F(PictureItemsTest, AFileThatDoesNotDecodeGivesNilForTheRun) {
+    fw::SetSoundDecodeTimeoutForTesting(200);
+    QFile text(resourcesPath() + QStringLiteral("/lock.mp3"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("This is a text file, not a sound.\n");
+    text.close();
+    EXPECT_TRUE(lock().IsNil());
+    putSound();
+    EXPECT_TRUE(lock().IsNil());
+    fw::SetSoundDecodeTimeoutForTesting(0);
+}
+
+// Decoded at the first ask and held decoded: later asks and plays need the file no more.
+TEST_F(PictureItemsTest, SoundFoundAtFirstAskIsKeptDecodedWithoutItsFile) {
     putSound();
     const fw::Sound first = lock();
     ASSERT_FALSE(first.IsNil());
+    EXPECT_GT(first.Duration(), 0.05);
     removeResource(QStringLiteral("lock.mp3"));
-    EXPECT_FALSE(lock().IsNil());
     EXPECT_EQ(lock().Path(), first.Path());
+    EXPECT_EQ(lock().Duration(), first.Duration());
+    lock().Play();
+    EXPECT_EQ(fw::TestSeams::SoundPlays(), QStringList{first.Path()});
     ReleaseSound();
     EXPECT_TRUE(lock().IsNil()); // dropped at the end of the run, never looked for again
 }

@@ -139,19 +139,32 @@ TEST_F(ServicesTest, PicturesLoadFromPngGifAndJpegAndGiveNothingOtherwise) {
     EXPECT_TRUE(fw::Picture::Load(dir.path()).IsNil());
 }
 
-TEST_F(ServicesTest, SoundsPlayWithoutWaitingAndAreRecorded) {
+TEST_F(ServicesTest, SoundsDecodeIntoMemoryPlayWithoutWaitingAndAreRecorded) {
     QTemporaryDir dir;
     const QString path = dir.filePath("lock.mp3");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("ID3");
-    file.close();
+    ASSERT_TRUE(QFile::copy(zt::sourceResourcesPath() + "/lock.mp3", path));
     const fw::Sound sound = fw::Sound::Load(path);
     ASSERT_FALSE(sound.IsNil());
+    ASSERT_TRUE(QFile::remove(path));
     sound.Play();
-    const fw::Sound missing = fw::Sound::Load(dir.filePath("none.mp3"));
-    EXPECT_TRUE(missing.IsNil());
-    missing.Play(); // nothing, and no crash
+
+    // Nothing that decodes: nil, and playing it does nothing (and does not crash).
+    fw::SetSoundDecodeTimeoutForTesting(200);
+    QFile junk(dir.filePath("junk.mp3"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("ID3 and then no sound at all");
+    junk.close();
+    QFile empty(dir.filePath("empty.mp3"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    for (const char* name : {"junk.mp3", "empty.mp3", "none.mp3"}) {
+        SCOPED_TRACE(name);
+        const fw::Sound nothing = fw::Sound::Load(dir.filePath(name));
+        EXPECT_TRUE(nothing.IsNil());
+        EXPECT_EQ(nothing.Duration(), 0);
+        nothing.Play();
+    }
+    fw::SetSoundDecodeTimeoutForTesting(0);
     EXPECT_EQ(fw::TestSeams::SoundPlays(), QStringList({path}));
 }
 
