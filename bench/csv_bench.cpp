@@ -3,6 +3,12 @@
 // their file dialogs scripted. The import's time includes reading the file into the list, the
 // one transaction that replaces the table and the reload of the sorted list. The file format's
 // own writing and reading are timed apart on the same rows.
+//
+// The peer is the `sqlcipher` shell on a copy of the same store, the whole process timed (start,
+// key, work, exit): `.mode csv` output of the sheet's four columns to a file, and `.import` of
+// the same file into a table of the sheet's four data columns. Each side runs three times,
+// alternating, and the best run counts.
+#include "app/settings.h"
 #include "app/sheet_catalogue.h"
 #include "app/startup.h"
 #include "app/store.h"
@@ -19,7 +25,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -72,6 +81,41 @@ qint64 clickTimed(const char* item) {
     DazadizuDed::instance().MainToolbar1().Click(QString::fromLatin1(item));
     fw::TestSeams::ProcessEvents();
     return timer.elapsed();
+}
+
+// Runs the shell on a fresh copy of the store with the key and `commands`; the milliseconds the
+// process took, or -1.
+qint64 shellTimed(const QString& shell, const QString& copy, const QString& commands) {
+    QFile::remove(copy);
+    if (!QFile::copy(Store::StoreFile()->AbsolutePath(), copy))
+        return -1;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(shell, {copy});
+    process.write((QStringLiteral("PRAGMA key = '") + Settings::DatabaseKey() +
+                   QStringLiteral("';\n") + commands)
+                      .toUtf8());
+    process.closeWriteChannel();
+    if (!process.waitForFinished(600000) || process.exitCode() != 0)
+        return -1;
+    return timer.elapsed();
+}
+
+qint64 lineCount(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : -1;
+}
+
+void printBench(const char* name, qint64 ours, qint64 peer) {
+    std::printf("BENCH %s ours=%lld peer=%lld ratio=%.2f\n", name, static_cast<long long>(ours),
+                static_cast<long long>(peer),
+                static_cast<double>(peer) / static_cast<double>(std::max<qint64>(ours, 1)));
+}
+
+qint64 best(qint64 sofar, qint64 run) {
+    return sofar < 0 ? run : std::min(sofar, run);
 }
 
 int fail(const char* what) {
@@ -139,19 +183,42 @@ int main(int argc, char** argv) {
     if (!DazadizuDed::isOpen() || DazadizuDed::instance().Listbox1().ListCount() != kRows)
         return fail("the main window did not open with the seeded sheet");
 
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+    if (shell.isEmpty())
+        return fail("the sqlcipher shell is not installed");
     const QString file = home + QStringLiteral("/Web-Sheet1.csv");
-    fw::TestSeams::ScriptAnswer(6);
-    fw::TestSeams::ScriptFileDialog(file);
-    const qint64 exportMs = clickTimed("ExportCSVButton");
-    const qint64 bytes = QFileInfo(file).size();
+    const QString peerFile = home + QStringLiteral("/peer.csv");
+    const QString peerStore = root.path() + QStringLiteral("/peer.rsd");
+    const QString peerExport = QStringLiteral(".mode csv\n.output ") + peerFile +
+                               QStringLiteral("\nSELECT web_name, web_more, web_user, web_pass "
+                                              "FROM web;\n");
+    const QString peerImport = QStringLiteral("CREATE TABLE web_import (web_name varchar, "
+                                              "web_more varchar, web_user varchar, "
+                                              "web_pass varchar);\n.mode csv\n.import ") +
+                               file + QStringLiteral(" web_import\n");
+    qint64 exportMs = -1, importMs = -1, peerExportMs = -1, peerImportMs = -1;
+    for (int run = 0; run < 3; ++run) {
+        fw::TestSeams::ScriptAnswer(6);
+        fw::TestSeams::ScriptFileDialog(file);
+        exportMs = best(exportMs, clickTimed("ExportCSVButton"));
+        const qint64 peerOut = shellTimed(shell, peerStore, peerExport);
+        if (peerOut < 0 || lineCount(peerFile) != kRows || lineCount(file) != kRows)
+            return fail("the shell's or our CSV output does not hold every entry");
+        peerExportMs = best(peerExportMs, peerOut);
 
-    fw::TestSeams::ScriptAnswer(6);
-    fw::TestSeams::ScriptFileDialog(file);
-    const qint64 importMs = clickTimed("ImportCSVButton");
-    if (fw::TestSeams::Messages().size() != 2)
-        return fail("a message other than the two questions was shown");
-    if (webRowCount() != kRows || DazadizuDed::instance().Listbox1().ListCount() != kRows)
-        return fail("the import did not replace the sheet with every entry");
+        fw::TestSeams::ScriptAnswer(6);
+        fw::TestSeams::ScriptFileDialog(file);
+        importMs = best(importMs, clickTimed("ImportCSVButton"));
+        if (fw::TestSeams::Messages().size() != 2 * (run + 1))
+            return fail("a message other than the two questions was shown");
+        if (webRowCount() != kRows || DazadizuDed::instance().Listbox1().ListCount() != kRows)
+            return fail("the import did not replace the sheet with every entry");
+        const qint64 peerIn = shellTimed(shell, peerStore, peerImport);
+        if (peerIn < 0)
+            return fail("the shell's import failed");
+        peerImportMs = best(peerImportMs, peerIn);
+    }
+    const qint64 bytes = QFileInfo(file).size();
     if (!fw::TestSeams::TakeProblems().isEmpty())
         return fail("a script was left over or missing");
 
@@ -161,8 +228,10 @@ int main(int argc, char** argv) {
     ReleaseAtExit();
 
     std::printf("BENCH csv-format-100k join=%lldms parse=%lldms\n", joinMs, parseMs);
-    std::printf("BENCH csv-export-100k %lldms (%lld bytes)\n", exportMs, bytes);
-    std::printf("BENCH csv-import-100k %lldms (read, replace in one transaction, reload sorted)\n",
-                importMs);
+    std::printf("csv file: %lld bytes; ours: export from the list, import reading, replacing in "
+                "one transaction and reloading the sorted list\n",
+                static_cast<long long>(bytes));
+    printBench("csv-export-100k", exportMs, peerExportMs);
+    printBench("csv-import-100k", importMs, peerImportMs);
     return 0;
 }
