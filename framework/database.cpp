@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace fw {
@@ -21,10 +24,32 @@ struct StatementHandle {
     }
 };
 
+// What tells one file from another at the same path: a file moved away, replaced by a rename or
+// given other permissions no longer matches. While a connection keeps the file open its inode
+// cannot be handed to a new file.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    bool operator==(const FileIdentity&) const = default;
+
+    static std::optional<FileIdentity> of(const QString& path) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            return std::nullopt;
+        return FileIdentity{info.st_dev, info.st_ino, info.st_mode, info.st_uid};
+    }
+};
+
 // Shared by a database object and the record sets and statements it handed out, so that these
 // can report errors and still be safe after the connection is gone.
 struct DatabaseState {
     sqlite3* db = nullptr;
+    // A closed connection whose engine handle is kept, with the key already derived from the
+    // password (the slow part of connecting), for the next connect to the same file.
+    sqlite3* kept = nullptr;
+    std::optional<FileIdentity> keptFile;
     bool error = false;
     QString message;
     qint64 lastRowId = 0;
@@ -131,18 +156,56 @@ struct DatabaseState {
         return ok;
     }
 
-    void close() {
-        if (!db)
-            return;
-        if (!sqlite3_get_autocommit(db))
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        for (const auto& weak : statements) {
-            if (auto handle = weak.lock())
-                handle->finalize();
+    // Ends the connection as far as every caller can tell: an unfinished transaction is rolled
+    // back and the record sets and statements handed out are finished. With `keep` the engine's
+    // handle stays open for takeUpKept(); otherwise it is closed, and so is any kept one.
+    void close(bool keep = false) {
+        if (db) {
+            if (!sqlite3_get_autocommit(db))
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            for (const auto& weak : statements) {
+                if (auto handle = weak.lock())
+                    handle->finalize();
+            }
+            statements.clear();
+            if (keep && keptFile) {
+                kept = std::exchange(db, nullptr);
+                return;
+            }
+            sqlite3_close(std::exchange(db, nullptr));
         }
-        statements.clear();
-        sqlite3_close(db);
-        db = nullptr;
+        if (!keep)
+            dropKept();
+    }
+
+    void dropKept() {
+        sqlite3_close(std::exchange(kept, nullptr));
+        keptFile.reset();
+    }
+
+    // Connects through the kept handle when the file at `path` is still the one it has open.
+    // Nothing (and nothing kept) when there is none or the file changed: a fresh open decides.
+    // Otherwise the result of reading it, as a fresh open would read it.
+    std::optional<bool> takeUpKept(const QString& path) {
+        if (!kept)
+            return std::nullopt;
+        if (!keptFile || FileIdentity::of(path) != keptFile) {
+            dropKept();
+            return std::nullopt;
+        }
+        db = std::exchange(kept, nullptr);
+        // The timeout may have been set anew since this handle was opened.
+        sqlite3_busy_timeout(db, g_busyTimeoutMs);
+        // Another connection may have changed, spoilt or locked the file meanwhile; the engine
+        // notices when it reads.
+        if (!execute("SELECT count(*) FROM sqlite_master")) {
+            const QString failure = message;
+            const bool locked = busy;
+            close();
+            return fail(failure, locked);
+        }
+        succeed();
+        return true;
     }
 };
 
@@ -254,11 +317,25 @@ bool PreparedStatement::SQLExecute() {
 Database::Database() : m_state(std::make_shared<detail::DatabaseState>()) {}
 
 Database::~Database() {
-    Close();
+    m_state->close();
+}
+
+void Database::SetDatabaseFile(const FolderItem& file) {
+    m_state->close();
+    m_file = file;
+}
+
+void Database::SetEncryptionKey(const QString& key) {
+    m_state->close();
+    m_key = key;
 }
 
 bool Database::open(bool create) {
-    Close();
+    m_state->close(!create);
+    if (m_file && !create) {
+        if (const std::optional<bool> connected = m_state->takeUpKept(m_file->AbsolutePath()))
+            return *connected;
+    }
     if (!m_file)
         return m_state->fail(QStringLiteral("No database file was given."));
     // Without a key the file would be written in the clear.
@@ -302,6 +379,7 @@ bool Database::open(bool create) {
             QFile::remove(path);
         return m_state->fail(message, busy);
     }
+    m_state->keptFile = detail::FileIdentity::of(path);
     m_state->succeed();
     return true;
 }
@@ -319,7 +397,7 @@ bool Database::IsConnected() const {
 }
 
 void Database::Close() {
-    m_state->close();
+    m_state->close(true);
 }
 
 bool Database::SQLExecute(const QString& sql) {

@@ -39,6 +39,14 @@
 // or the commit gives up. Busy() then tells that the failure was such a lock, not a damaged store.
 // SetBusyTimeout is a test seam; the program keeps DefaultBusyTimeoutMs.
 //
+// Reconnecting is cheap: Close() keeps the engine's handle, with the key it derived from the
+// password (tens of milliseconds of deliberate work per connect), and the next Connect() of the
+// same object takes it up when the file at the path is still the same file (device, inode,
+// permissions and owner) and still reads with the key; else it opens afresh. So a store moved
+// away, replaced by another file or spoilt in place fails or succeeds as a fresh connect would,
+// and changes other connections made meanwhile are seen. Destroying the object, setting its
+// file or key, or a failed connect closes the handle for good.
+//
 // Record sets and prepared statements may outlive Close(); they are then empty and fail.
 // One thread only, like the rest of the framework.
 
@@ -145,10 +153,11 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    void SetDatabaseFile(const FolderItem& file) { m_file = file; }
+    // Both end any connection, kept handle included.
+    void SetDatabaseFile(const FolderItem& file);
     std::optional<FolderItem> DatabaseFile() const { return m_file; }
     // The key is kept only to open the file; it cannot be read back.
-    void SetEncryptionKey(const QString& key) { m_key = key; }
+    void SetEncryptionKey(const QString& key);
 
     bool CreateDatabaseFile();
     bool Connect();

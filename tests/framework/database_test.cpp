@@ -3,7 +3,9 @@
 
 #include <QFile>
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -26,6 +28,20 @@ protected:
         EXPECT_TRUE(db->SQLExecute(QStringLiteral(
             "CREATE TABLE web (c1 INTEGER PRIMARY KEY, web_name varchar, web_pass varchar)")));
         return db;
+    }
+    // A store beside the test's one, with one row named `name`.
+    QString otherStore(const QString& fileName, const QString& name,
+                       const QString& key = kKey) const {
+        const auto item = *fw::SpecialFolder::UserHome().Child(fileName);
+        fw::Database db;
+        db.SetDatabaseFile(item);
+        db.SetEncryptionKey(key);
+        EXPECT_TRUE(db.CreateDatabaseFile());
+        EXPECT_TRUE(db.SQLExecute(QStringLiteral(
+            "CREATE TABLE web (c1 INTEGER PRIMARY KEY, web_name varchar, web_pass varchar)")));
+        EXPECT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('") + name +
+                                  QStringLiteral("')")));
+        return item.AbsolutePath();
     }
     static QStringList names(fw::Database& db) {
         QStringList rows;
@@ -273,6 +289,97 @@ TEST_F(DatabaseTest, ALockHeldElsewhereIsWaitedForThenReportedAsBusy) {
     auto wrongKey = newDb(QStringLiteral("AnotherKeyOfTwentyOne"));
     EXPECT_FALSE(wrongKey->Connect());
     EXPECT_FALSE(wrongKey->Busy());
+}
+
+// A closed object connects again to whatever is at its path now, as a new object would: the
+// file moved away, replaced, spoilt in place or changed by another connection meanwhile.
+TEST_F(DatabaseTest, ReconnectingReadsTheFileNowAtItsPath) {
+    const QString path = storeItem().AbsolutePath();
+    const QString away = path + QStringLiteral(".away");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool connects;
+        QStringList rows;
+    };
+    const std::vector<Case> cases{
+        {"left alone", [] {}, true, {"1|first"}},
+        {"another connection added a row",
+         [&] {
+             auto other = newDb();
+             ASSERT_TRUE(other->Connect());
+             ASSERT_TRUE(
+                 other->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('b')")));
+         },
+         true,
+         {"1|first", "2|b"}},
+        {"moved away", [&] { ASSERT_TRUE(QFile::rename(path, away)); }, false, {}},
+        {"moved away and back",
+         [&] {
+             ASSERT_TRUE(QFile::rename(path, away));
+             ASSERT_TRUE(QFile::rename(away, path));
+         },
+         true,
+         {"1|first"}},
+        {"replaced by another store",
+         [&] {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(
+                 QFile::rename(otherStore(QStringLiteral("o.rsd"), QStringLiteral("other")), path));
+         },
+         true,
+         {"1|other"}},
+        {"replaced by a store with another key",
+         [&] {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::rename(otherStore(QStringLiteral("k.rsd"), QStringLiteral("k"),
+                                                  QStringLiteral("AnotherKeyOfTwentyOne")),
+                                       path));
+         },
+         false,
+         {}},
+        {"overwritten in place",
+         [&] {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write(QByteArray(4096, 'x'));
+         },
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        QFile::remove(away);
+        auto db = createWithTable();
+        ASSERT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('first')")));
+        db->Close();
+        c.change();
+        EXPECT_EQ(db->Connect(), c.connects) << db->ErrorMessage().toStdString();
+        EXPECT_EQ(db->IsConnected(), c.connects);
+        if (c.connects)
+            EXPECT_EQ(names(*db), c.rows);
+        else
+            EXPECT_FALSE(db->ErrorMessage().isEmpty());
+        db->Close();
+        EXPECT_EQ(QFile::exists(path),
+                  c.connects || !QString::fromUtf8(c.what).startsWith("moved"));
+    }
+}
+
+// A new key or file on a closed object is used for its next connect.
+TEST_F(DatabaseTest, ReconnectingUsesTheKeyAndFileSetSince) {
+    auto db = createWithTable();
+    db->Close();
+    db->SetEncryptionKey(QStringLiteral("TestKeyOfTwentyOneChR"));
+    EXPECT_FALSE(db->Connect());
+    db->SetEncryptionKey(kKey);
+    EXPECT_TRUE(db->Connect());
+    db->Close();
+    const QString other = otherStore(QStringLiteral("other.rsd"), QStringLiteral("other"));
+    db->SetDatabaseFile(fw::FolderItem(other));
+    ASSERT_TRUE(db->Connect());
+    EXPECT_EQ(names(*db), QStringList{QStringLiteral("1|other")});
 }
 
 } // namespace
