@@ -86,6 +86,7 @@ void LoginForm::_CreateControls0() {
 }
 
 void LoginForm::Event_Open() {
+    m_defaultVerifiedHash.clear();
     // Every login window reads the master password afresh, so a password changed since the last
     // login counts from here on.
     Module1::Db = Store::NewStoreObject();
@@ -107,7 +108,9 @@ void LoginForm::Event_Open() {
     Module1::Db->Close();
 
     // The hint is only true while nobody has changed the default master password.
-    if (!VerifyMasterPassword(Settings::DefaultMasterPassword(), Module1::MasterPassword))
+    if (VerifyMasterPassword(Settings::DefaultMasterPassword(), Module1::MasterPassword))
+        m_defaultVerifiedHash = Module1::MasterPassword;
+    else
         Label5().SetVisible(false);
 
     TextField2().SetFocus();
@@ -127,8 +130,15 @@ void LoginForm::StoreOpenFailed() {
     fw::Quit(0);
 }
 
+bool LoginForm::IsMasterPassword(const QString& typed) const {
+    if (!m_defaultVerifiedHash.isEmpty() && m_defaultVerifiedHash == Module1::MasterPassword &&
+        typed == Settings::DefaultMasterPassword())
+        return true;
+    return VerifyMasterPassword(typed, Module1::MasterPassword);
+}
+
 void LoginForm::PushButton1_Action() {
-    if (VerifyMasterPassword(TextField2().Text(), Module1::MasterPassword)) {
+    if (IsMasterPassword(TextField2().Text())) {
         lock().Play();
         LoginForm::instance().Close();
         DazadizuDed::instance().Show();

@@ -32,4 +32,11 @@ private:
     void _CreateControls0();
     // The store could not be read: say so and end the program.
     void StoreOpenFailed();
+    // True when `typed` is the master password. Verifying is slow by design (tens of
+    // milliseconds and tens of MiB), so a match the hint test already verified is not repeated.
+    bool IsMasterPassword(const QString& typed) const;
+
+    // The stored hash that the default master password verified against when the window opened;
+    // empty when it did not.
+    QString m_defaultVerifiedHash;
 };
