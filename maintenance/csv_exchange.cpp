@@ -14,6 +14,8 @@
 #include "main_window/dazadizuded.h"
 #include "maintenance/csv_file.h"
 
+#include <optional>
+
 namespace {
 
 const QString kNotCreated = QStringLiteral("The file could not be created!");
@@ -49,13 +51,12 @@ bool writeListAsCsv(const fw::Listbox& list, const fw::FolderItem& target) {
     return out->Close();
 }
 
-// "INSERT INTO web (c1, web_name, web_more, web_user, web_pass) VALUES(7, ?, ?, ?, ?)": only the
-// key, a number made here, is part of the text; every value is bound.
-QString insertStatement(const SheetCatalogue::Sheet& sheet, int key) {
+// "INSERT INTO web (c1, web_name, web_more, web_user, web_pass) VALUES(?, ?, ?, ?, ?)", prepared
+// once for every row: the key and the values are all bound.
+QString insertStatement(const SheetCatalogue::Sheet& sheet) {
     QString sql = QStringLiteral("INSERT INTO ") + sheet.table + QStringLiteral(" (") +
                   sheet.keyColumn + QStringLiteral(", ") +
-                  sheet.dataColumns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES(") +
-                  fw::Str(key);
+                  sheet.dataColumns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES(?");
     for (qsizetype k = 0; k < sheet.dataColumns.size(); ++k)
         sql += QStringLiteral(", ?");
     return sql + QLatin1Char(')');
@@ -70,20 +71,37 @@ void replaceTable(const SheetCatalogue::Sheet& sheet, const fw::Listbox& list) {
         fw::MsgBox(Store::ConnectFailureMessage(db));
         return;
     }
+    // The whole table is rewritten in one transaction. A page cache that holds such a sheet keeps
+    // the engine from writing pages out (and, deleting securely, zeroing them) more than once
+    // before the commit; the connection outlives Close, so it gets its usual cache back.
+    QString usualCache = db->SQLSelect(QStringLiteral("PRAGMA cache_size"))
+                             .Field(QStringLiteral("cache_size"))
+                             .StringValue();
+    if (usualCache.isEmpty())
+        usualCache = QStringLiteral("-2000");
+    db->SQLExecute(QStringLiteral("PRAGMA cache_size = -65536"));
     bool ok =
         db->BeginTransaction() && db->SQLExecute(QStringLiteral("DELETE FROM ") + sheet.table);
+    std::optional<fw::PreparedStatement> insert;
+    if (ok) {
+        insert.emplace(db->Prepare(insertStatement(sheet)));
+        ok = !db->Error();
+    }
+    const int columns = static_cast<int>(sheet.dataColumns.size());
+    for (int k = 0; ok && k <= columns; ++k)
+        insert->BindType(k, 3);
+    // The key column takes the decimal text as the whole number it spells.
     for (int row = 0; ok && row < list.ListCount(); ++row) {
-        fw::PreparedStatement statement = db->Prepare(insertStatement(sheet, row));
-        for (int k = 1; k <= sheet.dataColumns.size(); ++k) {
-            statement.BindType(k - 1, 3);
-            statement.Bind(k - 1, list.Cell(row, k));
-        }
-        ok = statement.SQLExecute();
+        insert->Bind(0, fw::Str(row));
+        for (int k = 1; k <= columns; ++k)
+            insert->Bind(k, list.Cell(row, k));
+        ok = insert->SQLExecute();
     }
     ok = ok && db->Commit();
     const QString failure = ok ? QString() : Store::FailureMessage(*db);
     if (!ok)
         db->Rollback();
+    db->SQLExecute(QStringLiteral("PRAGMA cache_size = ") + usualCache);
     db->Close();
     if (!ok)
         fw::MsgBox(failure);
