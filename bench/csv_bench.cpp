@@ -6,8 +6,8 @@
 //
 // The peer is the `sqlcipher` shell on a copy of the same store, the whole process timed (start,
 // key, work, exit): `.mode csv` output of the sheet's four columns to a file, and `.import` of
-// the same file into a table of the sheet's four data columns. Each side runs three times,
-// alternating, and the best run counts.
+// the same file into the sheet's table, emptied first in the same transaction. Each side runs
+// three times, alternating, and the best run counts.
 #include "app/settings.h"
 #include "app/sheet_catalogue.h"
 #include "app/startup.h"
@@ -84,8 +84,9 @@ qint64 clickTimed(const char* item) {
 }
 
 // Runs the shell on a fresh copy of the store with the key and `commands`; the milliseconds the
-// process took, or -1.
-qint64 shellTimed(const QString& shell, const QString& copy, const QString& commands) {
+// process took, or -1. `output` receives what it wrote.
+qint64 shellTimed(const QString& shell, const QString& copy, const QString& commands,
+                  QByteArray* output = nullptr) {
     QFile::remove(copy);
     if (!QFile::copy(Store::StoreFile()->AbsolutePath(), copy))
         return -1;
@@ -100,7 +101,10 @@ qint64 shellTimed(const QString& shell, const QString& copy, const QString& comm
     process.closeWriteChannel();
     if (!process.waitForFinished(600000) || process.exitCode() != 0)
         return -1;
-    return timer.elapsed();
+    const qint64 elapsed = timer.elapsed();
+    if (output)
+        *output = process.readAllStandardOutput();
+    return elapsed;
 }
 
 qint64 lineCount(const QString& path) {
@@ -168,7 +172,12 @@ int main(int argc, char** argv) {
     if (!app)
         return fail("start-up failed");
     app->Start();
-    fw::TestSeams::ProcessEvents();
+    // The login window opens once the event loop has run the start; under load that can take
+    // more than one round.
+    QElapsedTimer starting;
+    starting.start();
+    while (!LoginForm::isOpen() && starting.elapsed() < 10000)
+        fw::TestSeams::ProcessEvents();
     if (!LoginForm::isOpen())
         return fail("no login window");
     LoginForm::instance().Close();
@@ -192,10 +201,17 @@ int main(int argc, char** argv) {
     const QString peerExport = QStringLiteral(".mode csv\n.output ") + peerFile +
                                QStringLiteral("\nSELECT web_name, web_more, web_user, web_pass "
                                               "FROM web;\n");
-    const QString peerImport = QStringLiteral("CREATE TABLE web_import (web_name varchar, "
-                                              "web_more varchar, web_user varchar, "
-                                              "web_pass varchar);\n.mode csv\n.import ") +
-                               file + QStringLiteral(" web_import\n");
+    // The shell names no columns in .import, so a view of the sheet's four data columns takes
+    // the lines into the sheet's own table; emptying it first, in the same transaction, leaves
+    // the store as our import does (the keys aside).
+    const QString peerImport =
+        QStringLiteral("CREATE TEMP VIEW web_csv AS SELECT web_name, web_more, web_user, web_pass "
+                       "FROM web;\n"
+                       "CREATE TEMP TRIGGER web_csv_insert INSTEAD OF INSERT ON web_csv BEGIN "
+                       "INSERT INTO web (web_name, web_more, web_user, web_pass) VALUES "
+                       "(NEW.web_name, NEW.web_more, NEW.web_user, NEW.web_pass); END;\n"
+                       "BEGIN;\nDELETE FROM web;\n.mode csv\n.import ") +
+        file + QStringLiteral(" web_csv\nCOMMIT;\nSELECT count(*) FROM web;\n");
     qint64 exportMs = -1, importMs = -1, peerExportMs = -1, peerImportMs = -1;
     for (int run = 0; run < 3; ++run) {
         fw::TestSeams::ScriptAnswer(6);
@@ -213,8 +229,9 @@ int main(int argc, char** argv) {
             return fail("a message other than the two questions was shown");
         if (webRowCount() != kRows || DazadizuDed::instance().Listbox1().ListCount() != kRows)
             return fail("the import did not replace the sheet with every entry");
-        const qint64 peerIn = shellTimed(shell, peerStore, peerImport);
-        if (peerIn < 0)
+        QByteArray peerCount;
+        const qint64 peerIn = shellTimed(shell, peerStore, peerImport, &peerCount);
+        if (peerIn < 0 || peerCount.trimmed() != QByteArray::number(kRows))
             return fail("the shell's import failed");
         peerImportMs = best(peerImportMs, peerIn);
     }
