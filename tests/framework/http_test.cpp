@@ -19,6 +19,12 @@ void answer(QTcpSocket* socket, const QByteArray& path) {
         WebServer::reply(socket, "200 OK", "");
     } else if (path == "/long") {
         WebServer::reply(socket, "200 OK", QByteArray(64 * 1024, 'x').prepend("4.0\n"));
+    } else if (path == "/choices") {
+        WebServer::reply(socket, "300 Multiple Choices", "9.9");
+    } else if (path == "/cut") {
+        // The connection ends one byte short of the body it announced.
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\n3.9");
+        socket->disconnectFromHost();
     } else if (path == "/stall") {
         // Headers and part of the body, then silence.
         socket->write("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n3.");
@@ -63,6 +69,8 @@ TEST_F(HttpTest, GetReturnsTheBodyOrEmptyTextOnFailure) {
               QStringLiteral("3.10"));
     EXPECT_EQ(socket.Get(server.url(QStringLiteral("/empty")), 5), QString());
     EXPECT_EQ(socket.Get(server.url(QStringLiteral("/missing")), 5), QString());
+    EXPECT_EQ(socket.Get(server.url(QStringLiteral("/choices")), 5), QString()); // not 2xx
+    EXPECT_EQ(socket.Get(server.url(QStringLiteral("/cut")), 5), QString());     // "3.95" cut short
     EXPECT_EQ(socket.Get(server.url(QStringLiteral("/stall")), 5), QString());
     EXPECT_EQ(socket.Get(server.url(QStringLiteral("/steady")), 5),
               QString(QStringLiteral("ab")).repeated(10));

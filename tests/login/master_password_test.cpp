@@ -8,9 +8,11 @@
 #include "login/w_master_password.h"
 #include "main_window/menubar1.h"
 #include "main_window/program_session.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QToolBar>
 #include <QWidget>
@@ -80,6 +82,30 @@ protected:
         rs.Close();
         db->Close();
         return hash;
+    }
+    // Empties the master-password row and fills the rest of its page with small rows, so that
+    // writing a hash into that row makes the store grow.
+    void leaveNoRoomForAHash() {
+        storeExecute({QStringLiteral("UPDATE pass SET mainpwd = '' WHERE Code2 = 1")});
+        auto db = Store::NewStoreObject();
+        ASSERT_TRUE(db->Connect());
+        const auto pages = [&db] {
+            fw::RecordSet rs = db->SQLSelect(QStringLiteral("PRAGMA page_count"));
+            return rs.Field(QStringLiteral("page_count")).StringValue();
+        };
+        const QString before = pages();
+        ASSERT_FALSE(before.isEmpty());
+        const QString filler = QStringLiteral("INSERT INTO pass (mainpwd) VALUES ('%1')")
+                                   .arg(QString(40, QLatin1Char('f')));
+        bool full = false;
+        for (int row = 0; !full && row < 200; ++row) { // a page holds fewer than 100 of them
+            ASSERT_TRUE(db->BeginTransaction());
+            ASSERT_TRUE(db->SQLExecute(filler));
+            full = pages() != before;
+            ASSERT_TRUE(full ? db->Rollback() : db->Commit());
+        }
+        ASSERT_TRUE(full);
+        db->Close();
     }
     bool storeOpensWith(const QString& password) {
         const auto hash = storedHash();
@@ -291,13 +317,14 @@ TEST_F(MasterPasswordTest, TheNewPasswordCountsFromTheNextLoginOn) {
 }
 
 TEST_F(MasterPasswordTest, NothingLooksChangedUnlessTheStoreReallyChanged) {
-    enum class Fault { StoreAway, NoPasswordRow, NoPassTable };
+    enum class Fault { StoreAway, NoPasswordRow, NoPassTable, CommitFails };
     const struct {
         const char* what;
         Fault fault;
     } rows[] = {{"store cannot be opened", Fault::StoreAway},
                 {"no row to change", Fault::NoPasswordRow},
-                {"statement fails", Fault::NoPassTable}};
+                {"statement fails", Fault::NoPassTable},
+                {"commit fails", Fault::CommitFails}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         startWithOldPassword();
@@ -305,6 +332,7 @@ TEST_F(MasterPasswordTest, NothingLooksChangedUnlessTheStoreReallyChanged) {
         perform(w, {Act::Current, "Secret pass"});
         perform(w, {Act::New, "N3w pass"});
         const QString moved = storePath() + QStringLiteral(".away");
+        std::optional<zt::FileSizeLimit> diskFull;
         switch (row.fault) {
         case Fault::StoreAway:
             ASSERT_TRUE(QFile::rename(storePath(), moved));
@@ -315,8 +343,14 @@ TEST_F(MasterPasswordTest, NothingLooksChangedUnlessTheStoreReallyChanged) {
         case Fault::NoPassTable:
             storeExecute({QStringLiteral("ALTER TABLE pass RENAME TO pass_kept")});
             break;
+        case Fault::CommitFails:
+            // The update runs; its commit cannot grow the store to hold the new hash.
+            leaveNoRoomForAHash();
+            diskFull.emplace(QFileInfo(storePath()).size());
+            break;
         }
         perform(w, {Act::Confirm, "N3w pass"});
+        diskFull.reset();
         const QStringList messages = TestSeams::Messages();
         ASSERT_EQ(messages.size(), 1);
         EXPECT_FALSE(messages.contains(changed()));
@@ -342,6 +376,11 @@ TEST_F(MasterPasswordTest, NothingLooksChangedUnlessTheStoreReallyChanged) {
             EXPECT_FALSE(w_MasterPassword::isOpen());
             storeExecute({QStringLiteral("ALTER TABLE pass_kept RENAME TO pass")});
             EXPECT_TRUE(storeOpensWith(kOld));
+            break;
+        case Fault::CommitFails:
+            EXPECT_EQ(messages[0], QStringLiteral("disk I/O error"));
+            EXPECT_FALSE(w_MasterPassword::isOpen());
+            EXPECT_EQ(storedHash(), QString()); // the emptied row, as it was
             break;
         }
         endProgram();
