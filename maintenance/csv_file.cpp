@@ -4,6 +4,9 @@ namespace CsvFile {
 namespace {
 
 bool needsQuotes(const QString& value) {
+    // At the start of a file a leading U+FEFF would be read as the byte order mark and dropped.
+    if (value.startsWith(QChar(0xFEFF)))
+        return true;
     for (const QChar c : value) {
         if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
             return true;

@@ -8,8 +8,9 @@
 
 // The sheet CSV file: one entry per line, the sheet's data columns in table order joined by ",",
 // no header. A value is written as it is unless it holds a comma, a double quote, a carriage
-// return or a line feed; only then is it put between double quotes, with each double quote inside
-// doubled, so that it reads back whole. A file of plain values is just the values and the commas.
+// return or a line feed, or starts with U+FEFF (the byte order mark's character); only then is it
+// put between double quotes, with each double quote inside doubled, so that it reads back whole.
+// A file of plain values is just the values and the commas.
 namespace CsvFile {
 
 // The text of one line (without its line end) holding `fields`.

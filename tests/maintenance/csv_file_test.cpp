@@ -111,4 +111,19 @@ TEST(CsvFile, EveryJoinedLineReadsBackAsItsFields) {
     EXPECT_EQ(CsvFile::ParseEntries(text), entries);
 }
 
+// Entries the fuzzer found not reading back as the writer wrote them, one row each.
+TEST(CsvFile, EntriesTheFuzzerFoundReadBackAsWritten) {
+    const QList<QList<QStringList>> files = {
+        {{QStringLiteral("\uFEFF"), "", "", ""}}, // a first value starting like a byte order mark
+    };
+    for (const QList<QStringList>& entries : files) {
+        QByteArray file;
+        for (const QStringList& fields : entries)
+            file += (CsvFile::JoinFields(fields) + QLatin1Char('\n')).toUtf8();
+        const CsvFile::FileContents read = CsvFile::ReadFile(file);
+        EXPECT_FALSE(read.fault.has_value()) << file.toPercentEncoding().toStdString();
+        EXPECT_EQ(read.entries, entries) << file.toPercentEncoding().toStdString();
+    }
+}
+
 } // namespace
