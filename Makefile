@@ -1,9 +1,14 @@
 # Everything a new machine needs: `make run` starts Zelvorin, `make test` runs the tests.
 BUILD ?= build
 BENCH_BUILD ?= build-release
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+# The targets write their files many thousand times a second: in memory where there is room.
+FUZZ_TMPDIR ?= $(shell [ -d /dev/shm ] && echo /dev/shm || echo /tmp)
+FUZZ_TARGETS = csv_reader prefs_reader settings_reader
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench screenshots format resources clean
+.PHONY: all deps configure build run test bench fuzz screenshots format resources clean
 
 all: build
 
@@ -26,6 +31,23 @@ bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target zelvorin_benches
 	@for b in $(BENCH_BUILD)/bench/*_bench; do [ -x "$$b" ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
+
+# Runs each fuzz target for FUZZ_SECONDS on the committed seeds (fuzz/corpus/<target>) and what
+# earlier runs found (kept in $(FUZZ_BUILD)/corpus). An input that breaks a property is left in
+# $(FUZZ_BUILD) as crash-* and ends the run; it belongs as a row in the reader's ordinary test.
+fuzz:
+	@scripts/install-deps fuzz
+	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  TMPDIR=$(FUZZ_TMPDIR) QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) \
+	    -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 \
+	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t > $(FUZZ_BUILD)/$$t.log 2>&1 \
+	    || { tail -40 $(FUZZ_BUILD)/$$t.log; exit 1; }; \
+	  grep -E '^(Done|stat::number_of_executed_units)' $(FUZZ_BUILD)/$$t.log; \
+	done
 
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/zelvorin_screenshots $(BUILD)/screenshots

@@ -8,13 +8,18 @@ namespace {
 
 class SettingsTest : public zt::ZelvorinTest {
 protected:
+    // Each text under a name of its own: the INI reader takes a file rewritten within the same
+    // millisecond with as many bytes for the one it read before.
     QString write(const QByteArray& text) {
-        const QString path = home().filePath(QStringLiteral("settings.ini"));
+        const QString path = home().filePath(QStringLiteral("settings-%1.ini").arg(++m_written));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
         return path;
     }
+
+private:
+    int m_written = 0;
 };
 
 TEST_F(SettingsTest, ShippedFileHoldsTheStoreKeyDefaultPasswordAndHttpsSite) {
@@ -85,6 +90,11 @@ TEST_F(SettingsTest, AValueIsTakenExactlyAsWrittenAfterTheEqualsSignOrRefused) {
         {"DatabaseKey=abc#def!$%&'()*+-./:<>?@[]^_`{|}~", "abc#def!$%&'()*+-./:<>?@[]^_`{|}~"},
         {"DatabaseKey=Grüße-ключ", "Grüße-ключ"},
         {"DatabaseKey =abc", "abc"},
+        // Found by the fuzzer (read back while the reader still held a file of the same size).
+        {"DatabaseKey=_t__________ko_t________qr______________kot______________qr______________kot_"
+         "________qr_",
+         "_t__________ko_t________qr______________kot______________qr______________kot_________"
+         "qr_"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyLine.toStdString());
