@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -516,28 +518,47 @@ TEST_F(CsvTest, ImportAnsweredNoOrCancelledLeavesListAndTableAlone) {
 
 TEST_F(CsvTest, AFailingStatementRollsTheWholeImportBackWithOneAlert) {
     seedAndLogin();
-    writeBytes(path("in.csv"), "a,b,c,d\nboom,b,c,d\ne,f,g,h\n");
-    const QStringList triggers[] = {
-        {"CREATE TRIGGER refuse BEFORE INSERT ON web WHEN NEW.web_name = 'boom' "
-         "BEGIN SELECT RAISE(ABORT, 'row refused'); END"},
-        {"CREATE TRIGGER refuse BEFORE DELETE ON web BEGIN SELECT RAISE(ABORT, 'row refused'); "
-         "END"},
+    const QByteArray entries("a,b,c,d\nboom,b,c,d\ne,f,g,h\n");
+    std::optional<zt::FileSizeLimit> diskFull;
+    const auto refuse = [this](const char* trigger) {
+        return [this, trigger] { storeExecute({QString::fromLatin1(trigger)}); };
     };
-    for (const QStringList& trigger : triggers) {
-        SCOPED_TRACE(trigger[0].toStdString());
-        storeExecute(trigger);
+    const auto allow = [this] { storeExecute({QStringLiteral("DROP TRIGGER refuse")}); };
+    const struct {
+        const char* what;
+        QByteArray file;
+        std::function<void()> breakIt, mendIt;
+        QString alert;
+    } cases[] = {
+        {"an insert is refused", entries,
+         refuse("CREATE TRIGGER refuse BEFORE INSERT ON web WHEN NEW.web_name = 'boom' "
+                "BEGIN SELECT RAISE(ABORT, 'row refused'); END"),
+         allow, QStringLiteral("row refused")},
+        {"the delete is refused", entries,
+         refuse("CREATE TRIGGER refuse BEFORE DELETE ON web BEGIN SELECT RAISE(ABORT, 'row "
+                "refused'); END"),
+         allow, QStringLiteral("row refused")},
+        // Every statement runs; only the commit finds that the store cannot grow.
+        {"the commit fails", "a," + QByteArray(30000, 'x') + ",c,d\n",
+         [&] { diskFull.emplace(QFileInfo(storePath()).size()); }, [&] { diskFull.reset(); },
+         QStringLiteral("disk I/O error")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path("in.csv"), c.file);
+        c.breakIt();
         TestSeams::Reset();
         TestSeams::ScriptAnswer(fw::MsgBoxYes);
         TestSeams::ScriptFileDialog(path("in.csv"));
         click("ImportCSVButton");
+        c.mendIt();
         const QStringList messages = TestSeams::Messages();
         ASSERT_EQ(messages.size(), 2);
-        EXPECT_EQ(messages[1], QStringLiteral("row refused"));
+        EXPECT_EQ(messages[1], c.alert);
         EXPECT_EQ(tableRows(0), seededTable(0));
         // The list shows the unchanged table again.
         EXPECT_EQ(main().Listbox1().ListCount(), 3);
         EXPECT_EQ(main().Listbox1().Cell(0, 0), QStringLiteral("2"));
-        storeExecute({QStringLiteral("DROP TRIGGER refuse")});
     }
 }
 
