@@ -10,10 +10,14 @@ void Zelvorin::Constructor() {}
 
 void Zelvorin::Event_Open() {
     WritePrefs();
-    if (!Store::CreateOnFirstRun())
+    if (!Store::CreateOnFirstRun()) {
         fw::MsgBox(QStringLiteral("Error - Unable To Create Database"));
+        // The program ends here. Nothing of the store was left, so the next start tries again;
+        // the login window would only add advice to restore a store that never existed.
+        fw::Quit(1);
+        return;
+    }
     Store::DiscardUnfinishedRestore();
-    // Start-up goes on either way: the login window then finds no store and says so.
 }
 
 std::int32_t Zelvorin::MajorVersion() const {

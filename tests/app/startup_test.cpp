@@ -5,11 +5,15 @@
 #include "app/zelvorin.h"
 #include "framework/application.h"
 #include "framework/seams.h"
+#include "support/file_size_limit.h"
 #include "support/fixture.h"
 
 #include <QFile>
 #include <QLockFile>
+#include <functional>
+#include <optional>
 #include <sqlcipher/sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,12 +145,9 @@ TEST_F(StartUpTest, AFailedStoreCreationIsReportedAndTriedAgainNextStart) {
         auto app = StartUp();
         app->Start();
         sqlite3_cancel_auto_extension(entry);
-        // Start-up goes on; the login window then finds no store and ends the program.
-        EXPECT_EQ(TestSeams::Messages(),
-                  (QStringList{"Error - Unable To Create Database",
-                               "The database couldn't be opened or has been moved - Please "
-                               "restore from backup"}));
-        EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0});
+        // The program ends after that one alert: no login window, no advice to restore.
+        EXPECT_EQ(TestSeams::Messages(), QStringList{"Error - Unable To Create Database"});
+        EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
         EXPECT_FALSE(exists(QStringLiteral("Zelvorin")));
         EXPECT_TRUE(exists(QStringLiteral("Zelvorin Backup/prefs.txt")));
     }
@@ -157,6 +158,45 @@ TEST_F(StartUpTest, AFailedStoreCreationIsReportedAndTriedAgainNextStart) {
     EXPECT_TRUE(exists(QStringLiteral("Zelvorin/ZLRDatabase.rsd")));
     EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
     EXPECT_TRUE(VerifyMasterPassword(QStringLiteral("9306"), Module1::MasterPassword));
+}
+
+TEST_F(StartUpTest, AFirstRunThatCannotMakeItsStoreSaysSoOnceAndEnds) {
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"\"Zelvorin\" is a file",
+         [this] {
+             QFile file(home().filePath(QStringLiteral("Zelvorin")));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         }},
+        {"disk full", [] {}},
+        {"read-only home",
+         [this] {
+             ASSERT_TRUE(QFile::setPermissions(home().path(),
+                                               QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Permissions do not hold for the superuser.
+        if (QByteArray(c.what) == "read-only home" && geteuid() == 0)
+            continue;
+        c.arrange();
+        std::optional<zt::FileSizeLimit> full;
+        if (QByteArray(c.what) == "disk full")
+            full.emplace(2048); // room for the lock and prefs.txt, not for a store
+        auto app = StartUp();
+        app->Start();
+        full.reset();
+        EXPECT_EQ(TestSeams::Messages(), QStringList{"Error - Unable To Create Database"});
+        EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
+        EXPECT_FALSE(exists(QStringLiteral("Zelvorin/ZLRDatabase.rsd")));
+        QFile::setPermissions(home().path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner);
+        ReleaseAtExit();
+        TestSeams::Reset();
+    }
 }
 
 } // namespace
