@@ -42,7 +42,8 @@ bool writePrefsFile(const fw::FolderItem& folder, const QStringList& lines) {
     const auto temporary = folder.Child(PrefsFileName + QStringLiteral(".new"));
     if (!target || !temporary)
         return false;
-    auto out = temporary->CreateTextFile();
+    // The sheet captions may say what the user keeps: the file is the user's alone.
+    auto out = temporary->CreateTextFile(fw::FolderItem::Access::OwnerOnly);
     if (!out)
         return false;
     for (const QString& line : lines)
@@ -75,9 +76,8 @@ std::optional<fw::FolderItem> BackupFolder() {
     auto folder = fw::SpecialFolder::UserHome().Child(BackupFolderName);
     if (!folder)
         return std::nullopt;
-    if (!folder->Exists() && !folder->CreateAsFolder(fw::FolderItem::Access::OwnerOnly))
-        return std::nullopt;
-    if (!folder->IsFolder())
+    // Made when missing; anything else in its place fails here with the system's reason.
+    if (!folder->IsFolder() && !folder->CreateAsFolder(fw::FolderItem::Access::OwnerOnly))
         return std::nullopt;
     return folder;
 }

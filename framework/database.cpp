@@ -2,9 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
 #include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -347,12 +350,30 @@ bool Database::open(bool create) {
         return m_state->fail(create ? QStringLiteral("The database file already exists.")
                                     : QStringLiteral("The database file does not exist."));
 
+    // The store is the user's alone whatever the umask; the engine gives its journal the store's
+    // mode. So the file is made here, empty and 0600, before the engine writes to it.
+    if (create) {
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+            const QString reason = qt_error_string(errno);
+            if (fd >= 0) {
+                ::close(fd);
+                QFile::remove(path);
+            }
+            return m_state->fail(reason);
+        }
+        ::close(fd);
+    }
+
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
         m_state->fail(db ? QString::fromUtf8(sqlite3_errmsg(db))
                          : QStringLiteral("The database could not be opened."));
         sqlite3_close(db);
+        if (create)
+            QFile::remove(path);
         return false;
     }
     m_state->db = db;

@@ -1,11 +1,16 @@
 #include "framework/folderitem.h"
 
+#include "framework/textfunctions.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fw {
 namespace {
@@ -19,7 +24,57 @@ QString& executableOverride() {
     return path;
 }
 
+QString g_lastFileError;
+
+// Records the outcome of an operation; `reason` is the system's text for a failure.
+bool outcome(bool ok, const QString& reason) {
+    g_lastFileError = ok ? QString() : reason;
+    return ok;
+}
+
+QString systemReason() {
+    return qt_error_string(errno);
+}
+
+// Why a path that should name a file does not.
+QString missingFileReason(const QString& path) {
+    return qt_error_string(QFileInfo(path).isDir() ? EISDIR : ENOENT);
+}
+
+constexpr QFileDevice::Permissions kOwnerReadWrite =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 } // namespace
+
+namespace detail {
+
+void SetLastFileError(const QString& reason) {
+    g_lastFileError = reason;
+}
+
+// Straight to the descriptor, past Qt's buffering: a failed write keeps the system's reason
+// (QSaveFile reports only "Unknown error").
+bool WriteAll(int fd, const QByteArray& bytes) {
+    for (const char* data = bytes.constData(); data < bytes.constEnd();) {
+        const ssize_t written = ::write(fd, data, size_t(bytes.constEnd() - data));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return outcome(false, written < 0 ? systemReason() : QString());
+        data += written;
+    }
+    return true;
+}
+
+} // namespace detail
+
+QString LastFileError() {
+    return g_lastFileError;
+}
+
+QString WithFileErrorReason(const QString& alert) {
+    return g_lastFileError.isEmpty() ? alert : alert + EndOfLine() + g_lastFileError;
+}
 
 FolderItem::FolderItem(const QString& absolutePath) : m_path(cleanAbsolute(absolutePath)) {}
 
@@ -55,61 +110,92 @@ qint64 FolderItem::Length() const {
 }
 
 bool FolderItem::CreateAsFolder(Access access) const {
-    const bool made = access == Access::OwnerOnly
-                          ? QDir().mkdir(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                     QFileDevice::ExeOwner)
-                          : QDir().mkdir(m_path);
-    return made || QFileInfo(m_path).isDir();
+    const QByteArray path = QFile::encodeName(m_path);
+    if (::mkdir(path.constData(), access == Access::OwnerOnly ? 0700 : 0777) == 0) {
+        // The umask may take more away, never add: the owner keeps full access.
+        if (access == Access::OwnerOnly)
+            ::chmod(path.constData(), 0700);
+        return outcome(true, {});
+    }
+    const QString reason = systemReason();
+    return outcome(QFileInfo(m_path).isDir(), reason);
 }
 
 bool FolderItem::Delete() const {
     const QFileInfo info(m_path);
-    if (info.isDir() && !info.isSymLink())
-        QDir().rmdir(m_path);
-    else
-        QFile::remove(m_path);
-    return !QFileInfo(m_path).exists() && !QFileInfo(m_path).isSymLink();
+    const bool removed =
+        info.isDir() && !info.isSymLink() ? QDir().rmdir(m_path) : QFile::remove(m_path);
+    const QString reason = removed ? QString() : systemReason();
+    const bool gone = !QFileInfo(m_path).exists() && !QFileInfo(m_path).isSymLink();
+    if (!gone)
+        g_lastFileError = reason;
+    return gone;
 }
 
 bool FolderItem::CopyFileTo(const FolderItem& destination) const {
     QFile source(m_path);
-    if (!QFileInfo(m_path).isFile() || !source.open(QIODevice::ReadOnly))
-        return false;
+    if (!QFileInfo(m_path).isFile())
+        return outcome(false, missingFileReason(m_path));
+    if (!source.open(QIODevice::ReadOnly))
+        return outcome(false, source.errorString());
     // QSaveFile writes beside the destination and renames over it only on commit.
     QSaveFile target(destination.m_path);
     target.setDirectWriteFallback(false);
     if (!target.open(QIODevice::WriteOnly))
-        return false;
+        return outcome(false, target.errorString());
+    // Narrowed before the first byte: QSaveFile would otherwise give the copy the replaced
+    // file's mode, or the umask's.
+    if (::fchmod(target.handle(), 0600) != 0) {
+        const QString reason = systemReason();
+        target.cancelWriting();
+        return outcome(false, reason);
+    }
+    const auto fail = [&target](const QString& reason) {
+        target.cancelWriting();
+        return outcome(false, reason);
+    };
     qint64 copied = 0;
     QByteArray chunk;
     while (!(chunk = source.read(1 << 16)).isEmpty()) {
-        if (target.write(chunk) != chunk.size()) {
+        if (!detail::WriteAll(target.handle(), chunk)) {
             target.cancelWriting();
             return false;
         }
         copied += chunk.size();
     }
-    if (source.error() != QFileDevice::NoError || copied != source.size() || !target.flush()) {
-        target.cancelWriting();
-        return false;
-    }
-    return target.commit();
+    if (source.error() != QFileDevice::NoError)
+        return fail(source.errorString());
+    if (copied != source.size())
+        return fail(QString());
+    if (!target.commit())
+        return outcome(false, target.errorString());
+    return outcome(true, {});
 }
 
 bool FolderItem::MoveFileTo(const FolderItem& destination) const {
     if (!QFileInfo(m_path).isFile())
-        return false;
-    return std::rename(QFile::encodeName(m_path).constData(),
-                       QFile::encodeName(destination.m_path).constData()) == 0;
+        return outcome(false, missingFileReason(m_path));
+    const bool moved = std::rename(QFile::encodeName(m_path).constData(),
+                                   QFile::encodeName(destination.m_path).constData()) == 0;
+    return outcome(moved, moved ? QString() : systemReason());
 }
 
 std::optional<QByteArray> FolderItem::ReadAllBytes() const {
     QFile file(m_path);
-    if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(m_path).isFile()) {
+        outcome(false, missingFileReason(m_path));
         return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        outcome(false, file.errorString());
+        return std::nullopt;
+    }
     QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
+        outcome(false, file.errorString());
         return std::nullopt;
+    }
+    outcome(true, {});
     return contents;
 }
 
@@ -119,33 +205,43 @@ std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile() const {
 }
 
 std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile(Access access) const {
-    if (QFileInfo(m_path).isDir())
+    if (QFileInfo(m_path).isDir()) {
+        outcome(false, qt_error_string(EISDIR));
         return nullptr;
+    }
     auto file = std::make_unique<QFile>(m_path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        outcome(false, file->errorString());
         return nullptr;
+    }
     // Narrowed before the first byte is written, so no secret is ever readable by others.
-    if (access == Access::OwnerOnly &&
-        !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    if (access == Access::OwnerOnly && !file->setPermissions(kOwnerReadWrite)) {
+        outcome(false, file->errorString());
         file->close();
         file->remove();
         return nullptr;
     }
+    outcome(true, {});
     return std::make_unique<TextOutputStream>(std::move(file));
 }
 
 std::unique_ptr<TextOutputStream> FolderItem::SaveTextFile(Access access) const {
-    if (QFileInfo(m_path).isDir())
+    if (QFileInfo(m_path).isDir()) {
+        outcome(false, qt_error_string(EISDIR));
         return nullptr;
+    }
     auto file = std::make_unique<QSaveFile>(m_path);
     file->setDirectWriteFallback(false);
-    if (!file->open(QIODevice::WriteOnly))
+    if (!file->open(QIODevice::WriteOnly)) {
+        outcome(false, file->errorString());
         return nullptr;
-    if (access == Access::OwnerOnly &&
-        !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    }
+    if (access == Access::OwnerOnly && ::fchmod(file->handle(), 0600) != 0) {
+        outcome(false, systemReason());
         file->cancelWriting();
         return nullptr;
     }
+    outcome(true, {});
     return std::make_unique<TextOutputStream>(std::move(file));
 }
 

@@ -53,15 +53,16 @@ public:
     // alone (for what holds secrets).
     enum class Access { Default, OwnerOnly };
 
-    // Makes this folder (its parent must exist), with `access` when it is new. True when the
-    // folder exists afterwards.
+    // Makes this folder (its parent must exist), with `access` when it is new (0700 for OwnerOnly,
+    // whatever the umask). True when the folder exists afterwards.
     bool CreateAsFolder(Access access = Access::Default) const;
     // Removes this file, or this folder when it is empty. True when it is gone afterwards.
     bool Delete() const;
     // Copies this file's bytes to `destination`, replacing a file there. The copy is written to a
     // temporary file beside the destination, flushed, checked for size and then renamed over it,
     // so the destination is either the old file or a complete copy — never a partial one.
-    // True only when the complete copy is in place.
+    // The copy is the user's alone (0600) whatever the umask or the mode of a file it replaces:
+    // the files this program copies are stores. True only when the complete copy is in place.
     bool CopyFileTo(const FolderItem& destination) const;
     // Renames this file over `destination` (same file system), replacing a file there in one step.
     bool MoveFileTo(const FolderItem& destination) const;
@@ -71,6 +72,7 @@ public:
     // The file as a text stream positioned at its start; null when missing or unreadable.
     std::unique_ptr<TextInputStream> OpenAsTextFile() const;
     // A new empty text file here, replacing an existing one; null when it cannot be created.
+    // OwnerOnly makes it 0600 whatever the umask, also when it replaces a file of another mode.
     std::unique_ptr<TextOutputStream> CreateTextFile(Access access = Access::Default) const;
     // A text file whose lines replace this file in one step when the stream is closed without a
     // failed write; otherwise the file that was here stays as it was. Until then the lines are in
@@ -83,6 +85,20 @@ public:
 private:
     QString m_path;
 };
+
+// The system's reason ("No space left on device", "Permission denied") for the last file operation
+// of this header or of a text output stream that failed. An operation that succeeds clears it,
+// except Delete, so that cleaning up after a failure keeps the failure's reason. Empty when the
+// failure came with no reason of the system's.
+QString LastFileError();
+// `alert` with LastFileError() on a line of its own after it, when there is one.
+QString WithFileErrorReason(const QString& alert);
+
+namespace detail {
+void SetLastFileError(const QString& reason);
+// Writes all of `bytes` to the open descriptor; on failure records the reason and returns false.
+bool WriteAll(int fd, const QByteArray& bytes);
+} // namespace detail
 
 // The item for an absolute path text; no item for an empty or relative path, or when the folder
 // that would hold it does not exist.

@@ -1,5 +1,7 @@
 #include "framework/textstream.h"
 
+#include "framework/folderitem.h"
+
 #include "framework/textfunctions.h"
 
 #include <QSaveFile>
@@ -49,26 +51,43 @@ bool TextOutputStream::WriteLine(const QString& text) {
         m_error = true;
         return false;
     }
-    const QByteArray bytes = (text + EndOfLine()).toUtf8();
-    if (m_file->write(bytes) != bytes.size())
+    if (m_error)
+        return false;
+    m_pending += (text + EndOfLine()).toUtf8();
+    if (m_pending.size() >= (1 << 16))
+        writePending();
+    return !m_error;
+}
+
+bool TextOutputStream::writePending() {
+    if (!m_error && !m_pending.isEmpty() && !detail::WriteAll(m_file->handle(), m_pending))
         m_error = true;
+    m_pending.clear();
     return !m_error;
 }
 
 bool TextOutputStream::Close() {
+    if (m_file && m_file->isOpen())
+        writePending();
     if (auto* save = qobject_cast<QSaveFile*>(m_file.get()); save && save->isOpen()) {
         if (m_error || !save->flush())
             save->cancelWriting();
-        if (!save->commit()) // discards the lines when cancelled
+        if (!save->commit()) { // discards the lines when cancelled
+            if (!m_error)
+                detail::SetLastFileError(save->errorString());
             m_error = true;
+        }
         return !m_error;
     }
     if (m_file && m_file->isOpen()) {
+        const bool wasFine = !m_error;
         if (!m_file->flush())
             m_error = true;
         m_file->close();
         if (m_file->error() != QFileDevice::NoError)
             m_error = true;
+        if (wasFine && m_error)
+            detail::SetLastFileError(m_file->errorString());
     }
     return !m_error;
 }

@@ -52,7 +52,12 @@ public:
     bool Close();
 
 private:
+    // Written to the file straight, past Qt's buffering, so that a failure keeps the system's
+    // reason (see LastFileError); gathered here first so that lines are not one write each.
+    bool writePending();
+
     std::unique_ptr<QFileDevice> m_file;
+    QByteArray m_pending;
     bool m_error = false;
 };
 

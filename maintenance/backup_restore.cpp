@@ -46,11 +46,13 @@ QString makeBackup(const fw::Date& now, const std::optional<fw::FolderItem>& fol
     if (!store->Exists())
         return QStringLiteral("The database file was not found:") + eol + store->AbsolutePath();
     if (!folder)
-        return QStringLiteral("The backup folder could not be created:") + eol +
-               fw::SpecialFolder::UserHome().AbsolutePath() + QStringLiteral("/Zelvorin Backup");
+        return fw::WithFileErrorReason(QStringLiteral("The backup folder could not be created:") +
+                                       eol + fw::SpecialFolder::UserHome().AbsolutePath() +
+                                       QStringLiteral("/Zelvorin Backup"));
     const std::optional<fw::FolderItem> target = folder->Child(backupName(now));
     if (!target || !store->CopyFileTo(*target))
-        return QStringLiteral("The copy could not be written in:") + eol + folder->AbsolutePath();
+        return fw::WithFileErrorReason(QStringLiteral("The copy could not be written in:") + eol +
+                                       folder->AbsolutePath());
     return QString();
 }
 
@@ -98,7 +100,7 @@ QString replaceStore(const fw::FolderItem& chosen) {
     if (!store || !incoming)
         return QStringLiteral("The folder \"Zelvorin\" for the database is missing.");
     if (!chosen.CopyFileTo(*incoming))
-        return QStringLiteral("The chosen file could not be copied.");
+        return fw::WithFileErrorReason(QStringLiteral("The chosen file could not be copied."));
 
     // The copy must be a store this program can open and use, master password and all.
     const std::shared_ptr<fw::Database> check = Store::NewStoreObject();
@@ -115,7 +117,7 @@ QString replaceStore(const fw::FolderItem& chosen) {
                       fw::EndOfLine() + notKept;
     }
     if (problem.isEmpty() && !incoming->MoveFileTo(*store))
-        problem = QStringLiteral("The database could not be replaced.");
+        problem = fw::WithFileErrorReason(QStringLiteral("The database could not be replaced."));
     if (!problem.isEmpty())
         incoming->Delete();
     return problem;

@@ -178,7 +178,7 @@ void DazadizuDed::ExportSheetCSV(int sheet) {
     if (!target)
         return;
     if (!writeListAsCsv(SheetList(sheet), *target))
-        fw::MsgBox(kNotCreated);
+        fw::MsgBox(fw::WithFileErrorReason(kNotCreated));
 }
 
 // --- import --------------------------------------------------------------------------------------
@@ -209,7 +209,7 @@ void DazadizuDed::ImportList(const QString& name, const QString& path, fw::Listb
     const auto file = fw::GetFolderItem(path);
     const auto bytes = file ? file->ReadAllBytes() : std::nullopt;
     if (!bytes) {
-        fw::MsgBox(kNotRead + name);
+        fw::MsgBox(file ? fw::WithFileErrorReason(kNotRead + name) : kNotRead + name);
         return;
     }
     const CsvFile::FileContents contents = CsvFile::ReadFile(*bytes);

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -118,10 +119,12 @@ TEST_F(BackupRestoreTest, AFailedBackupSaysWhyAndLeavesNoFileUnderItsName) {
              ASSERT_TRUE(QFile::remove(backupFolderPath()));
              ASSERT_TRUE(QDir(home()).mkdir(QStringLiteral("Zelvorin Backup")));
          },
-         QStringLiteral("The backup folder could not be created:") + EOL + backupFolderPath()},
+         QStringLiteral("The backup folder could not be created:") + EOL + backupFolderPath() +
+             EOL + qt_error_string(EEXIST)},
         {"the disk fills half-way through the copy",
          [&] { diskSpace.emplace(QFileInfo(storePath()).size() / 2); }, [&] { diskSpace.reset(); },
-         QStringLiteral("The copy could not be written in:") + EOL + backupFolderPath()},
+         QStringLiteral("The copy could not be written in:") + EOL + backupFolderPath() + EOL +
+             qt_error_string(EFBIG)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,7 +318,7 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
          lacks + QStringLiteral("no such column: bank_pin")},
         {"a damaged page", damaged, true, QStringLiteral("The chosen file is damaged:"), true},
         {"a file that has gone", home().filePath(QStringLiteral("gone.rsd")), true,
-         QStringLiteral("The chosen file could not be copied.")},
+         QStringLiteral("The chosen file could not be copied.") + EOL + qt_error_string(ENOENT)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -360,7 +363,7 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
               QStringLiteral("The backup could not be restored.") + EOL + EOL +
                   QStringLiteral("The current database could not be kept as a backup first.") +
                   EOL + QStringLiteral("The backup folder could not be created:") + EOL +
-                  backupFolderPath() + EOL + EOL +
+                  backupFolderPath() + EOL + qt_error_string(EEXIST) + EOL + EOL +
                   QStringLiteral("Your current database has not been changed."));
     EXPECT_EQ(fileBytes(storePath()), store);
     EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))), QStringList{"ZLRDatabase.rsd"});

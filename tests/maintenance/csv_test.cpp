@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -25,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+const QString EOL = fw::EndOfLine();
 
 using SheetCatalogue::SheetCount;
 using zt::Rows;
@@ -200,8 +203,11 @@ TEST_F(CsvTest, ExportAnsweredNoOrCancelledWritesNothing) {
 TEST_F(CsvTest, AnUncreatableFileSaysSoAndLeavesNoFileBehind) {
     seedAndLogin();
     ASSERT_TRUE(home().mkdir(QStringLiteral("taken.csv")));
-    const QString targets[] = {path("missing-folder/out.csv"), path("taken.csv")};
-    for (const QString& target : targets) {
+    const struct {
+        QString target;
+        int reason;
+    } cases[] = {{path("missing-folder/out.csv"), ENOENT}, {path("taken.csv"), EISDIR}};
+    for (const auto& [target, reason] : cases) {
         SCOPED_TRACE(target.toStdString());
         TestSeams::Reset();
         TestSeams::ScriptAnswer(fw::MsgBoxYes);
@@ -209,7 +215,8 @@ TEST_F(CsvTest, AnUncreatableFileSaysSoAndLeavesNoFileBehind) {
         click("ExportCSVButton");
         const QStringList messages = TestSeams::Messages();
         ASSERT_EQ(messages.size(), 2);
-        EXPECT_EQ(messages[1], QStringLiteral("The file could not be created!"));
+        EXPECT_EQ(messages[1],
+                  QStringLiteral("The file could not be created!") + EOL + qt_error_string(reason));
     }
     EXPECT_FALSE(QFile::exists(path("missing-folder")));
     EXPECT_TRUE(QFileInfo(path("taken.csv")).isDir());
@@ -231,7 +238,8 @@ TEST_F(CsvTest, AnExportThatFailsPartWayKeepsTheOldFileAndLeavesNoPartialOne) {
     }
     const QStringList messages = TestSeams::Messages();
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1], QStringLiteral("The file could not be created!"));
+    EXPECT_EQ(messages[1],
+              QStringLiteral("The file could not be created!") + EOL + qt_error_string(EFBIG));
     EXPECT_EQ(readBytes(path("out.csv")), old);
     EXPECT_EQ(home().entryList(QDir::Files | QDir::Hidden), filesBefore);
 }
@@ -418,9 +426,11 @@ TEST_F(CsvTest, AFileWithoutEntriesOrThatCannotBeReadChangesNothing) {
     const Case cases[] = {
         {path("empty.csv"), {}},
         {path("blank.csv"), {}},
-        {path("missing.csv"), QStringLiteral("Error Reading input file: missing.csv")},
+        {path("missing.csv"),
+         QStringLiteral("Error Reading input file: missing.csv") + EOL + qt_error_string(ENOENT)},
         {path("no-folder/x.csv"), QStringLiteral("Error Reading input file: x.csv")},
-        {path("folder.csv"), QStringLiteral("Error Reading input file: folder.csv")},
+        {path("folder.csv"),
+         QStringLiteral("Error Reading input file: folder.csv") + EOL + qt_error_string(EISDIR)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
