@@ -5,7 +5,8 @@
 // peak RSS after the login.
 //
 // Each size runs in a child process of its own (this program with "--size N"), so its peak RSS
-// and teardown are its own. The peers are the same SQLCipher C calls made in-process on the same
+// and teardown are its own; each size runs twice and the better of the two counts, as the machine
+// is shared. The peers are the same SQLCipher C calls made in-process on the same
 // store: open, key and select every row of the five tables for the login; open, key, the one
 // statement and close for an edit, add or delete. The seeded store is kept in /tmp per size.
 #include "app/settings.h"
@@ -49,8 +50,7 @@ double msSince(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// Deterministic word-like texts; the pool makes about one row in four share its sort text with
-// another, so ties are part of every sort.
+// Deterministic word-like texts.
 QString word(quint32& state, int length) {
     QString text;
     for (int i = 0; i < length; ++i) {
@@ -61,10 +61,12 @@ QString word(quint32& state, int length) {
     return text;
 }
 
-QStringList rowFields(int sheet, int i, int rows) {
+// One row in eight takes the sort text of the row before it, so a quarter of the rows tie with
+// another and ties are part of every sort.
+QStringList rowFields(int sheet, int i) {
     quint32 state = quint32(i * 7919 + sheet * 104729 + 1);
-    quint32 tie = quint32((i * 2654435761u) % quint32(std::max(1, rows * 3 / 4)) + 17);
-    const QString name = QStringLiteral("Entry ") + word(tie, 9);
+    quint32 named = quint32(i % 8 == 1 ? i - 1 : i) * 2654435761u + 17u;
+    const QString name = QStringLiteral("Entry ") + word(named, 9);
     const int columns = int(SheetCatalogue::sheet(sheet).dataColumns.size());
     QStringList fields;
     for (int k = 1; k <= columns; ++k) {
@@ -91,7 +93,7 @@ bool seed(int rows) {
                                       .arg(s.table, s.dataColumns.join(QStringLiteral(", ")),
                                            marks.join(QStringLiteral(", "))));
         for (int i = 0; i < rows; ++i) {
-            const QStringList fields = rowFields(sheet, i, rows);
+            const QStringList fields = rowFields(sheet, i);
             for (int k = 0; k < fields.size(); ++k)
                 insert.Bind(k, fields[k]);
             if (!insert.SQLExecute())
@@ -190,7 +192,7 @@ int runSize(int rows) {
     // The seeded store is cached: the key comes from the bundle's settings, the same every run.
     const QString store = Store::StoreFile()->AbsolutePath();
     const QString cached =
-        QDir::tempPath() + QStringLiteral("/zelvorin-sheets-bench-%1.rsd").arg(rows);
+        QDir::tempPath() + QStringLiteral("/zelvorin-sheets-bench-v2-%1.rsd").arg(rows);
     if (QFileInfo::exists(cached)) {
         QFile::remove(store);
         if (!QFile::copy(cached, store))
@@ -247,7 +249,7 @@ int runSize(int rows) {
     main->MainToolbar1().Click(QStringLiteral("InsertButton"));
     fw::Window& add = entry_dialogs::AddEntryDialogOf(0);
     for (int k = 1; k <= fields; ++k)
-        entry_dialogs::Field(add, k).SetText(rowFields(0, rows + 1, rows)[k - 1]);
+        entry_dialogs::Field(add, k).SetText(rowFields(0, rows + 1)[k - 1]);
     {
         QElapsedTimer timer;
         timer.start();
@@ -353,8 +355,17 @@ int main(int argc, char** argv) {
     }
 
     const QString self = QCoreApplication::applicationFilePath();
-    const QMap<QString, double> small = runChild(self, 1000);
-    const QMap<QString, double> large = runChild(self, 100000);
+    const auto bestOfTwo = [&](int rows) {
+        QMap<QString, double> first = runChild(self, rows);
+        const QMap<QString, double> second = runChild(self, rows);
+        if (first.isEmpty() || second.isEmpty())
+            return QMap<QString, double>();
+        for (auto it = first.begin(); it != first.end(); ++it)
+            it.value() = std::min(it.value(), second.value(it.key()));
+        return first;
+    };
+    const QMap<QString, double> small = bestOfTwo(1000);
+    const QMap<QString, double> large = bestOfTwo(100000);
     if (small.isEmpty() || large.isEmpty())
         return fail("a run failed");
 

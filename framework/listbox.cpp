@@ -61,12 +61,22 @@ public:
     }
     const QString& locale() const { return m_locale; }
 
-    KeyRef add(const QString& text) {
+    KeyRef add(QUtf8StringView utf8) {
         if (m_collator) {
-            m_collated.push_back(m_collator->sortKey(text));
+            m_collated.push_back(m_collator->sortKey(utf8.toString()));
             return {quint32(m_collated.size() - 1), 0};
         }
-        const QString folded = text.toCaseFolded();
+        // Plain ASCII, most texts, folds by lowering A to Z, with no string made on the way.
+        const char* bytes = utf8.data();
+        const qsizetype size = utf8.size();
+        if (std::all_of(bytes, bytes + size, [](char c) { return (c & 0x80) == 0; })) {
+            const KeyRef ref{quint32(m_folded.size()), quint32(size)};
+            for (qsizetype i = 0; i < size; ++i)
+                m_folded.push_back(char16_t(
+                    bytes[i] >= 'A' && bytes[i] <= 'Z' ? bytes[i] + ('a' - 'A') : bytes[i]));
+            return ref;
+        }
+        const QString folded = utf8.toString().toCaseFolded();
         const KeyRef ref{quint32(m_folded.size()), quint32(folded.size())};
         m_folded.append(reinterpret_cast<const char16_t*>(folded.utf16()), size_t(folded.size()));
         return ref;
@@ -256,7 +266,7 @@ public:
         KeyStore& store = keys[slot];
         for (size_t r = first; r < last; ++r)
             if (rows[r].keys[slot].stale())
-                rows[r].keys[slot] = store.add(cellText(rows[r], store.column));
+                rows[r].keys[slot] = store.add(cell(rows[r], store.column));
     }
     // Whether the ordered rows still have the keys of the order's first `count` columns.
     bool orderedKeysFresh(size_t count) const {
@@ -287,6 +297,41 @@ public:
         });
     }
 
+    // Stable-sorts rows [first, last): runs of equal texts are mostly short, and sorting a short
+    // one by insertion needs no buffer.
+    void stableSortRun(size_t first, size_t last, const Compare& compare) {
+        const auto begin = rows.begin() + std::ptrdiff_t(first);
+        const auto end = rows.begin() + std::ptrdiff_t(last);
+        const auto less = [&](const ListRow& x, const ListRow& y) { return compare.less(x, y); };
+        if (last - first > 16) {
+            std::stable_sort(begin, end, less);
+            return;
+        }
+        for (auto it = begin + 1; it < end; ++it) {
+            const ListRow row = *it;
+            auto hole = it;
+            for (; hole > begin && less(row, *(hole - 1)); --hole)
+                *hole = *(hole - 1);
+            *hole = row;
+        }
+    }
+
+    // Merges rows [from, end) into rows [0, from), which are in order, keeping the order of equal
+    // rows (those before `from` first). A few rows are each put in place by a binary search.
+    void mergeTail(size_t from, const Compare& compare) {
+        const auto less = [&](const ListRow& x, const ListRow& y) { return compare.less(x, y); };
+        const auto begin = rows.begin();
+        if (rows.size() - from > 16) {
+            std::stable_sort(begin + std::ptrdiff_t(from), rows.end(), less);
+            std::inplace_merge(begin, begin + std::ptrdiff_t(from), rows.end(), less);
+            return;
+        }
+        for (size_t r = from; r < rows.size(); ++r) {
+            const auto at = begin + std::ptrdiff_t(r);
+            std::rotate(std::upper_bound(begin, at, *at, less), at, at + 1);
+        }
+    }
+
     // A stable sort by `spec` (one or two columns, the first deciding first): what stable sorts
     // by the last column, then by the first, would give. Work already done is reused: rows added
     // since the last sort of the same columns are merged in, and a sort whose first column is the
@@ -302,24 +347,15 @@ public:
             const int b = two ? slotOf(spec[1]) : a;
             makeKeys(a, ordered, n);
             makeKeys(b, ordered, n);
-            const Compare compare =
-                two ? comparer({a, b}, descending, false) : comparer({a}, descending, false);
-            const auto less = [&](const ListRow& x, const ListRow& y) {
-                return compare.less(x, y);
-            };
-            std::stable_sort(rows.begin() + std::ptrdiff_t(ordered), rows.end(), less);
-            std::inplace_merge(rows.begin(), rows.begin() + std::ptrdiff_t(ordered), rows.end(),
-                               less);
+            mergeTail(ordered,
+                      two ? comparer({a, b}, descending, false) : comparer({a}, descending, false));
             order.byAge = order.byAge && order.spec.size() == spec.size();
         } else if (two && startsWith(spec, descending, 1) && orderedKeysFresh(1)) {
             const int a = slotOf(spec[0]);
             const int b = slotFor(spec[1], a);
             makeKeys(a, ordered, n);
             const Compare first = comparer({a}, descending, false);
-            const auto less = [&](const ListRow& x, const ListRow& y) { return first.less(x, y); };
-            std::stable_sort(rows.begin() + std::ptrdiff_t(ordered), rows.end(), less);
-            std::inplace_merge(rows.begin(), rows.begin() + std::ptrdiff_t(ordered), rows.end(),
-                               less);
+            mergeTail(ordered, first);
             const std::vector<bool> second{descending[1]};
             const Compare then = comparer({b}, second, false);
             for (size_t i = 0; i < n;) {
@@ -328,9 +364,7 @@ public:
                     ++j;
                 if (j - i > 1) {
                     makeKeys(b, i, j);
-                    std::stable_sort(
-                        rows.begin() + std::ptrdiff_t(i), rows.begin() + std::ptrdiff_t(j),
-                        [&](const ListRow& x, const ListRow& y) { return then.less(x, y); });
+                    stableSortRun(i, j, then);
                 }
                 i = j;
             }
@@ -371,15 +405,19 @@ public:
             const int a = slotOf(column);
             const Compare byText = comparer({a}, directions, false);
             const Compare aged = comparer({a}, directions, true);
+            // The rows changed since are taken out; those added since are already at the end.
             std::vector<ListRow> moved;
             size_t kept = 0;
-            for (size_t r = 0; r < n; ++r) {
-                if (r >= order.ordered || rows[r].keys[a].stale())
+            for (size_t r = 0; r < order.ordered; ++r) {
+                if (rows[r].keys[a].stale())
                     moved.push_back(rows[r]);
-                else
+                else if (!moved.empty())
                     rows[kept++] = rows[r];
+                else
+                    ++kept;
             }
-            rows.resize(kept);
+            rows.erase(rows.begin() + std::ptrdiff_t(kept),
+                       rows.begin() + std::ptrdiff_t(order.ordered));
             if (order.spec.size() > 1)
                 for (size_t i = 0; i < kept;) {
                     size_t j = i + 1;
@@ -389,13 +427,9 @@ public:
                               [](const ListRow& x, const ListRow& y) { return x.id < y.id; });
                     i = j;
                 }
-            for (ListRow& row : moved)
-                if (row.keys[a].stale())
-                    row.keys[a] = keys[a].add(cellText(row, column));
-            const auto less = [&](const ListRow& x, const ListRow& y) { return aged.less(x, y); };
-            std::sort(moved.begin(), moved.end(), less);
             rows.insert(rows.end(), moved.begin(), moved.end());
-            std::inplace_merge(rows.begin(), rows.begin() + std::ptrdiff_t(kept), rows.end(), less);
+            makeKeys(a, kept, n);
+            mergeTail(kept, aged);
         } else {
             const int a = slotFor(column);
             makeKeys(a, 0, n);

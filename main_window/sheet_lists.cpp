@@ -65,7 +65,13 @@ void DazadizuDed::ReloadSheetList(int sheet) {
 void DazadizuDed::ShowUpdatedRow(int sheet, qint64 key, const QStringList& values,
                                  bool oneRowChanged) {
     fw::Listbox& list = SheetList(sheet);
-    const int row = oneRowChanged ? list.FindRow(0, QString::number(key)) : -1;
+    // The row handed to the edit dialog is, as a rule, still the selected one.
+    const QString keyText = QString::number(key);
+    int row = list.ListIndex();
+    if (row < 0 || list.Cell(row, 0) != keyText)
+        row = list.FindRow(0, keyText);
+    if (!oneRowChanged)
+        row = -1;
     if (row < 0) {
         ReloadSheetList(sheet);
         return;
