@@ -6,8 +6,11 @@
 #include "app/store.h"
 #include "framework/seams.h"
 #include "support/fixture.h"
+#include "support/statement_refusal.h"
 
 #include <QFile>
+#include <cstring>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -72,6 +75,38 @@ TEST_F(StoreTest, FirstRunCreatesSixTablesAndTheHashedDefaultPassword) {
     wrongKey.SetDatabaseFile(*Store::StoreFile());
     wrongKey.SetEncryptionKey(QStringLiteral("notthekeyatallxxxxxxx"));
     EXPECT_FALSE(wrongKey.Connect());
+}
+
+// Whichever step of the creation the engine refuses, nothing of it is left, so the next start
+// tries again from the beginning.
+TEST_F(StoreTest, ACreationRefusedAtAnyStepLeavesNothingBehind) {
+    const struct {
+        const char* what;
+        int action;
+        const char* argument;
+    } cases[] = {
+        {"a sheet's table", SQLITE_CREATE_TABLE, "bank"},
+        {"the master-password row", SQLITE_INSERT, "pass"},
+        {"the commit", SQLITE_TRANSACTION, "COMMIT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const zt::StatementRefusal refusal([&c](int action, const char* argument) {
+                return action == c.action && argument && std::strcmp(argument, c.argument) == 0;
+            });
+            EXPECT_FALSE(Store::CreateOnFirstRun());
+        }
+        EXPECT_FALSE(QFile::exists(folderPath()));
+        EXPECT_FALSE(Module1::Db);
+    }
+    ASSERT_TRUE(Store::CreateOnFirstRun());
+    Module1::Db->Close();
+    EXPECT_TRUE(VerifyMasterPassword(QStringLiteral("9306"),
+                                     openStore()
+                                         ->SQLSelect(QStringLiteral("SELECT mainpwd FROM pass"))
+                                         .Field(QStringLiteral("mainpwd"))
+                                         .StringValue()));
 }
 
 TEST_F(StoreTest, LaterRunsCreateNothingWhateverTheFolderHolds) {
