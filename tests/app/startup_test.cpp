@@ -7,6 +7,7 @@
 #include "framework/seams.h"
 #include "support/file_size_limit.h"
 #include "support/fixture.h"
+#include "support/statement_refusal.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -128,23 +129,15 @@ TEST_F(StartUpTest, ARunHoldsTheInstanceLockUntilItEnds) {
     EXPECT_TRUE(secondRun.tryLock(0));
 }
 
-int refuseBankTable(void*, int action, const char* table, const char*, const char*, const char*) {
-    return action == SQLITE_CREATE_TABLE && table && QByteArray(table) == "bank" ? SQLITE_DENY
-                                                                                 : SQLITE_OK;
-}
-int installRefusal(sqlite3* db, char**, const void*) {
-    sqlite3_set_authorizer(db, refuseBankTable, nullptr);
-    return SQLITE_OK;
-}
-
 TEST_F(StartUpTest, AFailedStoreCreationIsReportedAndTriedAgainNextStart) {
-    // SQLite takes the entry point as void(*)(void) and calls it with its real signature.
-    auto entry = reinterpret_cast<void (*)()>(installRefusal);
-    ASSERT_EQ(sqlite3_auto_extension(entry), SQLITE_OK);
     {
+        std::optional<zt::StatementRefusal> refusal;
+        refusal.emplace([](int action, const char* table) {
+            return action == SQLITE_CREATE_TABLE && table && QByteArray(table) == "bank";
+        });
         auto app = StartUp();
         app->Start();
-        sqlite3_cancel_auto_extension(entry);
+        refusal.reset();
         // The program ends after that one alert: no login window, no advice to restore.
         EXPECT_EQ(TestSeams::Messages(), QStringList{"Error - Unable To Create Database"});
         EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
