@@ -220,6 +220,10 @@ void Window::build() {
     m_width = Width();
     m_height = Height();
     detail::guarded([this] { CreateControls(); });
+    // A toolbar made with the controls sits above the content area: the window grows by its
+    // height, so the content area keeps the size Layout gave it.
+    if (m_toolbar)
+        applySize();
     detail::guarded([this] { AddMenuHandlers(); });
     Application* app = Application::Current();
     if (app && app->OpenPending())
@@ -342,7 +346,14 @@ int Window::Width() const {
 }
 
 int Window::Height() const {
-    return m_widget->height();
+    return m_widget->height() - chromeHeight();
+}
+
+int Window::chromeHeight() const {
+    // The main-window layout places the menu bar and the toolbar lazily; place them now.
+    if (QLayout* layout = m_widget->layout())
+        layout->activate();
+    return contentWidget()->y();
 }
 
 void Window::ApplyProperties(const WindowProperties& p) {
@@ -431,12 +442,13 @@ void Window::applySize() {
     const int minH = std::min(m_minHeight, m_maxHeight), maxH = std::max(m_minHeight, m_maxHeight);
     m_width = std::clamp(m_width, minW, maxW);
     m_height = std::clamp(m_height, minH, maxH);
+    const int chrome = chromeHeight();
     if (m_resizeable) {
-        m_widget->setMinimumSize(minW, minH);
-        m_widget->setMaximumSize(maxW, maxH);
-        m_widget->resize(m_width, m_height);
+        m_widget->setMinimumSize(minW, minH + chrome);
+        m_widget->setMaximumSize(maxW, maxH + chrome);
+        m_widget->resize(m_width, m_height + chrome);
     } else {
-        m_widget->setFixedSize(m_width, m_height);
+        m_widget->setFixedSize(m_width, m_height + chrome);
     }
 }
 
@@ -512,8 +524,13 @@ void Window::SetBackColor(unsigned rgb) {
 }
 
 void Window::SetMenuBar(MenuBar* bar) {
+    const int width = Width();
+    const int height = Height();
     detail::attachMenuBar(*this, bar);
     m_menuBar = bar;
+    m_width = width;
+    m_height = height;
+    applySize();
 }
 
 void Window::AddMenuHandler(const QString& itemName, std::function<bool()> handler) {

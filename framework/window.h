@@ -41,9 +41,11 @@
 // Placement (SetPlacement): 0 = where the platform puts a new window (a dialog over its owner); 2 =
 // centred on the main screen unless the window's Open placed it.
 //
-// Sizes: Width/Height are the window's inner size (menu bar and toolbar included). Set sizes are
-// clamped to the minimum and maximum size. A window that is not resizable keeps exactly the set
-// size. Top/Left place the inner area on the screen.
+// Sizes: Width/Height, and the minimum and maximum size, measure the content area: the part of the
+// window below its menu bar and toolbar, in which the controls are placed. The window on screen
+// is taller by its menu bar and toolbar; attaching either keeps the content area's size. Set
+// sizes are clamped to the minimum and maximum size. A window that is not resizable keeps exactly
+// the set size. Top/Left place the window's inner area (menu bar included) on the screen.
 //
 // Keys: Return and Enter press the window's default push button when it is enabled and shown (and
 // do nothing otherwise); Escape presses the cancel button likewise.
@@ -191,6 +193,8 @@ public:
     void anchorReference(int& width, int& height) const;
     void refreshControls();
     void setToolbar(Toolbar* toolbar);
+    // Height of what the window shows above its content area (menu bar, toolbar).
+    int chromeHeight() const;
     void build();
     void open();
     quint64 frontStamp() const { return m_frontStamp; }

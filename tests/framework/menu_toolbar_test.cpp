@@ -213,23 +213,27 @@ TEST_F(MenuToolbarTest, AToolbarHandlerMayCloseItsOwnWindowAndGoOn) {
     EXPECT_TRUE(widget.isNull());
 }
 
+// The window's size is its content area's: the menu bar and the toolbar come on top of it, so
+// controls sit where the layout puts them and anchored ones follow the content's edges.
 TEST_F(MenuToolbarTest, AnchoredControlsFollowTheEdgesTheyAreLockedTo) {
     MainLike& w = MainLike::instance();
     fw::TestSeams::ProcessEvents();
-    // Menu bar and toolbar take room from the content; anchored controls give it up.
     const QWidget* content = w.contentWidget();
-    const int lost = 300 - content->height();
-    EXPECT_GT(lost, 0);
-    EXPECT_EQ(w.Anchored().Height(), 200 - lost);
-    EXPECT_EQ(w.Corner().Top(), 270 - lost);
+    EXPECT_EQ(content->size(), QSize(400, 300));
+    EXPECT_GT(content->y(), 0); // below the menu bar and the toolbar
+    EXPECT_EQ(w.widget()->height(), content->y() + 300);
+    EXPECT_EQ(w.Height(), 300);
+    EXPECT_EQ(w.Anchored().Height(), 200);
+    EXPECT_EQ(w.Corner().Top(), 270);
 
     w.SetWidth(600);
     w.SetHeight(500);
     fw::TestSeams::ProcessEvents();
+    EXPECT_EQ(content->size(), QSize(600, 500));
     EXPECT_EQ(w.Anchored().Width(), 580);
-    EXPECT_EQ(w.Anchored().Height(), 400 - lost);
+    EXPECT_EQ(w.Anchored().Height(), 400);
     EXPECT_EQ(w.Anchored().Left(), 10);
-    EXPECT_EQ(w.Corner().Top(), 470 - lost);
+    EXPECT_EQ(w.Corner().Top(), 470);
     EXPECT_EQ(w.Corner().Left(), 10);
     EXPECT_EQ(w.Corner().Width(), 100);
 }
@@ -240,8 +244,9 @@ TEST_F(MenuToolbarTest, AnyWindowRendersToAPngFile) {
     const QString path = dir.filePath("main.png");
     ASSERT_TRUE(w.SaveAsPng(path));
     const QImage image(path);
+    // The whole window: menu bar and toolbar above the 400 x 300 content area.
     EXPECT_EQ(image.width(), 400);
-    EXPECT_EQ(image.height(), 300);
+    EXPECT_EQ(image.height(), w.contentWidget()->y() + 300);
 }
 
 TEST_F(MenuToolbarTest, AppendingAMissingItemIsTheNilObjectError) {

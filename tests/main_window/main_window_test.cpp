@@ -14,6 +14,7 @@
 #include "support/store_rows.h"
 
 #include <QFile>
+#include <QRect>
 #include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
@@ -234,6 +235,59 @@ TEST_F(MainWindowTest, SizesFromThePreferencesAreKeptInsideTheWindowsAndSlidersL
         EXPECT_EQ(main().Label2().Text(), QString::number(c.slider));
         endProgram();
     }
+}
+
+// The window's size is its content area below the toolbar, where the controls are laid out:
+// at 1024 x 600 they sit exactly where the layout puts them, after a resize the anchored ones
+// follow the edges they keep, and the size the prefs keep is that content size.
+TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThemAndTheSizeIsKeptAcrossRuns) {
+    firstRunThenEnd();
+    QStringList prefs = prefsLines();
+    prefs[1] = QStringLiteral("1024");
+    prefs[2] = QStringLiteral("600");
+    writePrefs(prefs);
+    const struct {
+        const char* name;
+        QRect designed; // at 1024 x 600
+        QRect resized;  // at 1200 x 700
+    } places[] = {
+        {"TabPanel1", {20, -1, 984, 549}, {20, -1, 1160, 649}},
+        {"Listbox1", {30, 38, 964, 496}, {30, 38, 1140, 596}},
+        {"Listbox3", {30, 38, 964, 496}, {30, 38, 1140, 596}},
+        {"Label1", {30, 560, 73, 20}, {30, 660, 73, 20}},
+        {"Slider1", {106, 559, 131, 23}, {106, 659, 131, 23}},
+        {"Label2", {247, 559, 28, 20}, {247, 659, 28, 20}},
+    };
+    const auto expectLayout = [&](bool resized) {
+        const QSize size = resized ? QSize(1200, 700) : QSize(1024, 600);
+        const QWidget* content = main().contentWidget();
+        EXPECT_EQ(content->size(), size);
+        EXPECT_EQ(QSize(main().Width(), main().Height()), size);
+        // The menu bar and the toolbar come on top of the content area.
+        const QWidget* toolbar = main().MainToolbar1().widget();
+        EXPECT_EQ(content->y(), toolbar->geometry().bottom() + 1);
+        EXPECT_EQ(main().widget()->height(), content->y() + size.height());
+        for (const auto& p : places) {
+            SCOPED_TRACE(p.name);
+            const fw::Control* control = main().FindControl(QString::fromLatin1(p.name));
+            ASSERT_TRUE(control);
+            EXPECT_EQ(control->widget()->parentWidget(), content);
+            EXPECT_EQ(control->widget()->geometry(), resized ? p.resized : p.designed);
+        }
+    };
+
+    startAndLogin();
+    expectLayout(false);
+
+    // The user drags the window 176 wider and 100 taller.
+    main().widget()->resize(main().widget()->width() + 176, main().widget()->height() + 100);
+    TestSeams::ProcessEvents();
+    expectLayout(true);
+
+    endProgram();
+    EXPECT_EQ(prefsLines().mid(1, 2), (QStringList{"1200", "700"}));
+    startAndLogin();
+    expectLayout(true);
 }
 
 TEST_F(MainWindowTest, OpensCentredOnTheScreenTwentyPointsLow) {

@@ -1,4 +1,5 @@
 // The login window at start-up, and the main window after a login with a few entries per sheet.
+#include "app/module1.h"
 #include "app/sheet_catalogue.h"
 #include "app/startup.h"
 #include "app/store.h"
@@ -74,6 +75,9 @@ ZELVORIN_SCREENSHOT(main_window) {
                    {"ZZ99-YY88", "Jane Doe", "Budget Planner", "planner.example"}});
     insertRows(4, {{"Library card", "No. 4471", "Main branch", "2580"},
                    {"Gym locker", "Locker 12", "North hall", "0412"}});
+    // The main window at the size of its layout.
+    Module1::PrefsMainWindowWidth = 1024;
+    Module1::PrefsMainWindowHeight = 600;
     LoginForm::instance().TextField2().SetText(QStringLiteral("9306"));
     LoginForm::instance().PushButton1_Action();
     QApplication::processEvents();
