@@ -572,6 +572,36 @@ TEST_F(CsvTest, AFailingStatementRollsTheWholeImportBackWithOneAlert) {
     }
 }
 
+// The import widens the store connection's page cache for its one transaction; the connection
+// outlives the import, so whether the import succeeds or fails it must not keep that memory.
+TEST_F(CsvTest, AnImportLeavesTheStoreConnectionWithItsUsualCache) {
+    seedAndLogin();
+    const auto cacheSize = [] {
+        EXPECT_TRUE(Module1::Db->Connect());
+        const QString size = Module1::Db->SQLSelect(QStringLiteral("PRAGMA cache_size"))
+                                 .Field(QStringLiteral("cache_size"))
+                                 .StringValue();
+        Module1::Db->Close();
+        return size;
+    };
+    const QString usual = cacheSize();
+    ASSERT_FALSE(usual.isEmpty());
+    writeBytes(path("in.csv"), "a,b,c,d\nboom,b,c,d\n");
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused);
+        if (refused)
+            storeExecute({QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON web WHEN "
+                                         "NEW.web_name = 'boom' BEGIN SELECT RAISE(ABORT, 'no'); "
+                                         "END")});
+        TestSeams::Reset();
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        TestSeams::ScriptFileDialog(path("in.csv"));
+        click("ImportCSVButton");
+        EXPECT_EQ(TestSeams::Messages().size(), refused ? 2 : 1);
+        EXPECT_EQ(cacheSize(), usual);
+    }
+}
+
 TEST_F(CsvTest, AStoreThatDoesNotOpenIsReportedAndNothingIsWritten) {
     seedAndLogin();
     writeBytes(path("in.csv"), "a,b,c,d\n");
