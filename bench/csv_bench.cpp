@@ -178,8 +178,13 @@ int main(int argc, char** argv) {
     starting.start();
     while (!LoginForm::isOpen() && starting.elapsed() < 10000)
         fw::TestSeams::ProcessEvents();
-    if (!LoginForm::isOpen())
+    if (!LoginForm::isOpen()) {
+        for (const QString& m : fw::TestSeams::Messages())
+            std::fprintf(stderr, "msg: %s\n", qPrintable(m));
+        for (int q : fw::TestSeams::QuitCodes())
+            std::fprintf(stderr, "quit: %d\n", q);
         return fail("no login window");
+    }
     LoginForm::instance().Close();
     fw::TestSeams::ProcessEvents();
     if (!seedWebTable())
