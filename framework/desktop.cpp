@@ -17,10 +17,17 @@ QString Clipboard::Text() const {
 
 void Clipboard::SetText(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (text.isEmpty())
-        clipboard->clear();
-    else
+    if (!text.isEmpty()) {
         clipboard->setText(text);
+        return;
+    }
+    clipboard->clear();
+    // A password selected in a field sits in the primary selection too, where the platform has
+    // one, and a middle click would paste it long after the clipboard was emptied.
+    if (TestSeams::Installed())
+        TestSeams::SetPrimarySelection(QString());
+    else if (clipboard->supportsSelection())
+        clipboard->clear(QClipboard::Selection);
 }
 
 void Clipboard::SetSecretText(const QString& text) {

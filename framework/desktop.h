@@ -3,7 +3,8 @@
 // The desktop around the program: clipboard, screens, the web browser.
 //
 // Clipboard    Clipboard().SetText(s) puts text on the system clipboard; SetText("") empties the
-//              clipboard's text. Text() reads it back. SetSecretText(s) puts a secret there: the
+//              clipboard's text, and the primary selection where the platform has one (X11).
+//              Text() reads the clipboard back. SetSecretText(s) puts a secret there: the
 //              same text, marked with the password managers' hint (x-kde-passwordManagerHint:
 //              secret) so clipboard history tools do not keep it.
 // Screen       Screen(0) is the main screen; Width() and Height() are its full size. Tests set the

@@ -23,6 +23,7 @@ struct SeamState {
     int screenWidth = 1440;
     int screenHeight = 900;
     qint64 now = 0;
+    QString primarySelection;
 };
 
 SeamState& state() {
@@ -51,6 +52,7 @@ void TestSeams::Reset() {
     s.sounds.clear();
     s.uncaught.clear();
     s.problems.clear();
+    s.primarySelection.clear();
 }
 
 void TestSeams::ScriptAnswer(int code) {
@@ -90,6 +92,14 @@ QList<int> TestSeams::QuitCodes() {
 
 QStringList TestSeams::SoundPlays() {
     return state().sounds;
+}
+
+void TestSeams::SetPrimarySelection(const QString& text) {
+    state().primarySelection = text;
+}
+
+QString TestSeams::PrimarySelection() {
+    return state().primarySelection;
 }
 
 void TestSeams::SetScreenSize(int width, int height) {

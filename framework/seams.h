@@ -18,6 +18,9 @@
 //                   events run as in production); the test process keeps running.
 //   Sound           Play is recorded in SoundPlays() (the file's path); nothing is played.
 //   Screen          Screen(0) reports SetScreenSize's size (1440×900 until set).
+//   Selection       The platform's primary selection (X11: whatever text was last selected, pasted
+//                   with the middle button) is simulated, as the offscreen platform has none:
+//                   SetPrimarySelection(text) puts text there, PrimarySelection() reads it.
 //   Timers          Never fire by themselves. AdvanceClock(ms) moves a virtual clock and delivers
 //                   every Action that falls due, in time order (a repeating timer fires once per
 //                   period passed); FireTimer(timer) delivers one Action of an armed timer now.
@@ -81,6 +84,9 @@ public:
     static QStringList OpenedUrls();
     static QList<int> QuitCodes();
     static QStringList SoundPlays();
+
+    static void SetPrimarySelection(const QString& text);
+    static QString PrimarySelection();
 
     static void SetScreenSize(int width, int height);
 

@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -408,6 +409,36 @@ TEST_F(MainWindowTest, QuitEmptiesTheClipboardWritesThePrefsAndEndsWithCodeZero)
     EXPECT_EQ(prefsLines(), (QStringList{"1", "1200", "700", "Other", "Info 1", "Info 2", "Info 3",
                                          "Info 4", "19"}));
     EXPECT_EQ(Module1::PrefsSheet5Name, QStringLiteral("Other"));
+}
+
+// A password selected in a field also sits in the X11 primary selection, which a middle click
+// pastes: every way out of the main window and the program empties it with the clipboard.
+TEST_F(MainWindowTest, LockScreenAndEveryQuitEmptyThePrimarySelectionToo) {
+    const struct {
+        const char* how;
+        bool loggedIn;
+        std::function<void()> leave;
+    } cases[] = {
+        {"Lock Screen", true, [this] { click("LockScreenButton"); }},
+        {"the toolbar's Quit", true, [this] { click("QuitButton"); }},
+        {"File > Quit", true, [this] { choose("FileQuit"); }},
+        {"the login window's Quit", false,
+         [] {
+             LoginForm::instance().PushButton2().Push();
+             TestSeams::ProcessEvents();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (c.loggedIn)
+            startAndLogin();
+        else
+            startProgram();
+        TestSeams::SetPrimarySelection(QStringLiteral("a selected password"));
+        c.leave();
+        EXPECT_TRUE(TestSeams::PrimarySelection().isEmpty());
+        endProgram();
+    }
 }
 
 TEST_F(MainWindowTest, TheFrameworksQuitAlsoClosesTheMainWindowProperly) {
