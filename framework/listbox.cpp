@@ -29,17 +29,21 @@ bool IsContextualClick() {
 
 namespace detail {
 
-// Where one row's sort key for one column lies in its KeyStore; `length` kStale: not made yet.
+// Where one row's sort key for one column lies; `length` kStale: not made yet. With kInRow set,
+// `at` is where the cell itself lies in its row's block: a plain ASCII text is its own key,
+// lowered as it is compared, so it takes no room of its own.
 struct KeyRef {
     static constexpr quint32 kStale = 0xffffffffu;
+    static constexpr quint32 kInRow = 0x80000000u;
     quint32 at = 0;
     quint32 length = kStale;
     bool stale() const { return length == kStale; }
 };
 
 // Sort keys of one column for every row, made once per row and kept until the row's text in that
-// column changes. In the C locale a key is the case-folded text (compared by UTF-16 code units),
-// all of them in one buffer; with a language it is the collator's key.
+// column changes. In the C locale a key is the case-folded text, compared by UTF-16 code units:
+// the cell itself when it is plain ASCII, else the folded text in one buffer for all rows. With
+// a language it is the collator's key.
 class KeyStore {
 public:
     int column = -1;
@@ -61,37 +65,46 @@ public:
     }
     const QString& locale() const { return m_locale; }
 
-    KeyRef add(QUtf8StringView utf8) {
+    // The key of `cell`, which lies `inRow` bytes into its row's block.
+    KeyRef add(QUtf8StringView cell, quint64 inRow) {
         if (m_collator) {
-            m_collated.push_back(m_collator->sortKey(utf8.toString()));
+            m_collated.push_back(m_collator->sortKey(cell.toString()));
             return {quint32(m_collated.size() - 1), 0};
         }
-        // Plain ASCII, most texts, folds by lowering A to Z, with no string made on the way.
-        const char* bytes = utf8.data();
-        const qsizetype size = utf8.size();
-        if (std::all_of(bytes, bytes + size, [](char c) { return (c & 0x80) == 0; })) {
-            const KeyRef ref{quint32(m_folded.size()), quint32(size)};
-            for (qsizetype i = 0; i < size; ++i)
-                m_folded.push_back(char16_t(
-                    bytes[i] >= 'A' && bytes[i] <= 'Z' ? bytes[i] + ('a' - 'A') : bytes[i]));
-            return ref;
-        }
-        const QString folded = utf8.toString().toCaseFolded();
+        const char* bytes = cell.data();
+        const qsizetype size = cell.size();
+        if (inRow < KeyRef::kInRow && quint64(size) < KeyRef::kStale &&
+            std::all_of(bytes, bytes + size, [](char c) { return (c & 0x80) == 0; }))
+            return {quint32(inRow) | KeyRef::kInRow, quint32(size)};
+        const QString folded = cell.toString().toCaseFolded();
         const KeyRef ref{quint32(m_folded.size()), quint32(folded.size())};
         m_folded.append(reinterpret_cast<const char16_t*>(folded.utf16()), size_t(folded.size()));
         return ref;
     }
 
-    int compare(KeyRef a, KeyRef b) const {
+    // Compares the keys of two rows whose blocks start at `rowA` and `rowB`.
+    int compare(const char* rowA, KeyRef a, const char* rowB, KeyRef b) const {
         if (m_collator)
             return m_collated[a.at].compare(m_collated[b.at]);
-        const std::u16string_view x(m_folded.data() + a.at, a.length);
-        const std::u16string_view y(m_folded.data() + b.at, b.length);
-        const int c = x.compare(y);
-        return c < 0 ? -1 : c > 0 ? 1 : 0;
+        const bool asciiA = a.at & KeyRef::kInRow;
+        const bool asciiB = b.at & KeyRef::kInRow;
+        const char* bytesA = rowA + (a.at & ~KeyRef::kInRow);
+        const char* bytesB = rowB + (b.at & ~KeyRef::kInRow);
+        const char16_t* unitsA = m_folded.data() + a.at;
+        const char16_t* unitsB = m_folded.data() + b.at;
+        const quint32 common = std::min(a.length, b.length);
+        for (quint32 i = 0; i < common; ++i) {
+            const char16_t x = asciiA ? lowered(bytesA[i]) : unitsA[i];
+            const char16_t y = asciiB ? lowered(bytesB[i]) : unitsB[i];
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        return a.length < b.length ? -1 : a.length > b.length ? 1 : 0;
     }
 
 private:
+    static char16_t lowered(char c) { return char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
+
     QString m_locale;
     std::optional<QCollator> m_collator;
     std::u16string m_folded;
@@ -107,7 +120,7 @@ struct ListRow {
 };
 
 // The rows live here, compactly: the cells of all rows are UTF-8 in one buffer, each row a block
-// of `columns` 32-bit lengths followed by its cells; a row itself is a fixed-size record, so
+// of `columns` lengths followed by its cells; a row itself is a fixed-size record, so
 // sorting and removing move records, never texts. A changed row is written anew at the end and
 // its old block counted as waste, which a compaction gives back once it outweighs the rest.
 //
@@ -139,30 +152,48 @@ public:
 
     // --- cells
 
-    quint64 blockSize(quint64 at) const {
-        quint64 size = quint64(columns) * 4;
-        for (int c = 0; c < columns; ++c)
-            size += lengthAt(at, c);
-        return size;
+    // A row's block: each cell's length in bytes as a varint (7 bits a byte, low bits first),
+    // then the cells.
+    static quint64 readLength(const char*& p) {
+        quint64 length = 0;
+        for (int shift = 0;; shift += 7) {
+            const auto byte = static_cast<unsigned char>(*p++);
+            length |= quint64(byte & 0x7f) << shift;
+            if (!(byte & 0x80))
+                return length;
+        }
     }
-    quint32 lengthAt(quint64 at, int column) const {
-        quint32 length;
-        std::memcpy(&length, text.data() + at + quint64(column) * 4, 4);
-        return length;
+    quint64 blockSize(quint64 at) const {
+        const char* p = text.data() + at;
+        quint64 cells = 0;
+        for (int c = 0; c < columns; ++c)
+            cells += readLength(p);
+        return quint64(p - (text.data() + at)) + cells;
     }
     QUtf8StringView cell(const ListRow& row, int column) const {
-        quint64 offset = row.at + quint64(columns) * 4;
-        for (int c = 0; c < column; ++c)
-            offset += lengthAt(row.at, c);
-        return QUtf8StringView(text.data() + offset, qsizetype(lengthAt(row.at, column)));
+        const char* p = text.data() + row.at;
+        quint64 before = 0;
+        quint64 length = 0;
+        for (int c = 0; c < columns; ++c) {
+            const quint64 l = readLength(p);
+            if (c < column)
+                before += l;
+            else if (c == column)
+                length = l;
+        }
+        return QUtf8StringView(p + before, qsizetype(length));
     }
     QString cellText(const ListRow& row, int column) const { return cell(row, column).toString(); }
     // Appends a row's block; cells past `cells`' end are empty.
     template <class Cells> quint64 appendBlock(const Cells& cells, qsizetype count) {
         const quint64 at = text.size();
         for (int c = 0; c < columns; ++c) {
-            const quint32 length = c < count ? quint32(cells[c].size()) : 0;
-            text.append(reinterpret_cast<const char*>(&length), 4);
+            quint64 length = c < count ? quint64(cells[c].size()) : 0;
+            do {
+                const char byte = char((length & 0x7f) | (length > 0x7f ? 0x80 : 0));
+                text.push_back(byte);
+                length >>= 7;
+            } while (length);
         }
         for (int c = 0; c < columns && c < count; ++c)
             text.append(cells[c].data(), size_t(cells[c].size()));
@@ -179,9 +210,20 @@ public:
         const quint64 old = row.at;
         waste += blockSize(old);
         row.at = appendBlock(copies, qsizetype(copies.size()));
-        for (int slot = 0; slot < 2; ++slot)
-            if (keys[slot].column == column)
-                row.keys[slot] = {};
+        for (int slot = 0; slot < 2; ++slot) {
+            KeyRef& key = row.keys[slot];
+            if (keys[slot].column == column) {
+                key = {};
+            } else if (!key.stale() && (key.at & KeyRef::kInRow)) {
+                // A key that is the cell itself now lies where the new block has that cell.
+                const QUtf8StringView value = cell(row, keys[slot].column);
+                const quint64 inRow = quint64(value.data() - (text.data() + row.at));
+                if (inRow < KeyRef::kInRow)
+                    key.at = quint32(inRow) | KeyRef::kInRow;
+                else
+                    key = {};
+            }
+        }
         compactIfWasteful();
     }
     void compactIfWasteful() {
@@ -233,6 +275,7 @@ public:
     // Compares rows by the keys in `slots` (each in its direction), then — when `byId` — by the
     // order they were added in.
     struct Compare {
+        const char* text;
         const KeyStore* stores[2];
         int keySlot[2];
         bool descending[2];
@@ -240,7 +283,8 @@ public:
         bool byId;
         int operator()(const ListRow& a, const ListRow& b) const {
             for (int i = 0; i < count; ++i) {
-                const int c = stores[i]->compare(a.keys[keySlot[i]], b.keys[keySlot[i]]);
+                const int c = stores[i]->compare(text + a.at, a.keys[keySlot[i]], text + b.at,
+                                                 b.keys[keySlot[i]]);
                 if (c != 0)
                     return descending[i] ? -c : c;
             }
@@ -253,6 +297,7 @@ public:
     Compare comparer(std::initializer_list<int> slotList, const std::vector<bool>& descending,
                      bool byId) const {
         Compare compare{};
+        compare.text = text.data();
         for (int slot : slotList) {
             compare.stores[compare.count] = &keys[slot];
             compare.keySlot[compare.count] = slot;
@@ -265,8 +310,11 @@ public:
     void makeKeys(int slot, size_t first, size_t last) {
         KeyStore& store = keys[slot];
         for (size_t r = first; r < last; ++r)
-            if (rows[r].keys[slot].stale())
-                rows[r].keys[slot] = store.add(cell(rows[r], store.column));
+            if (rows[r].keys[slot].stale()) {
+                const QUtf8StringView value = cell(rows[r], store.column);
+                rows[r].keys[slot] =
+                    store.add(value, quint64(value.data() - (text.data() + rows[r].at)));
+            }
     }
     // Whether the ordered rows still have the keys of the order's first `count` columns.
     bool orderedKeysFresh(size_t count) const {
