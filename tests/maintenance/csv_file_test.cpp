@@ -54,6 +54,9 @@ TEST(CsvFile, ReadsQuotedAndPlainFieldsWithAnyLineEnd) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(CsvFile::ParseEntries(QString::fromUtf8(c.text)), c.entries) << c.text;
+    // Decoding usually drops the byte order mark; one that reaches the reader is skipped too.
+    EXPECT_EQ(CsvFile::ParseEntries(QChar(0xFEFF) + QStringLiteral("a,b\n")),
+              (Entries{{"a", "b"}}));
 }
 
 TEST(CsvFile, AFileThatIsNotUtf8TextOrLeavesAQuoteOpenIsRefusedAtItsLine) {
