@@ -244,6 +244,12 @@ TEST_F(WindowTest, SizesAreClampedToTheMinimumAndMaximum) {
     EXPECT_EQ(host.Height(), 200);
     host.SetWidth(5000);
     EXPECT_EQ(host.Width(), 800);
+    // A window the user cannot resize keeps to them too.
+    host.SetResizeable(false);
+    host.SetWidth(5000);
+    host.SetHeight(-5);
+    EXPECT_EQ(host.Width(), 800);
+    EXPECT_EQ(host.Height(), 200);
 }
 
 TEST_F(WindowTest, QuitClosesEveryOpenWindowFirstSoTheirCloseEventsRun) {
