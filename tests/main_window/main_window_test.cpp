@@ -11,6 +11,7 @@
 #include "main_window/menubar1.h"
 #include "main_window/program_session.h"
 #include "main_window/web_address.h"
+#include "support/statement_refusal.h"
 #include "support/store_rows.h"
 
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -539,6 +541,34 @@ TEST_F(MainWindowTest, ADamagedSheetTableShowsWhatCouldBeReadAndSaysSoOncePerRun
     main().ReloadSheetList(0);
     EXPECT_EQ(main().Listbox1().ListCount(), keys.size());
     EXPECT_EQ(TestSeams::Messages().size(), 1);
+}
+
+// Another program takes the store's lock between the list's connect and its read: the read stops
+// on the lock, which is no damage, so the list stays silent as it does when the store will not
+// connect, and shows the entries once the lock is gone.
+TEST_F(MainWindowTest, AListReadStoppedByALockHeldElsewhereIsNotCalledDamage) {
+    firstRunThenEnd();
+    seedFewEntries();
+    auto holder = Store::NewStoreObject();
+    ASSERT_TRUE(holder->Connect());
+    bool armed = true;
+    const zt::StatementRefusal lockOnFirstWebRead([&](int action, const char* what) {
+        if (armed && action == SQLITE_READ && what && QByteArray(what) == "web") {
+            armed = false;
+            holder->SQLExecute(QStringLiteral("BEGIN EXCLUSIVE"));
+        }
+        return false; // refuses nothing
+    });
+    fw::Database::SetBusyTimeout(20);
+    startAndLogin();
+    EXPECT_FALSE(armed);
+    EXPECT_TRUE(TestSeams::Messages().isEmpty()) << TestSeams::Messages().join(u'|').toStdString();
+    EXPECT_EQ(main().Listbox1().ListCount(), 0);
+
+    ASSERT_TRUE(holder->Rollback());
+    main().ReloadSheetList(0);
+    EXPECT_EQ(main().Listbox1().ListCount(), 3);
+    EXPECT_TRUE(TestSeams::Messages().isEmpty());
 }
 
 TEST_F(MainWindowTest, TenThousandEntriesPerSheetAllArriveSorted) {
