@@ -142,8 +142,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(home);
     QDir().mkpath(bundle + QStringLiteral("/bin"));
     QDir().mkpath(bundle + QStringLiteral("/Resources"));
-    const QString sourceResources =
-        QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../bundle/Resources"));
+    const QString sourceResources = QStringLiteral(ZELVORIN_SOURCE_DIR "/bundle/Resources");
     for (QDirIterator it(sourceResources, QDir::Files); it.hasNext();) {
         it.next();
         QFile::copy(it.filePath(), bundle + QStringLiteral("/Resources/") + it.fileName());
@@ -172,12 +171,7 @@ int main(int argc, char** argv) {
     if (!app)
         return fail("start-up failed");
     app->Start();
-    // The login window opens once the event loop has run the start; under load that can take
-    // more than one round.
-    QElapsedTimer starting;
-    starting.start();
-    while (!LoginForm::isOpen() && starting.elapsed() < 10000)
-        fw::TestSeams::ProcessEvents();
+    fw::TestSeams::ProcessEvents();
     if (!LoginForm::isOpen()) {
         for (const QString& m : fw::TestSeams::Messages())
             std::fprintf(stderr, "msg: %s\n", qPrintable(m));
