@@ -296,11 +296,14 @@ void PreparedStatement::BindType(int, int) {
 }
 
 void PreparedStatement::Bind(int index, const QString& value) {
+    Bind(index, QUtf8StringView(value.toUtf8()));
+}
+
+void PreparedStatement::Bind(int index, QUtf8StringView value) {
     if (!m_statement || !m_statement->stmt)
         return;
-    const QByteArray bytes = value.toUtf8();
-    if (sqlite3_bind_text(m_statement->stmt, index + 1, bytes.constData(),
-                          static_cast<int>(bytes.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
+    if (sqlite3_bind_text(m_statement->stmt, index + 1, value.data() ? value.data() : "",
+                          static_cast<int>(value.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
         m_state->failFromEngine();
         // Remembered so that executing reports the bad parameter rather than running without it.
         m_prepareError = m_state->message;

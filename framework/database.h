@@ -128,6 +128,8 @@ public:
     void BindType(int index, int type);
     // Gives parameter `index` its value; it is stored unchanged, quotes and all.
     void Bind(int index, const QString& value);
+    // The same for a text already in UTF-8 (copied at once).
+    void Bind(int index, QUtf8StringView value);
     // Runs the statement with the values bound so far; sets the database's Error and
     // ErrorMessage and returns true on success.
     bool SQLExecute();

@@ -703,6 +703,11 @@ QString Listbox::Cell(int row, int column) const {
     return m_model->cellText(m_model->rows[size_t(row)], column);
 }
 
+QUtf8StringView Listbox::CellUtf8(int row, int column) const {
+    checkCell(row, column);
+    return m_model->cell(m_model->rows[size_t(row)], column);
+}
+
 void Listbox::SetCell(int row, int column, const QString& text) {
     checkCell(row, column);
     m_model->setCell(m_model->rows[size_t(row)], column, text.toUtf8());

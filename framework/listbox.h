@@ -9,6 +9,8 @@
 //   LastIndex()         index of the row added last (-1 when none since the last DeleteAllRows).
 //   Cell(r, c)          read a cell; SetCell(r, c, text) writes one. Rows are 0 … ListCount()-1,
 //                       columns 0 … ColumnCount()-1; anything outside raises OutOfBoundsError.
+//   CellUtf8(r, c)      the cell as kept, UTF-8, valid until the list changes: for passing rows on
+//                       to a store without converting each text twice.
 //   AddRowUtf8(cells)   appends a row whose cells are `cells` (UTF-8, as a store gives them; cells
 //                       past the end empty), like AddRow: the fill of a list from a store.
 //   FindRow(c, text)    the first row whose cell in column c is `text`, or -1.
@@ -85,6 +87,8 @@ public:
     int FindRow(int column, const QString& text) const;
     int LastIndex() const { return m_lastIndex; }
     QString Cell(int row, int column) const;
+    // The same cell as the list keeps it, UTF-8, valid until the list next changes.
+    QUtf8StringView CellUtf8(int row, int column) const;
     void SetCell(int row, int column, const QString& text);
     void RemoveRow(int row);
     void DeleteAllRows();

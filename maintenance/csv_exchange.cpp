@@ -92,9 +92,9 @@ void replaceTable(const SheetCatalogue::Sheet& sheet, const fw::Listbox& list) {
         insert->BindType(k, 3);
     // The key column takes the decimal text as the whole number it spells.
     for (int row = 0; ok && row < list.ListCount(); ++row) {
-        insert->Bind(0, fw::Str(row));
+        insert->Bind(0, QUtf8StringView(QByteArray::number(row)));
         for (int k = 1; k <= columns; ++k)
-            insert->Bind(k, list.Cell(row, k));
+            insert->Bind(k, list.CellUtf8(row, k));
         ok = insert->SQLExecute();
     }
     ok = ok && db->Commit();
