@@ -64,6 +64,7 @@ public:
         }
     }
     const QString& locale() const { return m_locale; }
+    bool collated() const { return m_collator.has_value(); }
 
     // The key of `cell`, which lies `inRow` bytes into its row's block.
     KeyRef add(QUtf8StringView cell, quint64 inRow) {
@@ -364,6 +365,54 @@ public:
         }
     }
 
+    // Sorts all rows by `compare`, stably. When the first key of every row is a plain ASCII cell,
+    // the rows are first ordered by the first 16 lowered bytes of that key held in two integers,
+    // and only rows whose first 16 bytes tie are compared in full.
+    void sortAll(const Compare& compare) {
+        const size_t n = rows.size();
+        const int slot = compare.keySlot[0];
+        const bool prefixed = std::all_of(rows.begin(), rows.end(), [&](const ListRow& row) {
+            return (row.keys[slot].at & KeyRef::kInRow) && !keys[slot].collated();
+        });
+        if (!prefixed) {
+            std::stable_sort(rows.begin(), rows.end(), [&](const ListRow& x, const ListRow& y) {
+                return compare.less(x, y);
+            });
+            return;
+        }
+        struct Entry {
+            quint64 high;
+            quint64 low;
+            size_t index;
+        };
+        std::vector<Entry> entries(n);
+        for (size_t r = 0; r < n; ++r) {
+            const KeyRef key = rows[r].keys[slot];
+            const char* bytes = text.data() + rows[r].at + (key.at & ~KeyRef::kInRow);
+            quint64 half[2] = {0, 0};
+            for (quint32 i = 0; i < 16 && i < key.length; ++i) {
+                const char c = bytes[i];
+                const quint64 lowered = quint64(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+                half[i / 8] |= lowered << (8 * (7 - i % 8));
+            }
+            entries[r] = {half[0], half[1], r};
+        }
+        const bool descending = compare.descending[0];
+        std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
+            if (x.high != y.high)
+                return descending ? x.high > y.high : x.high < y.high;
+            if (x.low != y.low)
+                return descending ? x.low > y.low : x.low < y.low;
+            const int c = compare(rows[x.index], rows[y.index]);
+            return c != 0 ? c < 0 : x.index < y.index;
+        });
+        std::vector<ListRow> sorted;
+        sorted.reserve(n);
+        for (const Entry& entry : entries)
+            sorted.push_back(rows[entry.index]);
+        rows.swap(sorted);
+    }
+
     // Merges rows [from, end) into rows [0, from), which are in order, keeping the order of equal
     // rows (those before `from` first). A few rows are each put in place by a binary search.
     void mergeTail(size_t from, const Compare& compare) {
@@ -428,11 +477,7 @@ public:
             const int b = two ? slotFor(spec[1], a) : a;
             makeKeys(a, 0, n);
             makeKeys(b, 0, n);
-            const Compare compare =
-                two ? comparer({a, b}, descending, false) : comparer({a}, descending, false);
-            std::stable_sort(rows.begin(), rows.end(), [&](const ListRow& x, const ListRow& y) {
-                return compare.less(x, y);
-            });
+            sortAll(two ? comparer({a, b}, descending, false) : comparer({a}, descending, false));
             order.byAge = byAge;
         }
         order.valid = true;
@@ -481,9 +526,7 @@ public:
         } else {
             const int a = slotFor(column);
             makeKeys(a, 0, n);
-            const Compare aged = comparer({a}, directions, true);
-            std::sort(rows.begin(), rows.end(),
-                      [&](const ListRow& x, const ListRow& y) { return aged.less(x, y); });
+            sortAll(comparer({a}, directions, true));
         }
         order = {true, spec, directions, true, n};
     }

@@ -257,43 +257,60 @@ TEST_F(ListOrderTest, EveryRoadGivesTheRowsAPlainSortWould) {
     }
 }
 
+// A full sort of many rows, most of them equal, keeps the equal ones in their order.
+TEST_F(ListOrderTest, AFullSortOfManyEqualTextsKeepsTheirOrder) {
+    std::vector<Op> ops;
+    for (int i = 0; i < 300; ++i)
+        ops.push_back(add(i % 3 == 0 ? "other" : i % 3 == 1 ? "same" : "SAME"));
+    for (int column : {1, 2, 0, 1})
+        ops.push_back({Op::Sort, column});
+    run(ops);
+}
+
 // Long random runs over few texts, so that most rows tie with others, in the C locale and with a
-// language.
+// language; once with short texts, some not ASCII, and once with ASCII texts that share long
+// beginnings.
 TEST_F(ListOrderTest, LongMixedRunsGiveTheRowsAPlainSortWould) {
-    const char* texts[] = {"a", "A", "b", "B", "ab", "é", "É", "ba", "", "c"};
-    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::French, QLocale::France)}) {
-        QLocale::setDefault(locale);
-        for (quint32 seed : {1u, 2u, 3u, 4u}) {
-            SCOPED_TRACE(locale.name().toStdString() + " seed " + std::to_string(seed));
-            QRandomGenerator random(seed);
-            std::vector<Op> ops;
-            for (int i = 0; i < 40; ++i)
-                ops.push_back(add(texts[random.bounded(10)]));
-            ops.push_back({Op::Sort, 2});
-            for (int i = 0; i < 300; ++i) {
-                const int kind = int(random.bounded(12));
-                const int column = 1 + int(random.bounded(kColumns - 1));
-                if (kind < 3)
+    const std::vector<const char*> textSets[] = {
+        {"a", "A", "b", "B", "ab", "é", "É", "ba", "", "c"},
+        {"Entry of the list a", "entry of the list A", "entry of the list", "Entry of the lisT b",
+         "entry of the list ba", "entry of the lis", "", "entry of the list ab", "b",
+         "ENTRY OF THE LIST B"}};
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::French, QLocale::France)})
+        for (const std::vector<const char*>& texts : textSets) {
+            QLocale::setDefault(locale);
+            for (quint32 seed : {1u, 2u, 3u, 4u}) {
+                SCOPED_TRACE(locale.name().toStdString() + " " + texts[0] + " seed " +
+                             std::to_string(seed));
+                QRandomGenerator random(seed);
+                std::vector<Op> ops;
+                for (int i = 0; i < 40; ++i)
                     ops.push_back(add(texts[random.bounded(10)]));
-                else if (kind < 6)
-                    ops.push_back(
-                        set(int(random.bounded(1000)), column, texts[random.bounded(10)]));
-                else if (kind == 6)
-                    ops.push_back({Op::Remove, int(random.bounded(1000))});
-                else if (kind == 7)
-                    ops.push_back({Op::Sort, int(random.bounded(kColumns))});
-                else if (kind == 8)
-                    ops.push_back({Op::SortTwo, column, kColumns - column});
-                else if (kind == 9)
-                    ops.push_back({Op::Refill, column});
-                else if (kind == 10)
-                    ops.push_back({Op::Direction, column, random.bounded(2) ? 1 : -1});
-                else
-                    ops.push_back({Op::Sort, column});
+                ops.push_back({Op::Sort, 2});
+                for (int i = 0; i < 300; ++i) {
+                    const int kind = int(random.bounded(12));
+                    const int column = 1 + int(random.bounded(kColumns - 1));
+                    if (kind < 3)
+                        ops.push_back(add(texts[random.bounded(10)]));
+                    else if (kind < 6)
+                        ops.push_back(
+                            set(int(random.bounded(1000)), column, texts[random.bounded(10)]));
+                    else if (kind == 6)
+                        ops.push_back({Op::Remove, int(random.bounded(1000))});
+                    else if (kind == 7)
+                        ops.push_back({Op::Sort, int(random.bounded(kColumns))});
+                    else if (kind == 8)
+                        ops.push_back({Op::SortTwo, column, kColumns - column});
+                    else if (kind == 9)
+                        ops.push_back({Op::Refill, column});
+                    else if (kind == 10)
+                        ops.push_back({Op::Direction, column, random.bounded(2) ? 1 : -1});
+                    else
+                        ops.push_back({Op::Sort, column});
+                }
+                run(ops);
             }
-            run(ops);
         }
-    }
 }
 
 TEST_F(ListOrderTest, SortingKeepsTheSelectedRowSelected) {
