@@ -6,9 +6,13 @@ FUZZ_SECONDS ?= 60
 # The targets write their files many thousand times a second: in memory where there is room.
 FUZZ_TMPDIR ?= $(shell [ -d /dev/shm ] && echo /dev/shm || echo /tmp)
 FUZZ_TARGETS = csv_reader prefs_reader settings_reader
+SANITIZE_BUILD ?= build-sanitize
+# WERROR=ON (as CI sets it) turns the warnings of our own code into errors.
+WERROR ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench fuzz screenshots format resources clean
+.PHONY: all deps configure build run test test-sanitize bench fuzz screenshots format format-check \
+        resources clean
 
 all: build
 
@@ -16,7 +20,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DZELVORIN_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -26,6 +30,18 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer; any undefined
+# behaviour stops the test that meets it. Leak checking stays off for now: the program still never
+# frees the tips window built at login or the termination socket notifier, and until it does the
+# leak report at exit would fail the tests that log in.
+# The build needs the same settings because it runs each test program to list its tests.
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZELVORIN_SANITIZE=ON \
+	       -DZELVORIN_WERROR=$(WERROR) >/dev/null
+	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -59,5 +75,9 @@ resources:
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+# Fails, naming each place, when a tracked source file is not formatted as `make format` leaves it.
+format-check:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(SANITIZE_BUILD)
