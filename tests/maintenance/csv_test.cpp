@@ -461,7 +461,7 @@ TEST_F(CsvTest, AFileThatIsNotCsvTextIsRefusedWithOneAlertNamingTheLine) {
         {QByteArray("a,b,c,d\r\n\"x\ny\",b,c,d\r\ne,f\0,g,h\n", 29), "Line 4 holds a NUL byte."},
         {QByteArray("\xFF\xFE"
                     "a\0,\0b\0,\0c\0,\0d\0\n\0",
-                    20),
+                    18),
          "Line 1 starts with a UTF-16 or UTF-32 byte order mark"},
         {QByteArray("\0\0\xFE\xFF\0\0\0a", 8),
          "Line 1 starts with a UTF-16 or UTF-32 byte order mark"},
