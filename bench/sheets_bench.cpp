@@ -13,7 +13,7 @@
 #include "app/sheet_catalogue.h"
 #include "app/startup.h"
 #include "app/store.h"
-#include "entry_dialogs/add/entry_dialog.h"
+#include "entry_dialogs/entry_dialog.h"
 #include "entry_dialogs/add/w_insert_tab.h"
 #include "entry_dialogs/edit/w_edit_tab.h"
 #include "framework/application.h"

@@ -4,7 +4,7 @@
 // only it has; everything else is EntryDialog / AddEntryDialog. The accessor of each class is
 // its static instance().
 
-#include "entry_dialogs/add/entry_dialog.h"
+#include "entry_dialogs/entry_dialog.h"
 
 // Web Logins: the four fields and "Generate a Password".
 class w_insert_tab0 : public entry_dialogs::AddEntryDialog<w_insert_tab0> {

@@ -4,7 +4,7 @@
 // only it has; everything else is EntryDialog / EditEntryDialog (the copy well's handler too).
 // The main window fills the fields and sets Module1::sjs after Show (HandEntryToEditDialog).
 
-#include "entry_dialogs/add/entry_dialog.h"
+#include "entry_dialogs/entry_dialog.h"
 
 // Web Logins: "Go to Website", "Generate a Password" and the copy well for the password.
 class w_edit_tab0 : public entry_dialogs::EditEntryDialog<w_edit_tab0> {

@@ -1,9 +1,9 @@
-#include "entry_dialogs/add/entry_dialog.h"
+#include "entry_dialogs/entry_dialog.h"
 
 #include "app/module1.h"
 #include "app/sheet_catalogue.h"
 #include "app/store.h"
-#include "entry_dialogs/add/quick_password.h"
+#include "entry_dialogs/quick_password.h"
 #include "framework/desktop.h"
 #include "framework/listbox.h"
 #include "framework/msgbox.h"

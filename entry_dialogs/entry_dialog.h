@@ -5,7 +5,7 @@
 // updating one, the quick password, the copy well, opening the web address — is written once
 // below and picked by the named classes.
 
-#include "entry_dialogs/add/entry_dialog_layouts.h"
+#include "entry_dialogs/entry_dialog_layouts.h"
 #include "framework/controls.h"
 #include "framework/window.h"
 

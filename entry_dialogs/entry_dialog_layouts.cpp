@@ -1,4 +1,4 @@
-#include "entry_dialogs/add/entry_dialog_layouts.h"
+#include "entry_dialogs/entry_dialog_layouts.h"
 
 #include <array>
 

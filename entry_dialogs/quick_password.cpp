@@ -1,4 +1,4 @@
-#include "entry_dialogs/add/quick_password.h"
+#include "entry_dialogs/quick_password.h"
 
 #include "app/password_alphabet.h"
 #include "framework/random.h"
