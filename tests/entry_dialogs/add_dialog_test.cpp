@@ -3,8 +3,8 @@
 #include "entry_dialog_fixture.h"
 
 #include "app/password_alphabet.h"
-#include "entry_dialogs/quick_password.h"
 #include "entry_dialogs/add/w_insert_tab.h"
+#include "entry_dialogs/quick_password.h"
 #include "framework/desktop.h"
 
 #include <QApplication>
