@@ -455,10 +455,20 @@ public:
             mergeTail(ordered, first);
             const std::vector<bool> second{descending[1]};
             const Compare then = comparer({b}, second, false);
+            // The rows' texts lie in the order they were added, not in this one: asking for them a
+            // few rows ahead keeps the walk from waiting on memory at every row.
+            constexpr size_t kAhead = 16;
+            for (size_t r = 0; r < std::min(n, kAhead); ++r)
+                __builtin_prefetch(text.data() + rows[r].at);
             for (size_t i = 0; i < n;) {
                 size_t j = i + 1;
-                while (j < n && first(rows[i], rows[j]) == 0)
+                while (j < n && first(rows[i], rows[j]) == 0) {
+                    if (j + kAhead < n)
+                        __builtin_prefetch(text.data() + rows[j + kAhead].at);
                     ++j;
+                }
+                if (j + kAhead < n)
+                    __builtin_prefetch(text.data() + rows[j + kAhead].at);
                 if (j - i > 1) {
                     makeKeys(b, i, j);
                     stableSortRun(i, j, then);
