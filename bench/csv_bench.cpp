@@ -12,6 +12,7 @@
 #include "app/sheet_catalogue.h"
 #include "app/startup.h"
 #include "app/store.h"
+#include "bench_home.h"
 #include "framework/application.h"
 #include "framework/folderitem.h"
 #include "framework/seams.h"
@@ -20,8 +21,6 @@
 #include "maintenance/csv_file.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -135,20 +134,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     fw::TestSeams::Install();
 
-    // A fresh home and a bundle whose Resources are the source tree's.
     QTemporaryDir root;
-    const QString home = root.path() + QStringLiteral("/home");
-    const QString bundle = root.path() + QStringLiteral("/bundle");
-    QDir().mkpath(home);
-    QDir().mkpath(bundle + QStringLiteral("/bin"));
-    QDir().mkpath(bundle + QStringLiteral("/Resources"));
-    const QString sourceResources = QStringLiteral(ZELVORIN_SOURCE_DIR "/bundle/Resources");
-    for (QDirIterator it(sourceResources, QDir::Files); it.hasNext();) {
-        it.next();
-        QFile::copy(it.filePath(), bundle + QStringLiteral("/Resources/") + it.fileName());
-    }
-    qputenv("HOME", home.toUtf8());
-    fw::SetExecutableFilePath(bundle + QStringLiteral("/bin/Zelvorin"));
+    const QString home = SetUpHomeAndBundle(root);
 
     // The file format alone.
     std::vector<QStringList> rows;

@@ -13,6 +13,7 @@
 #include "app/sheet_catalogue.h"
 #include "app/startup.h"
 #include "app/store.h"
+#include "bench_home.h"
 #include "entry_dialogs/add/w_insert_tab.h"
 #include "entry_dialogs/edit/w_edit_tab.h"
 #include "entry_dialogs/entry_dialog.h"
@@ -25,7 +26,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -165,18 +165,7 @@ void press(fw::Window& dialog, const char* button) {
 
 int runSize(int rows) {
     QTemporaryDir root;
-    const QString home = root.path() + QStringLiteral("/home");
-    const QString bundle = root.path() + QStringLiteral("/bundle");
-    QDir().mkpath(home);
-    QDir().mkpath(bundle + QStringLiteral("/bin"));
-    QDir().mkpath(bundle + QStringLiteral("/Resources"));
-    const QString sourceResources = QStringLiteral(ZELVORIN_SOURCE_DIR "/bundle/Resources");
-    for (QDirIterator it(sourceResources, QDir::Files); it.hasNext();) {
-        it.next();
-        QFile::copy(it.filePath(), bundle + QStringLiteral("/Resources/") + it.fileName());
-    }
-    qputenv("HOME", home.toUtf8());
-    fw::SetExecutableFilePath(bundle + QStringLiteral("/bin/Zelvorin"));
+    SetUpHomeAndBundle(root);
 
     std::unique_ptr<fw::Application> app = StartUp();
     if (!app)
