@@ -129,47 +129,54 @@ QString BusyMessage() {
     return QStringLiteral("The database is busy - nothing was changed.");
 }
 
-// A lock held elsewhere says nothing about the store itself: it is named, so that nobody
-// restores a good store from a backup because of it.
-QString ConnectFailureMessage(const fw::Database* db) {
-    return db && db->Busy() ? BusyMessage() : NotOpenedMessage();
+Result EngineFailure(const fw::Database& db) {
+    return Result::Failed(db.Busy() ? BusyMessage() : db.ErrorMessage());
 }
 
-QString FailureMessage(const fw::Database& db) {
-    return db.Busy() ? BusyMessage() : db.ErrorMessage();
-}
-
-bool Write(const QString& sql, const QStringList& values,
-           const std::function<void(fw::Database&)>& afterCommit) {
+Result Write(const Statements& statements, const AfterCommit& afterCommit, Extent extent) {
     const std::shared_ptr<fw::Database> db = Module1::Db;
-    if (!db || !db->Connect()) {
-        fw::MsgBox(ConnectFailureMessage(db.get()));
-        return false;
+    // A lock held elsewhere says nothing about the store itself: it is named, so that nobody
+    // restores a good store from a backup because of it.
+    if (!db || !db->Connect())
+        return Result::NotAttempted(db && db->Busy() ? BusyMessage() : NotOpenedMessage());
+    // The connection outlives Close, so the cache a whole-table write raises is put back after it.
+    QString usualCache;
+    if (extent == Extent::WholeTable) {
+        usualCache = db->SQLSelect(QStringLiteral("PRAGMA cache_size"))
+                         .Field(QStringLiteral("cache_size"))
+                         .StringValue();
+        if (usualCache.isEmpty())
+            usualCache = QStringLiteral("-2000");
+        db->SQLExecute(QStringLiteral("PRAGMA cache_size = -65536"));
     }
-    const auto fail = [&db] {
-        const QString message = FailureMessage(*db);
+    Result result = db->BeginTransaction() ? statements(*db) : EngineFailure(*db);
+    if (result.ok() && !db->Commit())
+        result = EngineFailure(*db);
+    if (!result.ok())
         db->Rollback();
-        db->Close();
-        fw::MsgBox(message);
-        return false;
-    };
-    if (!db->BeginTransaction())
-        return fail();
-    fw::PreparedStatement statement = db->Prepare(sql);
-    if (db->Error())
-        return fail();
-    for (int i = 0; i < values.size(); ++i)
-        statement.BindType(i, 3);
-    for (int i = 0; i < values.size(); ++i)
-        statement.Bind(i, values[i]);
-    if (!statement.SQLExecute() || db->Error())
-        return fail();
-    if (!db->Commit())
-        return fail();
-    if (afterCommit)
+    else if (afterCommit)
         afterCommit(*db);
+    if (extent == Extent::WholeTable)
+        db->SQLExecute(QStringLiteral("PRAGMA cache_size = ") + usualCache);
     db->Close();
-    return true;
+    return result;
+}
+
+Result Write(const QString& sql, const QStringList& values, const AfterCommit& afterCommit) {
+    return Write(
+        [&sql, &values](fw::Database& db) {
+            fw::PreparedStatement statement = db.Prepare(sql);
+            if (db.Error())
+                return EngineFailure(db);
+            for (int i = 0; i < values.size(); ++i)
+                statement.BindType(i, 3);
+            for (int i = 0; i < values.size(); ++i)
+                statement.Bind(i, values[i]);
+            if (!statement.SQLExecute() || db.Error())
+                return EngineFailure(db);
+            return Result::Done();
+        },
+        afterCommit);
 }
 
 } // namespace Store

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/result.h"
 #include "framework/database.h"
 #include "framework/folderitem.h"
 
@@ -50,19 +51,30 @@ void ForgetReportedDamage();
 // What every operation says when another program kept the store locked beyond the busy timeout.
 QString BusyMessage();
 
-// The alert when connecting `db` failed (or there is no store object): BusyMessage() when the
-// store was kept locked, otherwise NotOpenedMessage().
-QString ConnectFailureMessage(const fw::Database* db);
-// The alert when a statement or commit on `db` failed: BusyMessage() when the store was kept
-// locked, otherwise the engine's own text.
-QString FailureMessage(const fw::Database& db);
+// What a failed statement or commit on `db` says: BusyMessage() when the store was kept locked,
+// otherwise the engine's own text. For the statements a write runs.
+Result EngineFailure(const fw::Database& db);
 
-// One write to the store in a transaction of its own, through Module1::Db: connect, prepare `sql`,
-// bind `values` as text to its "?" placeholders in order, execute, commit, close. On any failure
-// the transaction is rolled back, an alert shows FailureMessage() and the result is false: nothing
-// was changed. `afterCommit` runs while the store is still connected, for what has to be read back
-// (the new row's key).
-bool Write(const QString& sql, const QStringList& values = {},
-           const std::function<void(fw::Database&)>& afterCommit = {});
+// The statements of one write, run on the connected store inside its transaction: an ok result
+// commits them; any other result is what the write reports, after rolling them back.
+using Statements = std::function<Result(fw::Database&)>;
+// What has to be read back once the write is committed (the new row's key), while the store is
+// still connected.
+using AfterCommit = std::function<void(fw::Database&)>;
+// How much one write changes. A whole table rewritten gets a page cache that holds it for the
+// transaction, so that the engine writes (and, deleting securely, zeroes) each page once.
+enum class Extent { Rows, WholeTable };
+
+// The one way anything is written to the store, through Module1::Db: connect, begin a
+// transaction, run `statements`, commit, run `afterCommit`, close. When the store cannot be
+// connected nothing is tried: the result is NotAttempted with BusyMessage() for a store kept
+// locked, otherwise NotOpenedMessage(). On any later failure the transaction is rolled back and
+// the result carries what the failing step said: nothing was changed. Nothing is shown here.
+Result Write(const Statements& statements, const AfterCommit& afterCommit = {},
+             Extent extent = Extent::Rows);
+// The common write of one statement: `sql` with `values` bound as text to its "?" placeholders in
+// order.
+Result Write(const QString& sql, const QStringList& values = {},
+             const AfterCommit& afterCommit = {});
 
 } // namespace Store

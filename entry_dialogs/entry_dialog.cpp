@@ -96,8 +96,8 @@ bool SaveNewEntry(fw::Window& dialog, const DialogLayout& layout) {
     const SheetCatalogue::Sheet& sheet = SheetCatalogue::sheet(layout.sheet);
     const QStringList values = trimmedFields(dialog, layout.fieldCount);
     qint64 key = 0;
-    if (!Store::Write(insertStatement(sheet), values,
-                      [&key](fw::Database& db) { key = db.LastRowID(); }))
+    if (!ShowIfFailed(Store::Write(insertStatement(sheet), values,
+                                   [&key](fw::Database& db) { key = db.LastRowID(); })))
         return false;
 
     // The new row shows what was stored, under the key the store gave it.
@@ -111,8 +111,9 @@ bool UpdateEntry(fw::Window& dialog, const DialogLayout& layout) {
     const SheetCatalogue::Sheet& sheet = SheetCatalogue::sheet(layout.sheet);
     const QStringList values = trimmedFields(dialog, layout.fieldCount);
     qint64 changed = 0;
-    if (!Store::Write(updateStatement(sheet, Module1::sjs), values,
-                      [&changed](fw::Database& db) { changed = db.ChangedRowCount(); }))
+    if (!ShowIfFailed(
+            Store::Write(updateStatement(sheet, Module1::sjs), values,
+                         [&changed](fw::Database& db) { changed = db.ChangedRowCount(); })))
         return false;
     DazadizuDed::instance().ShowUpdatedRow(layout.sheet, Module1::sjs, values, changed == 1);
     return true;

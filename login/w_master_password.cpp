@@ -12,8 +12,6 @@ namespace {
 const QString kCurrentPrompt = QStringLiteral("Please type current Master Password:");
 const QString kNewPrompt = QStringLiteral("Please type NEW Master Password:");
 
-// Nothing can be written when the store does not open.
-
 } // namespace
 
 void w_MasterPassword::Layout() {
@@ -134,41 +132,30 @@ void w_MasterPassword::PushButton4_Action() {
         return;
     }
 
-    if (!Module1::Db || !Module1::Db->Connect()) {
-        // The window stays in this step, so "OK" can be tried again.
-        fw::MsgBox(Store::ConnectFailureMessage(Module1::Db.get()));
-        return;
-    }
-    fw::Database& db = *Module1::Db;
     // Stored as a salted hash of the password exactly as typed, never the password itself.
     const QString hash = HashMasterPassword(password);
-    bool changed = false;
-    if (hash.isEmpty()) {
-        fw::MsgBox(QStringLiteral("Master Password has not changed"));
-    } else if (db.BeginTransaction()) {
+    const Result written = Store::Write([&hash](fw::Database& db) {
+        if (hash.isEmpty())
+            return Result::Failed(QStringLiteral("Master Password has not changed"));
         fw::PreparedStatement update =
             db.Prepare(QStringLiteral("UPDATE pass SET mainpwd = ? WHERE Code2 = 1"));
         update.BindType(0, 3);
         update.Bind(0, hash);
-        if (!update.SQLExecute()) {
-            fw::MsgBox(Store::FailureMessage(db));
-        } else if (db.ChangedRowCount() != 1) {
-            // No master-password row to change: nothing may look changed.
-            fw::MsgBox(QStringLiteral("The database holds no master password to change.") +
-                       fw::EndOfLine() + QStringLiteral("Master Password has not changed"));
-        } else if (!db.Commit()) {
-            fw::MsgBox(Store::FailureMessage(db));
-        } else {
-            changed = true;
-        }
-        if (!changed)
-            db.Rollback();
-    } else {
-        fw::MsgBox(Store::FailureMessage(db));
-    }
-    db.Close();
+        if (!update.SQLExecute())
+            return Store::EngineFailure(db);
+        // No master-password row to change: nothing may look changed.
+        if (db.ChangedRowCount() != 1)
+            return Result::Failed(
+                QStringLiteral("The database holds no master password to change.") +
+                fw::EndOfLine() + QStringLiteral("Master Password has not changed"));
+        return Result::Done();
+    });
+    // When the store could not be connected the window stays in this step, so "OK" can be
+    // tried again.
+    if (!ShowIfFailed(written) && !written.attempted())
+        return;
     w_MasterPassword::instance().Close();
-    if (changed)
+    if (written.ok())
         fw::MsgBox(QStringLiteral("OK...Master Password changed.") + fw::EndOfLine() +
                    QStringLiteral("On next login use your new password"));
 }

@@ -2,7 +2,6 @@
 // sheet's list, and the import that replaces a sheet's table by the lines of a file. The five
 // named exporters and importers only pick their sheet; the work is written once, driven by the
 // sheet catalogue.
-#include "app/module1.h"
 #include "app/sheet_catalogue.h"
 #include "app/store.h"
 #include "framework/database.h"
@@ -63,48 +62,30 @@ QString insertStatement(const SheetCatalogue::Sheet& sheet) {
 }
 
 // Empties the sheet's table and writes one entry per row of `list`, keyed 0, 1, 2 … in the
-// list's order, all in one transaction: afterwards the table holds exactly the list's rows, or,
-// after one alert in the store's own words, exactly what it held before.
-void replaceTable(const SheetCatalogue::Sheet& sheet, const fw::Listbox& list) {
-    fw::Database* db = Module1::Db.get();
-    if (!db || !db->Connect()) {
-        fw::MsgBox(Store::ConnectFailureMessage(db));
-        return;
-    }
-    // The whole table is rewritten in one transaction. A page cache that holds such a sheet keeps
-    // the engine from writing pages out (and, deleting securely, zeroing them) more than once
-    // before the commit; the connection outlives Close, so it gets its usual cache back.
-    QString usualCache = db->SQLSelect(QStringLiteral("PRAGMA cache_size"))
-                             .Field(QStringLiteral("cache_size"))
-                             .StringValue();
-    if (usualCache.isEmpty())
-        usualCache = QStringLiteral("-2000");
-    db->SQLExecute(QStringLiteral("PRAGMA cache_size = -65536"));
-    bool ok =
-        db->BeginTransaction() && db->SQLExecute(QStringLiteral("DELETE FROM ") + sheet.table);
-    std::optional<fw::PreparedStatement> insert;
-    if (ok) {
-        insert.emplace(db->Prepare(insertStatement(sheet)));
-        ok = !db->Error();
-    }
-    const int columns = static_cast<int>(sheet.dataColumns.size());
-    for (int k = 0; ok && k <= columns; ++k)
-        insert->BindType(k, 3);
-    // The key column takes the decimal text as the whole number it spells.
-    for (int row = 0; ok && row < list.ListCount(); ++row) {
-        insert->Bind(0, QUtf8StringView(QByteArray::number(row)));
-        for (int k = 1; k <= columns; ++k)
-            insert->Bind(k, list.CellUtf8(row, k));
-        ok = insert->SQLExecute();
-    }
-    ok = ok && db->Commit();
-    const QString failure = ok ? QString() : Store::FailureMessage(*db);
-    if (!ok)
-        db->Rollback();
-    db->SQLExecute(QStringLiteral("PRAGMA cache_size = ") + usualCache);
-    db->Close();
-    if (!ok)
-        fw::MsgBox(failure);
+// list's order, all in one write: afterwards the table holds exactly the list's rows, or, when
+// the result says why not, exactly what it held before.
+Result replaceTable(const SheetCatalogue::Sheet& sheet, const fw::Listbox& list) {
+    return Store::Write(
+        [&sheet, &list](fw::Database& db) {
+            if (!db.SQLExecute(QStringLiteral("DELETE FROM ") + sheet.table))
+                return Store::EngineFailure(db);
+            fw::PreparedStatement insert = db.Prepare(insertStatement(sheet));
+            if (db.Error())
+                return Store::EngineFailure(db);
+            const int columns = static_cast<int>(sheet.dataColumns.size());
+            for (int k = 0; k <= columns; ++k)
+                insert.BindType(k, 3);
+            // The key column takes the decimal text as the whole number it spells.
+            for (int row = 0; row < list.ListCount(); ++row) {
+                insert.Bind(0, QUtf8StringView(QByteArray::number(row)));
+                for (int k = 1; k <= columns; ++k)
+                    insert.Bind(k, list.CellUtf8(row, k));
+                if (!insert.SQLExecute())
+                    return Store::EngineFailure(db);
+            }
+            return Result::Done();
+        },
+        {}, Store::Extent::WholeTable);
 }
 
 } // namespace
@@ -242,6 +223,6 @@ void DazadizuDed::ImportSheetCSV(int sheet) {
     fw::Listbox& list = SheetList(sheet);
     ImportList(chosen->Name(), chosen->AbsolutePath(), list);
     if (list.ListCount() > 0)
-        replaceTable(SheetCatalogue::sheet(sheet), list);
+        ShowIfFailed(replaceTable(SheetCatalogue::sheet(sheet), list));
     ReloadSheetList(sheet);
 }

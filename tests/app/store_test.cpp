@@ -150,8 +150,9 @@ TEST_F(StoreTest, AWriteToAStoreKeptLockedSaysBusyAndChangesNothing) {
         ASSERT_TRUE(holder->SQLExecute(QString::fromLatin1(lock)));
         ASSERT_TRUE(
             holder->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('theirs')")));
-        EXPECT_FALSE(Store::Write(QStringLiteral("INSERT INTO web (web_name) VALUES(?)"),
-                                  {QStringLiteral("mine")}));
+        // As a window handler does: the write reports, the handler shows it.
+        EXPECT_FALSE(ShowIfFailed(Store::Write(
+            QStringLiteral("INSERT INTO web (web_name) VALUES(?)"), {QStringLiteral("mine")})));
         EXPECT_EQ(fw::TestSeams::Messages(),
                   QStringList{QStringLiteral("The database is busy - nothing was changed.")});
         EXPECT_FALSE(Module1::Db->IsConnected());
