@@ -18,7 +18,7 @@ public:
 
     bool ok() const { return m_outcome == Outcome::Done; }
     bool attempted() const { return m_outcome != Outcome::NotAttempted; }
-    // The alert's text; empty when ok().
+    // The alert's text, or the reason a handler shows under its own heading; empty when ok().
     const QString& message() const { return m_message; }
 
 private:

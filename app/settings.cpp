@@ -67,25 +67,22 @@ QString FileName() {
     return QStringLiteral("settings.ini");
 }
 
-bool Load(const QString& path, QString* problem) {
+Result Load(const QString& path) {
     values() = {};
-    const QString opening =
-        QStringLiteral("Zelvorin cannot start: its settings file") + fw::EndOfLine() + path;
+    // Every refusal names the file first, then what is wrong with it.
+    const auto refused = [&path](const QString& what) {
+        return Result::Failed(QStringLiteral("Zelvorin cannot start: its settings file") +
+                              fw::EndOfLine() + path + fw::EndOfLine() + what);
+    };
     const QFileInfo file(path);
-    if (!file.isFile() || !file.isReadable()) {
-        *problem = opening + fw::EndOfLine() + QStringLiteral("is missing or cannot be read.");
-        return false;
-    }
+    if (!file.isFile() || !file.isReadable())
+        return refused(QStringLiteral("is missing or cannot be read."));
     QSettings ini(path, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError) {
-        *problem = opening + fw::EndOfLine() + QStringLiteral("cannot be read as a settings file.");
-        return false;
-    }
+    if (ini.status() != QSettings::NoError)
+        return refused(QStringLiteral("cannot be read as a settings file."));
     QFile raw(path);
-    if (!raw.open(QIODevice::ReadOnly)) {
-        *problem = opening + fw::EndOfLine() + QStringLiteral("is missing or cannot be read.");
-        return false;
-    }
+    if (!raw.open(QIODevice::ReadOnly))
+        return refused(QStringLiteral("is missing or cannot be read."));
     QString fileText = QString::fromUtf8(raw.readAll());
     if (fileText.startsWith(QChar(0xFEFF)))
         fileText.remove(0, 1);
@@ -99,26 +96,23 @@ bool Load(const QString& path, QString* problem) {
     for (const auto& item : wanted) {
         const QVariant value = ini.value(item.entry);
         item.value = value.toString();
-        if (item.value.isEmpty() && value.typeId() != QMetaType::QStringList) {
-            *problem = opening + fw::EndOfLine() + QStringLiteral("has no entry \"") + item.entry +
-                       QStringLiteral("\" or it is empty.");
-            return false;
-        }
+        if (item.value.isEmpty() && value.typeId() != QMetaType::QStringList)
+            return refused(QStringLiteral("has no entry \"") + item.entry +
+                           QStringLiteral("\" or it is empty."));
         // The INI reader splits a value at a comma, cuts it at a semicolon, drops blanks at its
         // ends and reads backslashes and quotes as escapes. A store key changed that way would
         // open, or create, a store under a key nobody wrote, so such a value is refused.
         if (value.typeId() == QMetaType::QStringList ||
-            !readAsWritten(item.value, textAfterEquals(fileText, item.entry))) {
-            *problem = opening + fw::EndOfLine() + QStringLiteral("holds \"") + item.entry +
-                       QStringLiteral("\" with a value that would not be read as written: a comma, "
-                                      "a semicolon, a backslash, a double quote or a blank at its "
-                                      "ends. Put the value in double quotes, or leave those "
-                                      "characters out.");
-            return false;
-        }
+            !readAsWritten(item.value, textAfterEquals(fileText, item.entry)))
+            return refused(
+                QStringLiteral("holds \"") + item.entry +
+                QStringLiteral("\" with a value that would not be read as written: a comma, "
+                               "a semicolon, a backslash, a double quote or a blank at its "
+                               "ends. Put the value in double quotes, or leave those "
+                               "characters out."));
     }
     values() = read;
-    return true;
+    return Result::Done();
 }
 
 const QString& DatabaseKey() {

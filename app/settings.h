@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/result.h"
+
 #include <QString>
 
 // Zelvorin's own settings, from "settings.ini" in the bundle's Resources folder (INI format):
@@ -11,10 +13,10 @@ namespace Settings {
 // The settings file's name in the Resources folder.
 QString FileName();
 
-// Reads the settings file at `path`. On success the values below are set and true is returned.
-// Otherwise `problem` receives a message for the user that names the file and what is missing,
-// never a value, and the values stay empty.
-bool Load(const QString& path, QString* problem);
+// Reads the settings file at `path`. On success the values below are set. Otherwise the result's
+// message, for the user, names the file and what is missing, never a value, and the values stay
+// empty.
+Result Load(const QString& path);
 
 // The store's encryption key. Never shown, logged or stored anywhere else.
 const QString& DatabaseKey();

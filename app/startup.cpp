@@ -43,11 +43,7 @@ bool loadSettings() {
     const auto resources = ResourcesFolder();
     const QString path = (resources ? resources->AbsolutePath() : QStringLiteral("Resources")) +
                          QLatin1Char('/') + Settings::FileName();
-    QString problem;
-    if (Settings::Load(path, &problem))
-        return true;
-    fw::MsgBox(problem);
-    return false;
+    return ShowIfFailed(Settings::Load(path));
 }
 
 } // namespace

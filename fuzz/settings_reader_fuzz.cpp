@@ -40,15 +40,13 @@ bool readAsWritten(const QString& read, const QString& written) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    QString problem;
-
     const QString rawPath = writeFile(QStringLiteral("raw.ini"), bytes);
-    if (Settings::Load(rawPath, &problem)) {
+    if (const Result raw = Settings::Load(rawPath); raw.ok()) {
         FUZZ_CHECK(!Settings::DatabaseKey().isEmpty());
         FUZZ_CHECK(!Settings::DefaultMasterPassword().isEmpty());
         FUZZ_CHECK(!Settings::UpdateSiteUrl().isEmpty());
     } else {
-        FUZZ_CHECK(!problem.isEmpty());
+        FUZZ_CHECK(!raw.message().isEmpty());
     }
 
     // The values, separated by U+001F; a line end cannot be part of an INI value.
@@ -63,8 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             "\nDefaultMasterPassword=" + values[1].toUtf8() +
                             "\n[Update]\nSiteURL=" + values[2].toUtf8() + "\n";
     const QString laidOutPath = writeFile(QStringLiteral("laid-out.ini"), file);
-    problem.clear();
-    const bool loaded = Settings::Load(laidOutPath, &problem);
+    const Result laidOut = Settings::Load(laidOutPath);
+    const bool loaded = laidOut.ok();
+    const QString& problem = laidOut.message();
     // Plain values, as the shipped file holds, are always taken.
     bool plain = true;
     for (qsizetype k = 0; k < 3; ++k) {

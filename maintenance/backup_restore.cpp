@@ -23,6 +23,9 @@
 
 namespace {
 
+const QString kFolderMissing =
+    QStringLiteral("The folder \"Zelvorin\" for the database is missing.");
+
 QString twoDigits(int n) {
     return n < 10 ? QStringLiteral("0") + fw::Str(n) : fw::Str(n);
 }
@@ -37,29 +40,30 @@ QString backupName(const fw::Date& now) {
            twoDigits(now.Second()) + QStringLiteral(".rsd");
 }
 
-// Makes the backup; an empty result means it is in place, otherwise it says what went wrong.
-QString makeBackup(const fw::Date& now, const std::optional<fw::FolderItem>& folder) {
+// Makes the backup; a failed result says what went wrong.
+Result makeBackup(const fw::Date& now, const std::optional<fw::FolderItem>& folder) {
     const QString eol = fw::EndOfLine();
     const std::optional<fw::FolderItem> store = Store::StoreFile();
     if (!store)
-        return QStringLiteral("The folder \"Zelvorin\" for the database is missing.");
+        return Result::Failed(kFolderMissing);
     if (!store->Exists())
-        return QStringLiteral("The database file was not found:") + eol + store->AbsolutePath();
+        return Result::Failed(QStringLiteral("The database file was not found:") + eol +
+                              store->AbsolutePath());
     if (!folder)
-        return fw::WithFileErrorReason(QStringLiteral("The backup folder could not be created:") +
-                                       eol + fw::SpecialFolder::UserHome().AbsolutePath() +
-                                       QStringLiteral("/Zelvorin Backup"));
+        return Result::Failed(fw::WithFileErrorReason(
+            QStringLiteral("The backup folder could not be created:") + eol +
+            fw::SpecialFolder::UserHome().AbsolutePath() + QStringLiteral("/Zelvorin Backup")));
     const std::optional<fw::FolderItem> target = folder->Child(backupName(now));
     if (!target || !store->CopyFileTo(*target))
-        return fw::WithFileErrorReason(QStringLiteral("The copy could not be written in:") + eol +
-                                       folder->AbsolutePath());
-    return QString();
+        return Result::Failed(fw::WithFileErrorReason(
+            QStringLiteral("The copy could not be written in:") + eol + folder->AbsolutePath()));
+    return Result::Done();
 }
 
-// Why the connected `candidate` must not become the store, or an empty text when it may: it must
-// be whole, hold a master password a typed one can be checked against (or nobody could log in
-// again), and give every sheet's list its rows through the very select the list uses.
-QString candidateProblem(fw::Database& candidate) {
+// Whether the connected `candidate` may become the store, or why not: it must be whole, hold a
+// master password a typed one can be checked against (or nobody could log in again), and give every
+// sheet's list its rows through the very select the list uses.
+Result checkCandidate(fw::Database& candidate) {
     const QString eol = fw::EndOfLine();
     {
         // "ok" alone, or the engine's findings, one per row; the first few say enough.
@@ -70,57 +74,63 @@ QString candidateProblem(fw::Database& candidate) {
         if (check.Error())
             findings << check.ErrorMessage();
         if (findings != QStringList{QStringLiteral("ok")})
-            return QStringLiteral("The chosen file is damaged:") + eol + findings.join(eol);
+            return Result::Failed(QStringLiteral("The chosen file is damaged:") + eol +
+                                  findings.join(eol));
     }
     {
         fw::RecordSet pass =
             candidate.SQLSelect(QStringLiteral("SELECT ") + PassTable::PasswordColumn +
                                 QStringLiteral(" FROM ") + PassTable::Table);
         if (pass.Error() || pass.Eof())
-            return QStringLiteral("The chosen file holds no master password.");
+            return Result::Failed(QStringLiteral("The chosen file holds no master password."));
         if (!IsMasterPasswordHash(pass.Field(PassTable::PasswordColumn).StringValue()))
-            return QStringLiteral("The master password in the chosen file is not kept in a form "
-                                  "Zelvorin can check: no password would open it.");
+            return Result::Failed(
+                QStringLiteral("The master password in the chosen file is not kept in a form "
+                               "Zelvorin can check: no password would open it."));
     }
     for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet) {
         fw::RecordSet rows =
             candidate.SQLSelect(SheetCatalogue::SelectStatement(SheetCatalogue::sheet(sheet)));
         if (rows.Error())
-            return QStringLiteral("The chosen file lacks a table or column Zelvorin reads:") + eol +
-                   rows.ErrorMessage();
+            return Result::Failed(
+                QStringLiteral("The chosen file lacks a table or column Zelvorin reads:") + eol +
+                rows.ErrorMessage());
     }
-    return QString();
+    return Result::Done();
 }
 
-// Puts `chosen` in the store's place; an empty result means it is there, otherwise it says why
-// the store was left as it was.
-QString replaceStore(const fw::FolderItem& chosen) {
+// Puts `chosen` in the store's place; a failed result says why the store was left as it was.
+Result replaceStore(const fw::FolderItem& chosen) {
     const std::optional<fw::FolderItem> store = Store::StoreFile();
     const std::optional<fw::FolderItem> incoming = Store::RestoringFile();
     if (!store || !incoming)
-        return QStringLiteral("The folder \"Zelvorin\" for the database is missing.");
+        return Result::Failed(kFolderMissing);
     if (!chosen.CopyFileTo(*incoming))
-        return fw::WithFileErrorReason(QStringLiteral("The chosen file could not be copied."));
+        return Result::Failed(
+            fw::WithFileErrorReason(QStringLiteral("The chosen file could not be copied.")));
 
     // The copy must be a store this program can open and use, master password and all.
     const std::shared_ptr<fw::Database> check = Store::NewStoreObject();
     check->SetDatabaseFile(*incoming);
-    QString problem =
+    Result replaced =
         check->Connect()
-            ? candidateProblem(*check)
-            : QStringLiteral("The chosen file is not a Zelvorin database that can be opened.");
+            ? checkCandidate(*check)
+            : Result::Failed(QStringLiteral("The chosen file is not a Zelvorin database that "
+                                            "can be opened."));
     check->Close();
     // The store being replaced is kept the way a backup keeps it, so this restore can be undone.
-    if (problem.isEmpty() && store->Exists()) {
-        if (const QString notKept = makeBackup(fw::Date(), BackupFolder()); !notKept.isEmpty())
-            problem = QStringLiteral("The current database could not be kept as a backup first.") +
-                      fw::EndOfLine() + notKept;
+    if (replaced.ok() && store->Exists()) {
+        if (const Result kept = makeBackup(fw::Date(), BackupFolder()); !kept.ok())
+            replaced = Result::Failed(
+                QStringLiteral("The current database could not be kept as a backup first.") +
+                fw::EndOfLine() + kept.message());
     }
-    if (problem.isEmpty() && !incoming->MoveFileTo(*store))
-        problem = fw::WithFileErrorReason(QStringLiteral("The database could not be replaced."));
-    if (!problem.isEmpty())
+    if (replaced.ok() && !incoming->MoveFileTo(*store))
+        replaced = Result::Failed(
+            fw::WithFileErrorReason(QStringLiteral("The database could not be replaced.")));
+    if (!replaced.ok())
         incoming->Delete();
-    return problem;
+    return replaced;
 }
 
 } // namespace
@@ -129,9 +139,8 @@ void DazadizuDed::BackupDatabase() {
     const fw::Date now;
     const std::optional<fw::FolderItem> folder = BackupFolder();
     const QString eol = fw::EndOfLine();
-    const QString problem = makeBackup(now, folder);
-    if (!problem.isEmpty()) {
-        fw::MsgBox(QStringLiteral("The backup could not be created.") + eol + eol + problem);
+    if (const Result made = makeBackup(now, folder); !made.ok()) {
+        fw::MsgBox(QStringLiteral("The backup could not be created.") + eol + eol + made.message());
         return;
     }
     fw::MsgBox(QStringLiteral("OK Backup created in:") + eol + eol + folder->AbsolutePath());
@@ -167,9 +176,8 @@ void DazadizuDed::RestoreDatabase() {
                    36, QString()) != fw::MsgBoxYes)
         return;
 
-    const QString problem = replaceStore(*chosen);
-    if (!problem.isEmpty()) {
-        fw::MsgBox(notRestored + problem + unchanged);
+    if (const Result replaced = replaceStore(*chosen); !replaced.ok()) {
+        fw::MsgBox(notRestored + replaced.message() + unchanged);
         return;
     }
     fw::MsgBox(QStringLiteral("Zelvorin will now exit") + eol +

@@ -71,9 +71,7 @@ TEST_F(SmokeTest, FirstStartMakesStoreAndPrefsThenEndsCleanlyOnTerminationSignal
     EXPECT_EQ(firstPrefs, "1\n1101\n634\nOther\nInfo 1\nInfo 2\nInfo 3\nInfo 4\n13\n");
 
     // The store opens with the shipped key and holds the six tables and the hashed password.
-    QString problem;
-    ASSERT_TRUE(
-        Settings::Load(QStringLiteral(ZELVORIN_SOURCE_RESOURCES "/settings.ini"), &problem));
+    ASSERT_TRUE(Settings::Load(QStringLiteral(ZELVORIN_SOURCE_RESOURCES "/settings.ini")).ok());
     auto db = Store::NewStoreObject();
     ASSERT_TRUE(db->Connect()) << db->ErrorMessage().toStdString();
     fw::RecordSet tables = db->SQLSelect(

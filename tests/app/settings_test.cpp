@@ -23,10 +23,9 @@ private:
 };
 
 TEST_F(SettingsTest, ShippedFileHoldsTheStoreKeyDefaultPasswordAndHttpsSite) {
-    QString problem;
-    ASSERT_TRUE(
-        Settings::Load(zt::sourceResourcesPath() + QStringLiteral("/settings.ini"), &problem))
-        << problem.toStdString();
+    const Result loaded =
+        Settings::Load(zt::sourceResourcesPath() + QStringLiteral("/settings.ini"));
+    ASSERT_TRUE(loaded.ok()) << loaded.message().toStdString();
     EXPECT_EQ(Settings::DatabaseKey().size(), 21);
     for (QChar c : Settings::DatabaseKey())
         EXPECT_TRUE(c >= QLatin1Char('a') && c <= QLatin1Char('z'));
@@ -51,21 +50,23 @@ TEST_F(SettingsTest, EveryGapIsNamedAndNoValueIsShown) {
         {key + "DefaultMasterPassword=a,b\n" + site, "double quotes"},
     };
     for (const Case& c : cases) {
-        QString problem;
-        EXPECT_FALSE(Settings::Load(write(c.text), &problem)) << c.named;
+        const Result loaded = Settings::Load(write(c.text));
+        const QString& problem = loaded.message();
+        EXPECT_FALSE(loaded.ok()) << c.named;
         EXPECT_TRUE(problem.contains(QString::fromUtf8(c.named))) << problem.toStdString();
         EXPECT_FALSE(problem.contains(QStringLiteral("secretkeyvalue")));
         EXPECT_FALSE(problem.contains(QStringLiteral("4711")));
         EXPECT_TRUE(Settings::DatabaseKey().isEmpty());
     }
 
-    QString problem;
-    EXPECT_FALSE(Settings::Load(home().filePath(QStringLiteral("absent.ini")), &problem));
+    const Result absent = Settings::Load(home().filePath(QStringLiteral("absent.ini")));
+    const QString& problem = absent.message();
+    EXPECT_FALSE(absent.ok());
     EXPECT_TRUE(problem.contains(QStringLiteral("absent.ini")));
     EXPECT_TRUE(problem.contains(QStringLiteral("missing")));
 
     // A value with a comma is fine once quoted.
-    ASSERT_TRUE(Settings::Load(write(key + "DefaultMasterPassword=\"a,b\"\n" + site), &problem));
+    ASSERT_TRUE(Settings::Load(write(key + "DefaultMasterPassword=\"a,b\"\n" + site)).ok());
     EXPECT_EQ(Settings::DefaultMasterPassword(), QStringLiteral("a,b"));
     EXPECT_EQ(Settings::DatabaseKey(), QStringLiteral("secretkeyvalue"));
 }
@@ -98,9 +99,9 @@ TEST_F(SettingsTest, AValueIsTakenExactlyAsWrittenAfterTheEqualsSignOrRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyLine.toStdString());
-        QString problem;
-        const bool loaded =
-            Settings::Load(write("[Store]\r\n" + c.keyLine + "\r\n" + rest), &problem);
+        const Result read = Settings::Load(write("[Store]\r\n" + c.keyLine + "\r\n" + rest));
+        const bool loaded = read.ok();
+        const QString& problem = read.message();
         if (c.key) {
             EXPECT_TRUE(loaded) << problem.toStdString();
             EXPECT_EQ(Settings::DatabaseKey(), QString::fromUtf8(c.key));

@@ -18,8 +18,7 @@ class StoreTest : public zt::ZelvorinTest {
 protected:
     void SetUp() override {
         ZelvorinTest::SetUp();
-        QString problem;
-        ASSERT_TRUE(Settings::Load(resourcesPath() + QStringLiteral("/settings.ini"), &problem));
+        ASSERT_TRUE(Settings::Load(resourcesPath() + QStringLiteral("/settings.ini")).ok());
     }
     QString folderPath() const { return home().filePath(QStringLiteral("Zelvorin")); }
     QString storePath() const { return folderPath() + QStringLiteral("/ZLRDatabase.rsd"); }

@@ -27,9 +27,8 @@ class EntryDialogTest : public ZelvorinTest {
 protected:
     void SetUp() override {
         ZelvorinTest::SetUp();
-        QString problem;
-        ASSERT_TRUE(Settings::Load(resourcesPath() + QStringLiteral("/settings.ini"), &problem))
-            << problem.toStdString();
+        const Result loaded = Settings::Load(resourcesPath() + QStringLiteral("/settings.ini"));
+        ASSERT_TRUE(loaded.ok()) << loaded.message().toStdString();
         ASSERT_TRUE(Store::CreateOnFirstRun());
         Module1::Db->Close();
     }

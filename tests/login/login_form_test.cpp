@@ -157,9 +157,7 @@ TEST_F(LoginTest, TheStoreKeyAndTheFirstMasterPasswordComeFromTheSettings) {
     endProgram();
 
     // The shipped key does not open this store.
-    QString problem;
-    ASSERT_TRUE(
-        Settings::Load(zt::sourceResourcesPath() + QStringLiteral("/settings.ini"), &problem));
+    ASSERT_TRUE(Settings::Load(zt::sourceResourcesPath() + QStringLiteral("/settings.ini")).ok());
     EXPECT_FALSE(Store::NewStoreObject()->Connect());
 }
 
