@@ -119,11 +119,6 @@ bool UpdateEntry(fw::Window& dialog, const DialogLayout& layout) {
     return true;
 }
 
-void DisableEntryCommands() {
-    DazadizuDed::instance().MainToolbar1().DeleteButton().SetEnabled(false);
-    DazadizuDed::instance().MainToolbar1().EditButton().SetEnabled(false);
-}
-
 void GenerateQuickPassword(fw::Window& dialog) {
     Field(dialog, 4).SetText(MakeQuickPassword());
 }

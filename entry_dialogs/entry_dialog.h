@@ -27,12 +27,9 @@ fw::TextField& Field(fw::Window& dialog, int k);
 bool SaveNewEntry(fw::Window& dialog, const DialogLayout& layout);
 
 // "Update": writes the fields, trimmed, into the row whose key is Module1::sjs and reloads the
-// sheet's list. On any failure an alert says why, nothing changes and it returns false.
+// sheet's list, which leaves no row selected and so the toolbar's entry commands off. On any
+// failure an alert says why, nothing changes and it returns false.
 bool UpdateEntry(fw::Window& dialog, const DialogLayout& layout);
-
-// After a successful update, with the dialog closed: the entry commands of the main window's
-// toolbar are switched off, for the list no longer has a selected row.
-void DisableEntryCommands();
 
 // "Generate a Password": replaces the text of the dialog's TextField4 with a quick password.
 void GenerateQuickPassword(fw::Window& dialog);
@@ -144,16 +141,14 @@ protected:
     explicit AddEntryDialog(int sheet) : EntryDialog<T>(addDialogLayout(sheet)) {}
 };
 
-// The edit-entry dialogs: "Update" writes the entry back, reloads the list, closes the dialog
-// and switches off the toolbar's entry commands; on a failure the dialog stays open with the
+// The edit-entry dialogs: "Update" writes the entry back, reloads the list (switching off the
+// toolbar's entry commands) and closes the dialog; on a failure the dialog stays open with the
 // user's edits. Dialogs with a copy well share its handler.
 template <class T> class EditEntryDialog : public EntryDialog<T> {
 public:
     void PushButton1_Action() override {
-        if (!UpdateEntry(*this, this->layout()))
-            return;
-        T::instance().Close();
-        DisableEntryCommands();
+        if (UpdateEntry(*this, this->layout()))
+            T::instance().Close();
     }
     bool ImageWell1_MouseDown(int, int) override { return CopyWellPressed(*this, this->layout()); }
 

@@ -10,41 +10,17 @@
 #include "login/login_form.h"
 #include "login/w_master_password.h"
 #include "main_window/dazadizuded.h"
+#include "main_window/menubar1.h"
 #include "main_window/web_address.h"
 #include "tools/w_dazadizudederator.h"
 #include "tools/wcustomise.h"
 
 // --- toolbar -----------------------------------------------------------------------------------
 
-// Tells the items apart by name; a name that is no command (the two spacers) does nothing.
+// The item's row in main_toolbar.cpp names its command; a spacer has none.
 void DazadizuDed::MainToolbar1_Action(fw::ToolItem& item) {
-    const QString name = item.Name();
-    if (name == QStringLiteral("QuitButton"))
-        QuitCommand();
-    else if (name == QStringLiteral("LockScreenButton"))
-        LockScreenCommand();
-    else if (name == QStringLiteral("GoButton"))
-        WebsiteCommand();
-    else if (name == QStringLiteral("InsertButton"))
-        NewEntryCommand();
-    else if (name == QStringLiteral("EditButton"))
-        EditEntryCommand();
-    else if (name == QStringLiteral("DeleteButton"))
-        DeleteEntryCommand();
-    else if (name == QStringLiteral("BackupDatabaseButton"))
-        BackupDatabase();
-    else if (name == QStringLiteral("RestoreDatabaseButton"))
-        RestoreDatabase();
-    else if (name == QStringLiteral("ExportCSVButton"))
-        ExportCSVCommand();
-    else if (name == QStringLiteral("ImportCSVButton"))
-        ImportCSVCommand(true);
-    else if (name == QStringLiteral("DazadizuDederatorButton"))
-        w_DazadizuDederator::instance().Show();
-    else if (name == QStringLiteral("CustomiseButton"))
-        wCustomise::instance().Show();
-    else if (name == QStringLiteral("HelpButton"))
-        w_Help::instance().Show();
+    if (const MainToolbar::Command command = MainToolbar::CommandOf(item.Name()))
+        (this->*command)();
 }
 
 void DazadizuDed::QuitCommand() {
@@ -69,33 +45,29 @@ void DazadizuDed::WebsiteCommand() {
     OpenWebAddress(list.Cell(list.ListIndex(), 1));
 }
 
+void DazadizuDed::ImportCSVAdvisingBackup() {
+    ImportCSVCommand(true);
+}
+
+void DazadizuDed::ShowPasswordGenerator() {
+    w_DazadizuDederator::instance().Show();
+}
+
+void DazadizuDed::ShowCustomisation() {
+    wCustomise::instance().Show();
+}
+
+void DazadizuDed::ShowHelp() {
+    w_Help::instance().Show();
+}
+
 // --- Commands menu -----------------------------------------------------------------------------
 
+// Each new main window binds its own handler to every entry menubar1.cpp gives one.
 void DazadizuDed::AddMenuHandlers() {
-    AddMenuHandler(QStringLiteral("CommandsLockScreen"),
-                   [this] { return _CommandsLockScreen_Action(); });
-    AddMenuHandler(QStringLiteral("CommandsBackupDatabase"),
-                   [this] { return _CommandsBackupDatabase_Action(); });
-    AddMenuHandler(QStringLiteral("CommandsRestoreDatabase"),
-                   [this] { return _CommandsRestoreDatabase_Action(); });
-    AddMenuHandler(QStringLiteral("CommandsDeleteSheet"),
-                   [this] { return _CommandsDeleteSheet_Action(); });
-    AddMenuHandler(QStringLiteral("CommandsDazadizuDederator"),
-                   [this] { return _CommandsDazadizuDederator_Action(); });
-    AddMenuHandler(QStringLiteral("CommandsCustomiseOtherSheet"),
-                   [this] { return _CommandsCustomiseOtherSheet_Action(); });
-    AddMenuHandler(QStringLiteral("CommandsHelp"), [this] { return _CommandsHelp_Action(); });
-    AddMenuHandler(QStringLiteral("CommandsShowTips"),
-                   [this] { return _CommandsShowTips_Action(); });
-    AddMenuHandler(QStringLiteral("CommandsCheckForNewVersion"),
-                   [this] { return _CommandsCheckForNewVersion_Action(); });
-    AddMenuHandler(QStringLiteral("CommandsAbout"), [this] { return _CommandsAbout_Action(); });
-    AddMenuHandler(QStringLiteral("CommandsExportCSV"),
-                   [this] { return _CommandsExportCSV_Action(); });
-    AddMenuHandler(QStringLiteral("CommandsImportCSV"),
-                   [this] { return _CommandsImportCSV_Action(); });
-    AddMenuHandler(QStringLiteral("CommandsChangeMasterPassword"),
-                   [this] { return _CommandsChangeMasterPassword_Action(); });
+    MenuBar1::ForEachCommand([this](const QString& name, MenuBar1::Handler handler) {
+        AddMenuHandler(name, [this, handler] { return (this->*handler)(); });
+    });
 }
 
 bool DazadizuDed::_CommandsLockScreen_Action() {
@@ -105,17 +77,17 @@ bool DazadizuDed::_CommandsLockScreen_Action() {
 }
 
 bool DazadizuDed::_CommandsDazadizuDederator_Action() {
-    w_DazadizuDederator::instance().Show();
+    ShowPasswordGenerator();
     return false;
 }
 
 bool DazadizuDed::_CommandsCustomiseOtherSheet_Action() {
-    wCustomise::instance().Show();
+    ShowCustomisation();
     return false;
 }
 
 bool DazadizuDed::_CommandsHelp_Action() {
-    w_Help::instance().Show();
+    ShowHelp();
     return false;
 }
 

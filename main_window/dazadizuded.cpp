@@ -147,24 +147,12 @@ void DazadizuDed::_CreateControls0() {
 // --- opening and closing -----------------------------------------------------------------------
 
 void DazadizuDed::Event_Open() {
-    // Nothing is selected yet, so nothing can be edited, deleted or opened.
-    MainToolbar1().DeleteButton().SetEnabled(false);
-    MainToolbar1().EditButton().SetEnabled(false);
-    MainToolbar1().GoButton().SetEnabled(false);
+    // Nothing is selected yet in the web-login list the window opens on, so nothing can be
+    // edited, deleted or opened.
+    ApplySelectionRule(0);
 
-    CommandsBackupDatabase().Enable();
-    CommandsChangeMasterPassword().Enable();
-    CommandsDeleteSheet().Enable();
-    CommandsExportCSV().Enable();
-    CommandsHelp().Enable();
-    CommandsImportCSV().Enable();
-    CommandsLockScreen().Enable();
-    CommandsRestoreDatabase().Enable();
-    CommandsShowTips().Enable();
-    CommandsCustomiseOtherSheet().Enable();
-    CommandsCheckForNewVersion().Enable();
-    CommandsAbout().Enable();
-    CommandsDazadizuDederator().Enable();
+    MenuBar1::ForEachCommand(
+        [this](const QString& name, MenuBar1::Handler) { menuEntry(name).Enable(); });
 
     // Sizes outside the window's limits are brought inside them by the window itself.
     DazadizuDed& self = DazadizuDed::instance();

@@ -97,7 +97,20 @@ public:
     fw::MenuItem& FileMenu();
     fw::MenuItem& FileQuit();
 
-    // Commands-menu handlers; each returns false.
+    // Toolbar commands, one per push-button item (main_toolbar.cpp names each item's command).
+    void QuitCommand();
+    void LockScreenCommand();
+    void WebsiteCommand();
+    void NewEntryCommand();
+    void EditEntryCommand();
+    void DeleteEntryCommand();
+    void ExportCSVCommand();
+    void ImportCSVAdvisingBackup();
+    void ShowPasswordGenerator();
+    void ShowCustomisation();
+    void ShowHelp();
+
+    // Commands-menu handlers (menubar1.cpp names each entry's handler); each returns false.
     bool _CommandsLockScreen_Action();
     bool _CommandsDazadizuDederator_Action();
     bool _CommandsCustomiseOtherSheet_Action();
@@ -152,17 +165,14 @@ private:
     void FillSheetList(int sheet);
     void LoadRows(int sheet);
     void SortSheetList(int sheet);
-    void ApplySelectionRule(int sheet);
     void ApplyTextSize();
 
-    // Toolbar commands.
-    void QuitCommand();
-    void LockScreenCommand();
-    void WebsiteCommand();
-    void NewEntryCommand();
-    void EditEntryCommand();
-    void DeleteEntryCommand();
-    void ExportCSVCommand();
+    // Edit and Delete work on exactly one selected row of the sheet's list, and so does Website
+    // on the web-login sheet (0); the other sheets leave Website as it is. Every change of a
+    // list's selection, and the window's opening, ends here.
+    void ApplySelectionRule(int sheet);
+
+    // The toolbar's question adds advice to back up first, the menu's does not.
     void ImportCSVCommand(bool withBackupAdvice);
 
     // The CSV exchange, written once for all sheets.

@@ -2,16 +2,23 @@
 
 #include "framework/menu.h"
 
+#include <functional>
+
+class DazadizuDed;
+
 // The program's one menu bar, with the menus File, Edit and Commands. It is built at its first
 // ask and kept for the whole run; the application and every main window carry this same object.
 // Only a main window binds handlers to the Commands entries.
 class MenuBar1 : public fw::MenuBar {
 public:
+    // A main window's handler of a Commands entry; it reports the choice as not handled (false).
+    using Handler = bool (DazadizuDed::*)();
+
     static MenuBar1& instance();
+
+    // Calls `each` with the name and handler of every entry a main window handles.
+    static void ForEachCommand(const std::function<void(const QString& name, Handler)>& each);
 
 private:
     MenuBar1();
-    void Untitled0(); // File
-    void Untitled1(); // Edit
-    void Untitled2(); // Commands
 };

@@ -120,7 +120,6 @@ void DazadizuDed::SortSheetList(int sheet) {
     list.SortLikeRefill();
 }
 
-// Edit and Delete (and, for web logins, Website) work on exactly one selected row.
 void DazadizuDed::ApplySelectionRule(int sheet) {
     const bool one = SheetList(sheet).SelCount() == 1;
     MainToolbar1().DeleteButton().SetEnabled(one);
