@@ -101,23 +101,11 @@ void DazadizuDed::_CreateControls0() {
         list.SetTabPanel(tabs, sheet);
         list.SetColumnCount(SheetCatalogue::sheet(sheet).columnCount());
         list.SetTextFont(QStringLiteral("System"));
+        list.Open = [this, sheet] { FillSheetList(sheet); };
+        list.Change = [this, sheet] { ApplySelectionRule(sheet); };
+        list.DoubleClick = [this, sheet] { HandEntryToEditDialog(sheet); };
     }
-    Listbox1().Open = [this] { Listbox1_Open(); };
-    Listbox1().Change = [this] { Listbox1_Change(); };
-    Listbox1().DoubleClick = [this] { Listbox1_DoubleClick(); };
     Listbox1().MouseDown = [this](int x, int y) { return Listbox1_MouseDown(x, y); };
-    Listbox2().Open = [this] { Listbox2_Open(); };
-    Listbox2().Change = [this] { Listbox2_Change(); };
-    Listbox2().DoubleClick = [this] { Listbox2_DoubleClick(); };
-    Listbox3().Open = [this] { Listbox3_Open(); };
-    Listbox3().Change = [this] { Listbox3_Change(); };
-    Listbox3().DoubleClick = [this] { Listbox3_DoubleClick(); };
-    Listbox4().Open = [this] { Listbox4_Open(); };
-    Listbox4().Change = [this] { Listbox4_Change(); };
-    Listbox4().DoubleClick = [this] { Listbox4_DoubleClick(); };
-    Listbox5().Open = [this] { Listbox5_Open(); };
-    Listbox5().Change = [this] { Listbox5_Change(); };
-    Listbox5().DoubleClick = [this] { Listbox5_DoubleClick(); };
 
     auto& toolbar = Add<MainToolbar>(QStringLiteral("MainToolbar1"));
     toolbar.Action = [this](fw::ToolItem& item) { MainToolbar1_Action(item); };

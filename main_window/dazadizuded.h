@@ -45,23 +45,10 @@ public:
     void HandEntryToEditDialog(int sheet);
 
     // Event handlers of the controls.
+    // Each sheet's list fills itself at its Open, applies the selection rule at each change and
+    // hands its entry to the edit dialog at a double click (bound in _CreateControls0).
     void TabPanel1_Change();
-    void Listbox1_Open();
-    void Listbox1_Change();
     bool Listbox1_MouseDown(int x, int y);
-    void Listbox2_Open();
-    void Listbox2_Change();
-    void Listbox3_Open();
-    void Listbox3_Change();
-    void Listbox4_Open();
-    void Listbox4_Change();
-    void Listbox5_Open();
-    void Listbox5_Change();
-    void Listbox1_DoubleClick();
-    void Listbox2_DoubleClick();
-    void Listbox3_DoubleClick();
-    void Listbox4_DoubleClick();
-    void Listbox5_DoubleClick();
     void MainToolbar1_Action(fw::ToolItem& item);
     void Slider1_Open();
     void Slider1_ValueChanged();

@@ -8,22 +8,6 @@
 #include "framework/textfunctions.h"
 #include "main_window/dazadizuded.h"
 
-void DazadizuDed::Listbox1_DoubleClick() {
-    HandEntryToEditDialog(0);
-}
-void DazadizuDed::Listbox2_DoubleClick() {
-    HandEntryToEditDialog(1);
-}
-void DazadizuDed::Listbox3_DoubleClick() {
-    HandEntryToEditDialog(2);
-}
-void DazadizuDed::Listbox4_DoubleClick() {
-    HandEntryToEditDialog(3);
-}
-void DazadizuDed::Listbox5_DoubleClick() {
-    HandEntryToEditDialog(4);
-}
-
 // Nothing is handed to an add dialog: it starts empty, or shows what is typed in it so far.
 void DazadizuDed::NewEntryCommand() {
     const int sheet = CurrentSheet();

@@ -8,38 +8,6 @@
 #include "main_window/dazadizuded.h"
 #include "main_window/web_address.h"
 
-void DazadizuDed::Listbox1_Open() {
-    FillSheetList(0);
-}
-void DazadizuDed::Listbox2_Open() {
-    FillSheetList(1);
-}
-void DazadizuDed::Listbox3_Open() {
-    FillSheetList(2);
-}
-void DazadizuDed::Listbox4_Open() {
-    FillSheetList(3);
-}
-void DazadizuDed::Listbox5_Open() {
-    FillSheetList(4);
-}
-
-void DazadizuDed::Listbox1_Change() {
-    ApplySelectionRule(0);
-}
-void DazadizuDed::Listbox2_Change() {
-    ApplySelectionRule(1);
-}
-void DazadizuDed::Listbox3_Change() {
-    ApplySelectionRule(2);
-}
-void DazadizuDed::Listbox4_Change() {
-    ApplySelectionRule(3);
-}
-void DazadizuDed::Listbox5_Change() {
-    ApplySelectionRule(4);
-}
-
 // A new window's lists start empty and each list opens once, so the fill adds without emptying.
 void DazadizuDed::FillSheetList(int sheet) {
     fw::Listbox& list = SheetList(sheet);
