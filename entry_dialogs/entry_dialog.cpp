@@ -137,4 +137,45 @@ void GoToWebsite(fw::Window& dialog) {
     OpenWebAddress(Field(dialog, 1).Text());
 }
 
+void BindControlRole(fw::Window& dialog, const DialogLayout& layout, fw::Control& control,
+                     const ControlLayout& row) {
+    // The layouts live as long as the program, so the handlers may keep a reference to theirs.
+    fw::Window* d = &dialog;
+    const DialogLayout* l = &layout;
+    std::function<void()> action;
+    switch (row.role) {
+    case ControlRole::None:
+        return;
+    case ControlRole::SaveNewEntry:
+        // On a failure the dialog stays open with what was typed.
+        action = [d, l] {
+            if (SaveNewEntry(*d, *l))
+                d->Close();
+        };
+        break;
+    case ControlRole::UpdateEntry:
+        // On a failure the dialog stays open with the user's edits.
+        action = [d, l] {
+            if (UpdateEntry(*d, *l))
+                d->Close();
+        };
+        break;
+    case ControlRole::Close:
+        action = [d] { d->Close(); };
+        break;
+    case ControlRole::GeneratePassword:
+        action = [d] { GenerateQuickPassword(*d); };
+        break;
+    case ControlRole::GoToWebsite:
+        action = [d] { GoToWebsite(*d); };
+        break;
+    case ControlRole::CopyWell:
+        if (auto* well = dynamic_cast<fw::ImageWell*>(&control))
+            well->MouseDown = [d, l](int, int) { return CopyWellPressed(*d, *l); };
+        return;
+    }
+    if (auto* button = dynamic_cast<fw::PushButton*>(&control))
+        button->Action = std::move(action);
+}
+
 } // namespace entry_dialogs

@@ -3,7 +3,7 @@
 // What the ten entry dialogs (w_insert_tab0..4, w_edit_tab0..4) share: each is built from its
 // layout (entry_dialog_layouts.h) by EntryDialog<T>, and each behaviour — saving a new entry,
 // updating one, the quick password, the copy well, opening the web address — is written once
-// below and picked by the named classes.
+// below and bound to a control by the role its layout row gives it.
 
 #include "entry_dialogs/entry_dialog_layouts.h"
 #include "framework/controls.h"
@@ -17,6 +17,11 @@ void ApplyWindowLayout(fw::Window& window, const DialogLayout& layout);
 
 // Applies a control's stored properties after it has been made and its code-set sizes given.
 void ApplyControlLayout(fw::Window& window, fw::Control& control, const ControlLayout& layout);
+
+// Binds a control of the dialog to what its row's role does: a button's press, a copy well's
+// mouse-down. A control without a role does nothing.
+void BindControlRole(fw::Window& dialog, const DialogLayout& layout, fw::Control& control,
+                     const ControlLayout& row);
 
 // Field k (1-based) of a dialog.
 fw::TextField& Field(fw::Window& dialog, int k);
@@ -42,9 +47,8 @@ bool CopyWellPressed(fw::Window& dialog, const DialogLayout& layout);
 void GoToWebsite(fw::Window& dialog);
 
 // The base of every entry dialog class T: its accessor (WindowOf<T>), its construction from the
-// layout, the accessors of the controls every dialog has, and its event handlers. A handler that
-// only some dialogs have is a virtual here with nothing to do; the named class that has the
-// control overrides it.
+// layout, and the accessors of the controls every dialog has. What each control does comes from
+// its layout row's role, so a dialog class adds only the accessors of its own controls.
 template <class T> class EntryDialog : public fw::WindowOf<T> {
 public:
     fw::Label& Label1() { return this->template Get<fw::Label>(QStringLiteral("Label1")); }
@@ -61,13 +65,6 @@ public:
 
     const DialogLayout& layout() const { return m_layout; }
 
-    virtual void PushButton1_Action() = 0;
-    // "Close": closes the dialog; nothing is stored.
-    virtual void PushButton2_Action() { T::instance().Close(); }
-    virtual void PushButton3_Action() {}
-    virtual void PushButton4_Action() {}
-    virtual bool ImageWell1_MouseDown(int, int) { return false; }
-
 protected:
     explicit EntryDialog(const DialogLayout& layout) : m_layout(layout) {}
 
@@ -81,84 +78,47 @@ protected:
     void CreateControls() override { _CreateControls0(); }
 
     // The controls, one at a time in the layout's order: made, given the sizes set in code,
-    // given their stored properties, then bound to their handlers.
+    // given their stored properties, then bound to what their roles do.
     void _CreateControls0() {
         for (const ControlLayout& c : m_layout.controls) {
-            switch (c.kind) {
-            case ControlKind::Label:
-                ApplyControlLayout(*this, addControl<fw::Label>(c), c);
-                break;
-            case ControlKind::TextField:
-                ApplyControlLayout(*this, addControl<fw::TextField>(c), c);
-                break;
-            case ControlKind::PushButton: {
-                fw::PushButton& b = addControl<fw::PushButton>(c);
-                ApplyControlLayout(*this, b, c);
-                b.Action = actionFor(c.name);
-                break;
-            }
-            case ControlKind::ImageWell: {
-                fw::ImageWell& w = addControl<fw::ImageWell>(c);
-                ApplyControlLayout(*this, w, c);
-                w.MouseDown = [this](int x, int y) { return ImageWell1_MouseDown(x, y); };
-                break;
-            }
-            }
+            fw::Control& control = addControl(c);
+            ApplyControlLayout(*this, control, c);
+            BindControlRole(*this, m_layout, control, c);
         }
     }
 
-    // "Save Data" or "Update" is the default button while the dialog is open.
-    void Event_Open() override { PushButton1().SetDefault(true); }
-
-private:
-    template <class K> K& addControl(const ControlLayout& c) {
-        return this->template Add<K>(c.name, c.left, c.top, c.width, c.height);
+    // The button that stores the fields ("Save Data" or "Update") is the default button while the
+    // dialog is open.
+    void Event_Open() override {
+        for (const ControlLayout& c : m_layout.controls)
+            if (StoresFields(c.role))
+                button(c.name).SetDefault(true);
     }
 
-    std::function<void()> actionFor(const QString& name) {
-        if (name == QLatin1String("PushButton1"))
-            return [this] { PushButton1_Action(); };
-        if (name == QLatin1String("PushButton2"))
-            return [this] { PushButton2_Action(); };
-        if (name == QLatin1String("PushButton3"))
-            return [this] { PushButton3_Action(); };
-        return [this] { PushButton4_Action(); };
+private:
+    fw::Control& addControl(const ControlLayout& c) {
+        switch (c.kind) {
+        case ControlKind::TextField:
+            return add<fw::TextField>(c);
+        case ControlKind::PushButton:
+            return add<fw::PushButton>(c);
+        case ControlKind::ImageWell:
+            return add<fw::ImageWell>(c);
+        case ControlKind::Label:
+            break;
+        }
+        return add<fw::Label>(c);
+    }
+    template <class K> K& add(const ControlLayout& c) {
+        return this->template Add<K>(c.name, c.left, c.top, c.width, c.height);
     }
 
     const DialogLayout& m_layout;
 };
 
-// The add-entry dialogs: "Save Data" stores the entry and closes the dialog; on a failure the
-// dialog stays open with what was typed.
-template <class T> class AddEntryDialog : public EntryDialog<T> {
-public:
-    void PushButton1_Action() override {
-        if (SaveNewEntry(*this, this->layout()))
-            T::instance().Close();
-    }
-
-protected:
-    explicit AddEntryDialog(int sheet) : EntryDialog<T>(addDialogLayout(sheet)) {}
-};
-
-// The edit-entry dialogs: "Update" writes the entry back, reloads the list (switching off the
-// toolbar's entry commands) and closes the dialog; on a failure the dialog stays open with the
-// user's edits. Dialogs with a copy well share its handler.
-template <class T> class EditEntryDialog : public EntryDialog<T> {
-public:
-    void PushButton1_Action() override {
-        if (UpdateEntry(*this, this->layout()))
-            T::instance().Close();
-    }
-    bool ImageWell1_MouseDown(int, int) override { return CopyWellPressed(*this, this->layout()); }
-
-protected:
-    explicit EditEntryDialog(int sheet) : EntryDialog<T>(editDialogLayout(sheet)) {}
-};
-
 // The bank sheet's dialogs have four more fields and captions than the others; both the add and
 // the edit dialog reach them by the same names.
-template <class Dialog> class BankEntryDialog : public Dialog {
+template <class T> class BankEntryDialog : public EntryDialog<T> {
 public:
     fw::TextField& TextField5() { return this->field(5); }
     fw::TextField& TextField6() { return this->field(6); }
@@ -170,7 +130,7 @@ public:
     fw::Label& Label9() { return this->template Get<fw::Label>(QStringLiteral("Label9")); }
 
 protected:
-    BankEntryDialog() : Dialog(2) {}
+    explicit BankEntryDialog(const DialogLayout& layout) : EntryDialog<T>(layout) {}
 };
 
 } // namespace entry_dialogs

@@ -1,11 +1,51 @@
 #include "entry_dialogs/entry_dialog_layouts.h"
 
+#include <QStringList>
 #include <array>
 
 namespace entry_dialogs {
 namespace {
 
-const QString kGenerateCaption = QStringLiteral("Generate a Password");
+// The captions of each sheet's fields, in field order. The fifth sheet's stay fixed whatever the
+// user names it.
+const QStringList& fieldCaptions(int sheet) {
+    static const std::array<QStringList, 5> captions = {
+        QStringList{QStringLiteral("URL (Website):"), QStringLiteral("Name/More Info:"),
+                    QStringLiteral("Username:"), QStringLiteral("Password:")},
+        QStringList{QStringLiteral("Incoming Mail Server:"),
+                    QStringLiteral("Email or FTP Address:"), QStringLiteral("Username:"),
+                    QStringLiteral("Password:")},
+        QStringList{QStringLiteral("Bank:"), QStringLiteral("Sort Code:"),
+                    QStringLiteral("Account Number:"), QStringLiteral("Card Type:"),
+                    QStringLiteral("Valid From:"), QStringLiteral("Expiry:"),
+                    QStringLiteral("3 Digit Code:"), QStringLiteral("Card PIN:")},
+        QStringList{QStringLiteral("License Key/Code:"), QStringLiteral("Licensed To:"),
+                    QStringLiteral("Software Name:"), QStringLiteral("Website/Other Info:")},
+        QStringList{QStringLiteral("Info 1:"), QStringLiteral("Info 2:"), QStringLiteral("Info 3:"),
+                    QStringLiteral("Info 4:")},
+    };
+    return captions.at(static_cast<std::size_t>(sheet));
+}
+
+// The caption a button of this role shows.
+QString buttonCaption(ControlRole role) {
+    switch (role) {
+    case ControlRole::SaveNewEntry:
+        return QStringLiteral("Save Data");
+    case ControlRole::UpdateEntry:
+        return QStringLiteral("Update");
+    case ControlRole::Close:
+        return QStringLiteral("Close");
+    case ControlRole::GeneratePassword:
+        return QStringLiteral("Generate a Password");
+    case ControlRole::GoToWebsite:
+        return QStringLiteral("Go to Website");
+    case ControlRole::None:
+    case ControlRole::CopyWell:
+        break;
+    }
+    return QString();
+}
 
 ControlLayout control(ControlKind kind, const QString& name, const QString& text, int left, int top,
                       int width, int height, int tabIndex) {
@@ -36,30 +76,45 @@ ControlLayout field(int k, int left, int top, int width) {
                    top, width, 22, k);
 }
 
-// The caption of field k: Label(k + 1), right-aligned, its stored text ending in a carriage
-// return; captions take tab stops 9 upwards.
-ControlLayout caption(int k, const QString& text, int left, int top, int width, int height) {
-    ControlLayout c = control(ControlKind::Label, QStringLiteral("Label%1").arg(k + 1),
-                              text + QLatin1Char('\r'), left, top, width, height, 8 + k);
-    c.alignment = Alignment::Right;
+struct Place {
+    int left, top, width, height;
+};
+
+// The captions of the sheet's fields at their places, place k for field k (1-based): each is
+// Label(k + 1), right-aligned, its stored text ending in a carriage return; captions take tab
+// stops 9 upwards.
+void addCaptions(std::vector<ControlLayout>& controls, int sheet,
+                 const std::vector<Place>& places) {
+    const QStringList& texts = fieldCaptions(sheet);
+    for (int k = 1; k <= static_cast<int>(places.size()); ++k) {
+        const Place& p = places[static_cast<std::size_t>(k - 1)];
+        ControlLayout c =
+            control(ControlKind::Label, QStringLiteral("Label%1").arg(k + 1),
+                    texts.at(k - 1) + QLatin1Char('\r'), p.left, p.top, p.width, p.height, 8 + k);
+        c.alignment = Alignment::Right;
+        controls.push_back(c);
+    }
+}
+
+ControlLayout button(int number, ControlRole role, int left, int top, int width, int tab) {
+    ControlLayout c = control(ControlKind::PushButton, QStringLiteral("PushButton%1").arg(number),
+                              buttonCaption(role), left, top, width, 30, tab);
+    c.role = role;
     return c;
 }
 
-ControlLayout button(int number, const QString& text, int left, int top, int width, int tab) {
-    return control(ControlKind::PushButton, QStringLiteral("PushButton%1").arg(number), text, left,
-                   top, width, 30, tab);
-}
-
 ControlLayout generateButton(int number, int left, int top, int tab) {
-    ControlLayout c = button(number, kGenerateCaption, left, top, 155, tab);
+    ControlLayout c = button(number, ControlRole::GeneratePassword, left, top, 155, tab);
     c.bold = true;
     c.textSize = 11;
     return c;
 }
 
 ControlLayout copyWell(int left, int top, int height, int tab) {
-    return control(ControlKind::ImageWell, QStringLiteral("ImageWell1"), QString(), left, top, 38,
-                   height, tab);
+    ControlLayout c = control(ControlKind::ImageWell, QStringLiteral("ImageWell1"), QString(), left,
+                              top, 38, height, tab);
+    c.role = ControlRole::CopyWell;
+    return c;
 }
 
 // The hidden "OK" label on a copy well; its place is given in window coordinates.
@@ -95,20 +150,21 @@ void addBankFieldsAndCaptions(std::vector<ControlLayout>& c) {
     const int tops[8] = {59, 89, 119, 148, 178, 207, 237, 267};
     for (int k = 1; k <= 8; ++k)
         c.push_back(field(k, 152, tops[k - 1], 428));
-    c.push_back(caption(1, QStringLiteral("Bank:"), 40, 59, 100, 22));
-    c.push_back(caption(2, QStringLiteral("Sort Code:"), 40, 88, 100, 23));
-    c.push_back(caption(3, QStringLiteral("Account Number:"), 20, 118, 120, 23));
-    c.push_back(caption(4, QStringLiteral("Card Type:"), 40, 147, 100, 23));
-    c.push_back(caption(5, QStringLiteral("Valid From:"), 40, 177, 100, 23));
-    c.push_back(caption(6, QStringLiteral("Expiry:"), 40, 207, 100, 22));
-    c.push_back(caption(7, QStringLiteral("3 Digit Code:"), 40, 236, 100, 23));
-    c.push_back(caption(8, QStringLiteral("Card PIN:"), 40, 266, 100, 23));
+    addCaptions(c, 2,
+                {{40, 59, 100, 22},
+                 {40, 88, 100, 23},
+                 {20, 118, 120, 23},
+                 {40, 147, 100, 23},
+                 {40, 177, 100, 23},
+                 {40, 207, 100, 22},
+                 {40, 236, 100, 23},
+                 {40, 266, 100, 23}});
 }
 
 std::array<DialogLayout, 5> makeAddLayouts() {
     const QString title = QStringLiteral("Data Insert Window");
-    const QString save = QStringLiteral("Save Data");
-    const QString close = QStringLiteral("Close");
+    const ControlRole save = ControlRole::SaveNewEntry;
+    const ControlRole close = ControlRole::Close;
     std::array<DialogLayout, 5> d;
 
     d[0] = window(0, false, title, 600, 222, 4);
@@ -116,14 +172,11 @@ std::array<DialogLayout, 5> makeAddLayouts() {
         auto& c = d[0].controls;
         c.push_back(heading(QStringLiteral("Web Logins Sheet (New Entry)"), 175, 20, 250, 20));
         addFourFields(c, 152, 428);
-        c.push_back(caption(1, QStringLiteral("URL (Website):"), 40, 59, 100, 22));
-        c.push_back(caption(2, QStringLiteral("Name/More Info:"), 20, 88, 120, 23));
-        c.push_back(caption(3, QStringLiteral("Username:"), 70, 118, 70, 23));
-        c.push_back(caption(4, QStringLiteral("Password:"), 70, 147, 70, 23));
+        addCaptions(c, 0,
+                    {{40, 59, 100, 22}, {20, 88, 120, 23}, {70, 118, 70, 23}, {70, 147, 70, 23}});
         c.push_back(button(1, save, 424, 182, 156, 17));
         c.push_back(button(2, close, 500, 20, 80, 18));
         c.push_back(generateButton(3, 152, 174, 19));
-        d[0].generateButton = QStringLiteral("PushButton3");
         // By name, then by the sheet's own sort column (Name/More Info).
         d[0].sortsAfterSave = {1, 2};
     }
@@ -134,10 +187,8 @@ std::array<DialogLayout, 5> makeAddLayouts() {
         c.push_back(
             heading(QStringLiteral("Email or FTP Accounts Sheet (New Entry)"), 124, 25, 352, 20));
         addFourFields(c, 171, 409);
-        c.push_back(caption(1, QStringLiteral("Incoming Mail Server:"), 19, 59, 140, 22));
-        c.push_back(caption(2, QStringLiteral("Email or FTP Address:"), 11, 88, 148, 23));
-        c.push_back(caption(3, QStringLiteral("Username:"), 39, 118, 120, 23));
-        c.push_back(caption(4, QStringLiteral("Password:"), 39, 147, 120, 23));
+        addCaptions(c, 1,
+                    {{19, 59, 140, 22}, {11, 88, 148, 23}, {39, 118, 120, 23}, {39, 147, 120, 23}});
         c.push_back(button(1, save, 424, 182, 156, 17));
         c.push_back(button(2, close, 500, 20, 80, 18));
     }
@@ -159,10 +210,8 @@ std::array<DialogLayout, 5> makeAddLayouts() {
         auto& c = d[3].controls;
         c.push_back(heading(QStringLiteral("Software Purchases (New Entry)\r"), 163, 20, 312, 27));
         addFourFields(c, 184, 428);
-        c.push_back(caption(1, QStringLiteral("License Key/Code:"), 44, 59, 128, 22));
-        c.push_back(caption(2, QStringLiteral("Licensed To:"), 72, 88, 100, 23));
-        c.push_back(caption(3, QStringLiteral("Software Name:"), 52, 118, 120, 23));
-        c.push_back(caption(4, QStringLiteral("Website/Other Info:"), 28, 147, 144, 23));
+        addCaptions(c, 3,
+                    {{44, 59, 128, 22}, {72, 88, 100, 23}, {52, 118, 120, 23}, {28, 147, 144, 23}});
         c.push_back(button(1, save, 456, 182, 156, 17));
         c.push_back(button(2, close, 532, 20, 80, 18));
     }
@@ -172,14 +221,11 @@ std::array<DialogLayout, 5> makeAddLayouts() {
         auto& c = d[4].controls;
         c.push_back(heading(QStringLiteral("Other Sheet (New Entry)"), 189, 20, 222, 20));
         addFourFields(c, 152, 428);
-        c.push_back(caption(1, QStringLiteral("Info 1:"), 12, 59, 128, 22));
-        c.push_back(caption(2, QStringLiteral("Info 2:"), 40, 88, 100, 23));
-        c.push_back(caption(3, QStringLiteral("Info 3:"), 87, 118, 53, 23));
-        c.push_back(caption(4, QStringLiteral("Info 4:"), 93, 147, 47, 23));
+        addCaptions(c, 4,
+                    {{12, 59, 128, 22}, {40, 88, 100, 23}, {87, 118, 53, 23}, {93, 147, 47, 23}});
         c.push_back(button(1, save, 424, 182, 156, 17));
         c.push_back(button(2, close, 500, 20, 80, 18));
         c.push_back(generateButton(3, 152, 174, 19));
-        d[4].generateButton = QStringLiteral("PushButton3");
     }
     d[1].sortsAfterSave = {1};
     d[2].sortsAfterSave = {1};
@@ -190,8 +236,8 @@ std::array<DialogLayout, 5> makeAddLayouts() {
 
 std::array<DialogLayout, 5> makeEditLayouts() {
     const QString title = QStringLiteral("Data Edit Window");
-    const QString update = QStringLiteral("Update");
-    const QString close = QStringLiteral("Close");
+    const ControlRole update = ControlRole::UpdateEntry;
+    const ControlRole close = ControlRole::Close;
     std::array<DialogLayout, 5> d;
 
     d[0] = window(0, true, title, 600, 222, 4);
@@ -202,18 +248,14 @@ std::array<DialogLayout, 5> makeEditLayouts() {
         c.push_back(field(2, 132, 89, 448));
         c.push_back(field(3, 132, 119, 448));
         c.push_back(field(4, 132, 147, 448));
-        c.push_back(caption(1, QStringLiteral("URL (Website):"), 8, 59, 112, 22));
-        c.push_back(caption(2, QStringLiteral("Name/More Info:"), 0, 88, 120, 23));
-        c.push_back(caption(3, QStringLiteral("Username:"), 43, 118, 77, 23));
-        c.push_back(caption(4, QStringLiteral("Password:"), 49, 147, 71, 23));
+        addCaptions(c, 0,
+                    {{8, 59, 112, 22}, {0, 88, 120, 23}, {43, 118, 77, 23}, {49, 147, 71, 23}});
         c.push_back(button(1, update, 424, 182, 156, 17));
         c.push_back(button(2, close, 500, 13, 80, 18));
-        c.push_back(button(3, QStringLiteral("Go to Website"), 448, 51, 132, 19));
+        c.push_back(button(3, ControlRole::GoToWebsite, 448, 51, 132, 19));
         c.push_back(generateButton(4, 132, 175, 20));
         c.push_back(copyWell(8, 136, 48, 22));
         c.push_back(okLabel(7, 20, 149));
-        d[0].goButton = QStringLiteral("PushButton3");
-        d[0].generateButton = QStringLiteral("PushButton4");
         d[0].copyField = 4;
         d[0].okLabel = QStringLiteral("Label7");
     }
@@ -223,10 +265,8 @@ std::array<DialogLayout, 5> makeEditLayouts() {
         auto& c = d[1].controls;
         c.push_back(heading(QStringLiteral("Email or FTP Accounts"), 196, 21, 208, 20));
         addFourFields(c, 171, 409);
-        c.push_back(caption(1, QStringLiteral("Incoming Mail Server:"), 19, 59, 140, 22));
-        c.push_back(caption(2, QStringLiteral("Email or FTP Address:"), 11, 88, 148, 23));
-        c.push_back(caption(3, QStringLiteral("Username:"), 69, 118, 90, 23));
-        c.push_back(caption(4, QStringLiteral("Password:"), 81, 147, 78, 23));
+        addCaptions(c, 1,
+                    {{19, 59, 140, 22}, {11, 88, 148, 23}, {69, 118, 90, 23}, {81, 147, 78, 23}});
         // "Update" is the default button only: Escape must never save.
         c.push_back(button(1, update, 424, 182, 156, 17));
         c.push_back(button(2, close, 500, 20, 80, 18));
@@ -250,10 +290,8 @@ std::array<DialogLayout, 5> makeEditLayouts() {
         auto& c = d[3].controls;
         c.push_back(heading(QStringLiteral("Software Purchases"), 243, 21, 208, 20));
         addFourFields(c, 199, 428);
-        c.push_back(caption(1, QStringLiteral("License Key/Code:"), 59, 59, 128, 22));
-        c.push_back(caption(2, QStringLiteral("Licensed To:"), 87, 88, 100, 23));
-        c.push_back(caption(3, QStringLiteral("Software Name:"), 59, 118, 128, 23));
-        c.push_back(caption(4, QStringLiteral("Website/Other Info:"), 35, 147, 152, 23));
+        addCaptions(c, 3,
+                    {{59, 59, 128, 22}, {87, 88, 100, 23}, {59, 118, 128, 23}, {35, 147, 152, 23}});
         c.push_back(button(1, update, 471, 182, 156, 17));
         c.push_back(button(2, close, 547, 20, 80, 18));
         c.push_back(copyWell(17, 48, 49, 19));
@@ -267,14 +305,11 @@ std::array<DialogLayout, 5> makeEditLayouts() {
         auto& c = d[4].controls;
         c.push_back(heading(QStringLiteral("Other"), 196, 21, 208, 20));
         addFourFields(c, 152, 428);
-        c.push_back(caption(1, QStringLiteral("Info 1:"), 12, 59, 128, 22));
-        c.push_back(caption(2, QStringLiteral("Info 2:"), 40, 88, 100, 23));
-        c.push_back(caption(3, QStringLiteral("Info 3:"), 20, 118, 120, 23));
-        c.push_back(caption(4, QStringLiteral("Info 4:"), 20, 147, 120, 23));
+        addCaptions(c, 4,
+                    {{12, 59, 128, 22}, {40, 88, 100, 23}, {20, 118, 120, 23}, {20, 147, 120, 23}});
         c.push_back(button(1, update, 424, 182, 156, 17));
         c.push_back(button(2, close, 500, 20, 80, 18));
         c.push_back(generateButton(3, 152, 175, 19));
-        d[4].generateButton = QStringLiteral("PushButton3");
     }
     return d;
 }
