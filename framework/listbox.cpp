@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -185,32 +186,40 @@ public:
         return QUtf8StringView(p + before, qsizetype(length));
     }
     QString cellText(const ListRow& row, int column) const { return cell(row, column).toString(); }
-    // Appends a row's block; cells past `cells`' end are empty.
-    template <class Cells> quint64 appendBlock(const Cells& cells, qsizetype count) {
-        const quint64 at = text.size();
+    // Appends a row's block to `out`; cells past `cells`' end are empty.
+    template <class Cells>
+    void encodeBlock(std::string& out, const Cells& cells, qsizetype count) const {
         for (int c = 0; c < columns; ++c) {
             quint64 length = c < count ? quint64(cells[c].size()) : 0;
             do {
                 const char byte = char((length & 0x7f) | (length > 0x7f ? 0x80 : 0));
-                text.push_back(byte);
+                out.push_back(byte);
                 length >>= 7;
             } while (length);
         }
         for (int c = 0; c < columns && c < count; ++c)
-            text.append(cells[c].data(), size_t(cells[c].size()));
+            out.append(cells[c].data(), size_t(cells[c].size()));
+    }
+    template <class Cells> quint64 appendBlock(const Cells& cells, qsizetype count) {
+        const quint64 at = text.size();
+        encodeBlock(text, cells, count);
         return at;
     }
     void setCell(ListRow& row, int column, const QByteArray& utf8) {
-        // Copied out first: the new block goes into `text`, which may move while it grows.
-        std::vector<QByteArray> copies;
-        copies.reserve(static_cast<size_t>(columns));
-        for (int c = 0; c < columns; ++c) {
-            const QUtf8StringView v = c == column ? QUtf8StringView(utf8) : cell(row, c);
-            copies.emplace_back(v.data(), v.size());
-        }
-        const quint64 old = row.at;
-        waste += blockSize(old);
-        row.at = appendBlock(copies, qsizetype(copies.size()));
+        // Made apart first: the new block goes into `text`, which may move while it grows. The
+        // row added last is rewritten where it is, so filling it cell by cell leaves no waste.
+        QVarLengthArray<QUtf8StringView, 16> cells;
+        for (int c = 0; c < columns; ++c)
+            cells.push_back(c == column ? QUtf8StringView(utf8) : cell(row, c));
+        std::string block;
+        encodeBlock(block, cells, cells.size());
+        const quint64 oldSize = blockSize(row.at);
+        if (row.at + oldSize == text.size())
+            text.resize(row.at);
+        else
+            waste += oldSize;
+        row.at = text.size();
+        text += block;
         for (int slot = 0; slot < 2; ++slot) {
             KeyRef& key = row.keys[slot];
             if (keys[slot].column == column) {
