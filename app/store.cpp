@@ -4,7 +4,6 @@
 #include "app/module1.h"
 #include "app/settings.h"
 #include "app/sheet_catalogue.h"
-#include "framework/msgbox.h"
 #include "framework/textfunctions.h"
 
 namespace Store {
@@ -113,12 +112,13 @@ QString NotOpenedMessage() {
     return QStringLiteral("The database couldn't be opened - nothing was changed.");
 }
 
-void ReportDamage(const QString& engineText) {
+Result DamagedRead(const QString& engineText) {
     if (damageReported)
-        return;
+        return Result::Done();
     damageReported = true;
-    fw::MsgBox(QStringLiteral("The database is damaged - please restore from a backup.") +
-               fw::EndOfLine() + engineText);
+    return Result::Failed(
+        QStringLiteral("The database is damaged - please restore from a backup.") +
+        fw::EndOfLine() + engineText);
 }
 
 void ForgetReportedDamage() {

@@ -42,10 +42,11 @@ bool CreateOnFirstRun();
 QString NotOpenedMessage();
 
 // A read of the store that stopped before its last row: the store is damaged, and what was shown
-// is only part of it. The first call of a run shows "The database is damaged - please restore
-// from a backup." with the engine's text on the next line; later calls show nothing, as every
-// read after it would say the same. ForgetReportedDamage() starts a new run.
-void ReportDamage(const QString& engineText);
+// is only part of it. The first such read of a run fails with "The database is damaged - please
+// restore from a backup." and the engine's text on the next line; later ones are ok, as every
+// read after it would say the same and the user has been told. ForgetReportedDamage() starts a
+// new run.
+Result DamagedRead(const QString& engineText);
 void ForgetReportedDamage();
 
 // What every operation says when another program kept the store locked beyond the busy timeout.
