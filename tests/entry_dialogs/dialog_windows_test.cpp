@@ -101,4 +101,26 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{true, 3, 647, 222, "Software Purchases", 4, nullptr, "Label6"},
         WindowCase{true, 4, 600, 222, "Other", 4, "PushButton3", nullptr}));
 
+// A sheet's add and edit dialogs caption its fields alike.
+TEST_F(DialogWindows, AddAndEditCaptionTheSheetsFieldsAlike) {
+    const std::vector<QStringList> captions = {
+        {"URL (Website):", "Name/More Info:", "Username:", "Password:"},
+        {"Incoming Mail Server:", "Email or FTP Address:", "Username:", "Password:"},
+        {"Bank:", "Sort Code:", "Account Number:", "Card Type:", "Valid From:", "Expiry:",
+         "3 Digit Code:", "Card PIN:"},
+        {"License Key/Code:", "Licensed To:", "Software Name:", "Website/Other Info:"},
+        {"Info 1:", "Info 2:", "Info 3:", "Info 4:"},
+    };
+    for (int sheet = 0; sheet < 5; ++sheet) {
+        for (bool edit : {false, true}) {
+            fw::Window& w = open(WindowCase{edit, sheet, 0, 0, "", 0, nullptr, nullptr});
+            QStringList shown;
+            for (int k = 1; k <= captions[sheet].size(); ++k)
+                shown << w.Get<fw::Label>(QStringLiteral("Label%1").arg(k + 1)).Text().chopped(1);
+            EXPECT_EQ(shown, captions[sheet]) << sheet << (edit ? " edit" : " add");
+            w.Close();
+        }
+    }
+}
+
 } // namespace
