@@ -23,22 +23,9 @@ protected:
     // Chooses the sheet's tab and clicks the toolbar's "New".
     static fw::Window& clickNew(int sheet) {
         main().TabPanel1().SetValue(sheet);
-        main().MainToolbar1_Action(main().MainToolbar1().InsertButton());
+        zt::ClickToolItem(main().MainToolbar1(), QStringLiteral("InsertButton"));
         EXPECT_TRUE(AddEntryDialogIsOpen(sheet));
         return AddEntryDialogOf(sheet);
-    }
-    static void type(fw::Window& dialog, const QStringList& texts) {
-        for (int k = 1; k <= texts.size(); ++k)
-            Field(dialog, k).SetText(texts[k - 1]);
-    }
-    static QStringList fieldTexts(fw::Window& dialog, int count) {
-        QStringList texts;
-        for (int k = 1; k <= count; ++k)
-            texts << Field(dialog, k).Text();
-        return texts;
-    }
-    static void push(fw::Window& dialog, const char* button) {
-        dialog.Get<fw::PushButton>(QString::fromLatin1(button)).Push();
     }
 };
 
@@ -98,9 +85,13 @@ TEST_P(AddDialogSheets, ASecondNewShowsTheOpenDialogWithWhatWasTyped) {
     const int sheet = GetParam();
     fw::Window& dialog = clickNew(sheet);
     type(dialog, values(sheet, QStringLiteral("half")));
-    // While it is open the main window is blocked; New (by menu key or program) shows it again.
+    // While it is open the main window is blocked, so no click reaches its toolbar; New (by
+    // menu key or program) shows it again.
     EXPECT_EQ(QApplication::activeModalWidget(), dialog.widget());
-    fw::Window& again = clickNew(sheet);
+    EXPECT_TRUE(main().IsBlocked());
+    main().MainToolbar1_Action(main().MainToolbar1().InsertButton());
+    EXPECT_TRUE(AddEntryDialogIsOpen(sheet));
+    fw::Window& again = AddEntryDialogOf(sheet);
     EXPECT_EQ(&again, &dialog);
     EXPECT_EQ(fieldTexts(again, fieldCount(sheet)), values(sheet, QStringLiteral("half")));
 }
@@ -184,7 +175,7 @@ TEST_F(AddDialogTest, QuickPasswordFillsTheFourthFieldFromTheAlphabet) {
         type(dialog, {"one", "two", "three", "typed"});
         auto& generate = dialog.Get<fw::PushButton>(QStringLiteral("PushButton3"));
         EXPECT_EQ(generate.Caption(), QStringLiteral("Generate a Password"));
-        generate.Push();
+        zt::ClickButton(generate);
         EXPECT_EQ(Field(dialog, 4).Text(), QStringLiteral("A0Zaz19AA0BCDEF"));
         const std::vector<std::pair<int, int>> fifteenDraws(15, {0, 61});
         EXPECT_EQ(asked, fifteenDraws);
@@ -198,12 +189,12 @@ TEST_F(AddDialogTest, QuickPasswordFillsTheFourthFieldFromTheAlphabet) {
     // From the real source: 15 characters, letters and digits only, a new one each press.
     fw::SetRandomSourceForTesting(nullptr);
     fw::Window& dialog = clickNew(0);
-    dialog.Get<fw::PushButton>(QStringLiteral("PushButton3")).Push();
+    push(dialog, "PushButton3");
     const QString first = Field(dialog, 4).Text();
     ASSERT_EQ(first.size(), 15);
     for (QChar c : first)
         EXPECT_TRUE(c.isLetterOrNumber() && c.unicode() < 128) << c.toLatin1();
-    dialog.Get<fw::PushButton>(QStringLiteral("PushButton3")).Push();
+    push(dialog, "PushButton3");
     EXPECT_NE(Field(dialog, 4).Text(), first);
 }
 

@@ -20,29 +20,27 @@ using zt::Rows;
 
 class EditDialogTest : public zt::EntryDialogTest {
 protected:
-    // Selects the listed row whose key is `key` on the sheet's tab.
+    // The row of the sheet's list that shows key `key`.
+    static int rowOf(int sheet, qint64 key) {
+        const QStringList keys = zt::ListColumn(main().SheetList(sheet), 0);
+        const int row = int(keys.indexOf(QString::number(key)));
+        EXPECT_NE(row, -1) << key;
+        return row;
+    }
+    // Chooses the sheet's tab and clicks the row whose key is `key`.
     static void select(int sheet, qint64 key) {
         main().TabPanel1().SetValue(sheet);
+        fw::TestSeams::ProcessEvents();
+        zt::ClickRow(main().SheetList(sheet), rowOf(sheet, key));
+        ASSERT_EQ(main().SheetList(sheet).ListIndex(), rowOf(sheet, key));
+    }
+    // Double-clicks the selected row (below the rows when none is).
+    static void doubleClick(int sheet) {
         fw::Listbox& list = main().SheetList(sheet);
-        for (int r = 0; r < list.ListCount(); ++r)
-            if (list.Cell(r, 0) == QString::number(key))
-                list.SetListIndex(r);
-        ASSERT_EQ(list.Cell(list.ListIndex(), 0), QString::number(key));
+        zt::DoubleClickRow(list, list.ListIndex());
     }
-    static void doubleClick(int sheet) { main().SheetList(sheet).DoubleClick(); }
-    static void clickEdit() { main().MainToolbar1_Action(main().MainToolbar1().EditButton()); }
-    static QStringList fieldTexts(fw::Window& dialog, int count) {
-        QStringList texts;
-        for (int k = 1; k <= count; ++k)
-            texts << Field(dialog, k).Text();
-        return texts;
-    }
-    static void type(fw::Window& dialog, const QStringList& texts) {
-        for (int k = 1; k <= texts.size(); ++k)
-            Field(dialog, k).SetText(texts[k - 1]);
-    }
-    static void push(fw::Window& dialog, const char* button) {
-        dialog.Get<fw::PushButton>(QString::fromLatin1(button)).Push();
+    static void clickEdit() {
+        zt::ClickToolItem(main().MainToolbar1(), QStringLiteral("EditButton"));
     }
     static QStringList row(qint64 key, const QStringList& values) {
         QStringList r{QString::number(key)};
@@ -73,10 +71,13 @@ TEST_P(EditDialogSheets, HandOffFillsTheDialogAndUpdateWritesThatRowTrimmed) {
     EXPECT_TRUE(dialog.Get<fw::PushButton>(QStringLiteral("PushButton1")).Default());
     EXPECT_EQ(QApplication::activeModalWidget(), dialog.widget()); // the main window waits
 
-    // ... and a double click on another row refills the same, open dialog.
+    // ... and a double click on another row refills the same, open dialog. While the dialog is
+    // open the main window is blocked and no click reaches its list, so only the program can
+    // hand a row over now; the list's double-click handler stands in for it.
     type(dialog, values(sheet, QStringLiteral("unsaved")));
-    select(sheet, 5);
-    doubleClick(sheet);
+    EXPECT_TRUE(main().IsBlocked());
+    main().SheetList(sheet).SetListIndex(rowOf(sheet, 5));
+    main().SheetList(sheet).DoubleClick();
     EXPECT_EQ(&EditEntryDialogOf(sheet), &dialog);
     EXPECT_EQ(fieldTexts(dialog, n), padded);
     EXPECT_EQ(Module1::sjs, 5);
@@ -138,7 +139,7 @@ TEST_P(EditDialogSheets, WithNoSelectionNothingOpens) {
     main().TabPanel1().SetValue(sheet);
     main().SheetList(sheet).SetListIndex(-1);
     doubleClick(sheet);
-    clickEdit();
+    zt::ClickDisabledToolItem(main().MainToolbar1(), QStringLiteral("EditButton"));
     EXPECT_FALSE(EditEntryDialogIsOpen(sheet));
     EXPECT_EQ(Module1::sjs, 77);
 }
@@ -293,6 +294,7 @@ TEST_F(EditDialogTest, OnlyTheWebEmailAndSoftwareDialogsHaveAWell) {
         select(sheet, 1);
         doubleClick(sheet);
         EXPECT_EQ(EditEntryDialogOf(sheet).FindControl(QStringLiteral("ImageWell1")), nullptr);
+        EditEntryDialogOf(sheet).Close(); // the close box, so the main window takes clicks again
     }
 }
 
@@ -336,7 +338,7 @@ TEST_F(EditDialogTest, QuickPasswordIsStoredOnlyByUpdate) {
         fw::Window& dialog = EditEntryDialogOf(sheet);
         auto& generate = dialog.Get<fw::PushButton>(QString::fromLatin1(button));
         EXPECT_EQ(generate.Caption(), QStringLiteral("Generate a Password"));
-        generate.Push();
+        zt::ClickButton(generate);
         EXPECT_EQ(Field(dialog, 4).Text(), QStringLiteral("ABCDEFGHIJKLMNO"));
         push(dialog, "PushButton2");
         EXPECT_EQ(tableRows(sheet)[0][4], QStringLiteral("old"));
@@ -344,7 +346,7 @@ TEST_F(EditDialogTest, QuickPasswordIsStoredOnlyByUpdate) {
         select(sheet, 1);
         doubleClick(sheet);
         fw::Window& again = EditEntryDialogOf(sheet);
-        again.Get<fw::PushButton>(QString::fromLatin1(button)).Push();
+        push(again, button);
         push(again, "PushButton1");
         EXPECT_EQ(tableRows(sheet)[0], row(1, {"a", "b", "c", "PQRSTUVWXYZabcd"}));
     }

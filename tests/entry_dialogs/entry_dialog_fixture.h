@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/sheet_catalogue.h"
 #include "app/store.h"
+#include "entry_dialogs/entry_dialog.h"
 #include "framework/listbox.h"
 #include "framework/random.h"
 #include "framework/seams.h"
@@ -15,6 +16,7 @@
 #include "support/file_size_limit.h"
 #include "support/fixture.h"
 #include "support/store_rows.h"
+#include "support/user_driver.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -68,16 +70,22 @@ protected:
     }
 
     // Every row of the sheet's list as shown, in list order.
-    static Rows listRows(int sheet) {
-        fw::Listbox& list = main().SheetList(sheet);
-        Rows rows;
-        for (int r = 0; r < list.ListCount(); ++r) {
-            QStringList row;
-            for (int c = 0; c < list.ColumnCount(); ++c)
-                row << list.Cell(r, c);
-            rows.push_back(row);
-        }
-        return rows;
+    static Rows listRows(int sheet) { return zt::ListRows(main().SheetList(sheet)); }
+
+    // The user types the texts into fields 1, 2, … and reads them back.
+    static void type(fw::Window& dialog, const QStringList& texts) {
+        for (int k = 1; k <= texts.size(); ++k)
+            entry_dialogs::Field(dialog, k).SetText(texts[k - 1]);
+    }
+    static QStringList fieldTexts(fw::Window& dialog, int count) {
+        QStringList texts;
+        for (int k = 1; k <= count; ++k)
+            texts << entry_dialogs::Field(dialog, k).Text();
+        return texts;
+    }
+    // Clicks the dialog's push button called `button`.
+    static void push(fw::Window& dialog, const char* button) {
+        zt::ClickButton(dialog.Get<fw::PushButton>(QString::fromLatin1(button)));
     }
 
     // n values for a sheet: "<prefix> 1", "<prefix> 2", …

@@ -8,33 +8,30 @@
 
 namespace {
 
-using entry_dialogs::Field;
 using zt::Rows;
 
 class UpdateListTest : public zt::EntryDialogTest {
 protected:
-    static void type(fw::Window& dialog, const QStringList& texts) {
-        for (int k = 1; k <= texts.size(); ++k)
-            Field(dialog, k).SetText(texts[k - 1]);
-    }
-    static void push(fw::Window& dialog) {
-        dialog.Get<fw::PushButton>(QStringLiteral("PushButton1")).Push();
-    }
     static void add(int sheet, const QStringList& texts) {
         main().TabPanel1().SetValue(sheet);
-        main().MainToolbar1_Action(main().MainToolbar1().InsertButton());
+        zt::ClickToolItem(main().MainToolbar1(), QStringLiteral("InsertButton"));
         fw::Window& dialog = entry_dialogs::AddEntryDialogOf(sheet);
         type(dialog, texts);
-        push(dialog);
+        push(dialog, "PushButton1");
+    }
+    // Clicks the row with key `key` on the sheet's tab, then the toolbar's Edit.
+    static void clickEdit(int sheet, int key) {
+        main().TabPanel1().SetValue(sheet);
+        fw::TestSeams::ProcessEvents();
+        fw::Listbox& list = main().SheetList(sheet);
+        zt::ClickRow(list, list.FindRow(0, QString::number(key)));
+        zt::ClickToolItem(main().MainToolbar1(), QStringLiteral("EditButton"));
     }
     static void edit(int sheet, int key, const QStringList& texts) {
-        main().TabPanel1().SetValue(sheet);
-        fw::Listbox& list = main().SheetList(sheet);
-        list.SetListIndex(list.FindRow(0, QString::number(key)));
-        main().MainToolbar1_Action(main().MainToolbar1().EditButton());
+        clickEdit(sheet, key);
         fw::Window& dialog = entry_dialogs::EditEntryDialogOf(sheet);
         type(dialog, texts);
-        push(dialog);
+        push(dialog, "PushButton1");
     }
     // The sheet's data fields with `sortText` in the sheet's sort column and `other` elsewhere.
     static QStringList entry(int sheet, const QString& sortText, const QString& other) {
@@ -96,14 +93,12 @@ TEST_F(UpdateListTest, TheListEndsAsAReloadWouldLeaveIt) {
 TEST_F(UpdateListTest, ARowGoneFromTheTableIsGoneFromTheList) {
     for (int key = 1; key <= 3; ++key)
         insertRow(1, key, entry(1, QStringLiteral("n%1").arg(key), QStringLiteral("x")));
-    main().TabPanel1().SetValue(1);
+    clickEdit(1, 2);
     fw::Listbox& list = main().SheetList(1);
-    list.SetListIndex(list.FindRow(0, QStringLiteral("2")));
-    main().MainToolbar1_Action(main().MainToolbar1().EditButton());
     execute({QStringLiteral("DELETE FROM email WHERE c2 = 2")});
     fw::Window& dialog = entry_dialogs::EditEntryDialogOf(1);
     type(dialog, entry(1, QStringLiteral("changed"), QStringLiteral("y")));
-    push(dialog);
+    push(dialog, "PushButton1");
     EXPECT_EQ(listRows(1), tableRows(1));
     EXPECT_EQ(list.ListCount(), 2);
 }

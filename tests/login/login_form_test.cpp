@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -116,8 +117,9 @@ TEST_F(LoginTest, AWrongPasswordLocksLoginUntilTheTimerFires) {
         EXPECT_EQ(login.Timer1().Mode(), 1);
 
         // While locked even the right password gets nowhere, by button or by Return.
-        typeAndLogin(QStringLiteral("9306"));
         login.TextField2().SetText(QStringLiteral("9306"));
+        QTest::mouseClick(login.PushButton1().widget(), Qt::LeftButton);
+        TestSeams::ProcessEvents();
         login.pressDefaultButton();
         EXPECT_TRUE(LoginForm::isOpen());
         EXPECT_FALSE(DazadizuDed::isOpen());

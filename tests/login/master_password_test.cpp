@@ -63,10 +63,7 @@ protected:
     static w_MasterPassword& chooseChange() {
         DazadizuDed::instance().widget()->activateWindow();
         TestSeams::ProcessEvents();
-        EXPECT_TRUE(MenuBar1::instance()
-                        .FindItem(QStringLiteral("CommandsChangeMasterPassword"))
-                        ->Choose());
-        TestSeams::ProcessEvents();
+        choose("CommandsChangeMasterPassword");
         return w_MasterPassword::instance();
     }
 
@@ -394,7 +391,13 @@ TEST_F(MasterPasswordTest, OneWindowAtATimeAndTheMainWindowWaitsForIt) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
     w_MasterPassword& w = chooseChange();
     perform(w, {Act::Current, "Secret pass"});
-    EXPECT_EQ(&chooseChange(), &w); // the same window, still in its step
+    // The main window is blocked now and its menu takes no choice; the command run again (as
+    // the program may) shows the same window, still in its step.
+    EXPECT_TRUE(main.IsBlocked());
+    EXPECT_TRUE(
+        MenuBar1::instance().FindItem(QStringLiteral("CommandsChangeMasterPassword"))->Choose());
+    TestSeams::ProcessEvents();
+    EXPECT_EQ(&w_MasterPassword::instance(), &w);
     EXPECT_EQ(step(w), 2);
 
     // A click on the toolbar's Lock Screen does not reach the blocked main window.

@@ -26,33 +26,13 @@
 namespace {
 
 using SheetCatalogue::SheetCount;
+using zt::ClickRow;
+using zt::ContextClickRow;
+using zt::ListColumn;
 
 class MainWindowTest : public zt::ProgramSession {
 protected:
-    void seedFewEntries() {
-        storeInsert(QStringLiteral("web"), SheetCatalogue::sheet(0).dataColumns,
-                    {{"bank.example", "Zeta bank", "zed", "pw1"},
-                     {"https://mail.example", "Alpha mail", "al", "pw2"},
-                     {"shop.example", "Mike shop", "mi", "pw3"}});
-        storeInsert(QStringLiteral("email"), SheetCatalogue::sheet(1).dataColumns,
-                    {{"pop.zulu.example", "z@zulu.example", "z", "p"},
-                     {"imap.alpha.example", "a@alpha.example", "a", "p"}});
-        storeInsert(QStringLiteral("bank"), SheetCatalogue::sheet(2).dataColumns,
-                    {{"Yellow Bank", "11-22-33", "1234", "Visa", "01/20", "01/29", "123", "4321"},
-                     {"Blue Bank", "44-55-66", "5678", "Debit", "02/21", "02/27", "456", "8765"}});
-        storeInsert(QStringLiteral("soft"), SheetCatalogue::sheet(3).dataColumns,
-                    {{"KEY-1", "Me", "Writer", "writer.example"},
-                     {"KEY-2", "Me", "Painter", "painter.example"},
-                     {"KEY-3", "Me", "Editor", "editor.example"}});
-        storeInsert(QStringLiteral("other"), SheetCatalogue::sheet(4).dataColumns,
-                    {{"two", "x", "y", "z"}, {"one", "x", "y", "z"}});
-    }
-    QStringList column(fw::Listbox& list, int col) {
-        QStringList texts;
-        for (int row = 0; row < list.ListCount(); ++row)
-            texts << list.Cell(row, col);
-        return texts;
-    }
+    void seedFewEntries() { seedSampleEntries({3, 2, 2, 3, 2}); }
 };
 
 TEST_F(MainWindowTest, OpensWithFiveSheetsFilledSortedAndHeadedFromTheStore) {
@@ -101,7 +81,7 @@ TEST_F(MainWindowTest, OpensWithFiveSheetsFilledSortedAndHeadedFromTheStore) {
         EXPECT_EQ(list.ColumnWidths(), QString::fromUtf8(widths[sheet]));
         for (int col = 0; col < headings[sheet].size(); ++col)
             EXPECT_EQ(list.Heading(col), headings[sheet][col]);
-        EXPECT_EQ(column(list, sortColumn[sheet]), sorted[sheet]);
+        EXPECT_EQ(ListColumn(list, sortColumn[sheet]), sorted[sheet]);
         EXPECT_EQ(list.ListIndex(), -1);
     }
     // Row cells: the key in column 0, every value as stored, secrets included.
@@ -110,7 +90,7 @@ TEST_F(MainWindowTest, OpensWithFiveSheetsFilledSortedAndHeadedFromTheStore) {
     EXPECT_EQ(web.Cell(0, 4), QStringLiteral("pw2"));
     EXPECT_EQ(web.Cell(0, 0), QStringLiteral("2"));
     fw::Listbox& bank = w.Listbox3();
-    EXPECT_EQ(column(bank, 8), (QStringList{"8765", "4321"}));
+    EXPECT_EQ(ListColumn(bank, 8), (QStringList{"8765", "4321"}));
 }
 
 // The fifth sheet's name is the user's own text: an "&" in it is shown, not made a mnemonic.
@@ -143,13 +123,13 @@ TEST_F(MainWindowTest, EntryCommandsNeedExactlyOneSelectedRowAndATabChangeClears
                               "BackupDatabaseButton", "CustomiseButton"})
         EXPECT_TRUE(item(other).Enabled()) << other;
 
-    clickRow(w.Listbox1(), 1);
+    ClickRow(w.Listbox1(), 1);
     EXPECT_EQ(enabled(), (E{true, true, true}));
-    clickRow(w.Listbox1(), -1); // a click below the rows takes the selection away
+    ClickRow(w.Listbox1(), -1); // a click below the rows takes the selection away
     EXPECT_EQ(enabled(), (E{false, false, false}));
 
     w.TabPanel1().SetValue(3);
-    clickRow(w.Listbox4(), 0);
+    ClickRow(w.Listbox4(), 0);
     EXPECT_EQ(enabled(), (E{true, true, false})); // only web logins have a website
     w.Listbox1().SetListIndex(0);
     w.Listbox3().SetListIndex(1);
@@ -164,7 +144,8 @@ TEST_F(MainWindowTest, ReloadBringsASheetsListBackInLineWithItsTable) {
     seedFewEntries();
     startAndLogin();
     DazadizuDed& w = main();
-    clickRow(w.Listbox4(), 1);
+    w.TabPanel1().SetValue(3);
+    ClickRow(w.Listbox4(), 1);
     ASSERT_TRUE(item("EditButton").Enabled());
 
     // The table changes behind the list's back; the reload shows exactly the table, sorted.
@@ -172,7 +153,7 @@ TEST_F(MainWindowTest, ReloadBringsASheetsListBackInLineWithItsTable) {
                   QStringLiteral("INSERT INTO soft (soft_code, soft_license, soft_name, soft_web) "
                                  "VALUES ('KEY-4', 'Me', 'Animator', 'a.example')")});
     w.ReloadSheetList(3);
-    EXPECT_EQ(column(w.Listbox4(), 3), (QStringList{"Animator", "Editor", "Writer"}));
+    EXPECT_EQ(ListColumn(w.Listbox4(), 3), (QStringList{"Animator", "Editor", "Writer"}));
     EXPECT_EQ(w.Listbox4().ListIndex(), -1);
     EXPECT_FALSE(item("EditButton").Enabled());
     EXPECT_FALSE(item("DeleteButton").Enabled());
@@ -334,27 +315,27 @@ TEST_F(MainWindowTest, WebsiteAndTheContextualClickOpenTheSelectedLoginsAddress)
     fw::Listbox& web = w.Listbox1();
     // Rows by Name/More Info: Alpha mail (https://mail.example), Mike shop, Zeta bank.
 
-    contextClick(web); // nothing selected yet: nothing opens
-    click("GoButton");
+    ContextClickRow(web, -1); // nothing selected yet: nothing opens
+    clickDisabled("GoButton");
     EXPECT_TRUE(TestSeams::OpenedUrls().isEmpty());
 
-    clickRow(web, 1);
+    ClickRow(web, 1);
     click("GoButton");
     EXPECT_EQ(TestSeams::OpenedUrls(), QStringList{"http://shop.example"});
     // A contextual click on another row opens the row that was selected when it went down.
-    contextClick(web);
+    ContextClickRow(web, 2);
     EXPECT_EQ(TestSeams::OpenedUrls().last(), QStringLiteral("http://shop.example"));
-    clickRow(web, 0);
-    contextClick(web);
+    ClickRow(web, 0);
+    ContextClickRow(web, 0);
     EXPECT_EQ(TestSeams::OpenedUrls().last(), QStringLiteral("https://mail.example"));
     EXPECT_EQ(TestSeams::OpenedUrls().size(), 3);
 
     // On any other sheet Website does nothing, and the other lists have no contextual click.
     w.TabPanel1().SetValue(3);
     web.SetListIndex(0);
-    clickRow(w.Listbox4(), 0);
+    ClickRow(w.Listbox4(), 0);
     click("GoButton");
-    contextClick(w.Listbox4());
+    ContextClickRow(w.Listbox4(), 1);
     EXPECT_EQ(TestSeams::OpenedUrls().size(), 3);
 }
 
@@ -529,7 +510,7 @@ TEST_F(MainWindowTest, ADamagedSheetTableShowsWhatCouldBeReadAndSaysSoOncePerRun
     EXPECT_FALSE(lines[1].isEmpty()) << "the engine's text";
 
     // The logins before the damaged page, every one of them, and nothing after it.
-    const QStringList keys = column(main().Listbox1(), 0);
+    const QStringList keys = ListColumn(main().Listbox1(), 0);
     ASSERT_GT(keys.size(), 0);
     ASSERT_LT(keys.size(), kRows);
     for (int i = 0; i < keys.size(); ++i)

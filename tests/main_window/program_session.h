@@ -3,6 +3,7 @@
 // application object, menu bar, default login window, the application's Open event and then the
 // login window's), a store seeded through the framework's database layer, and the login.
 #include "app/master_password_hash.h"
+#include "app/sheet_catalogue.h"
 #include "app/startup.h"
 #include "app/store.h"
 #include "framework/application.h"
@@ -11,10 +12,13 @@
 #include "main_window/dazadizuded.h"
 #include "main_window/menubar1.h"
 #include "support/fixture.h"
+#include "support/sample_entries.h"
+#include "support/user_driver.h"
 
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -29,18 +33,16 @@ protected:
     fw::ToolItem& item(const char* name) {
         return main().MainToolbar1().Item(QString::fromLatin1(name));
     }
-    // Presses a toolbar item as the user does.
+    // Presses a toolbar item as the user does; it must be on and its window unblocked.
     void click(const char* itemName) {
-        main().MainToolbar1().Click(QString::fromLatin1(itemName));
-        TestSeams::ProcessEvents();
+        ClickToolItem(main().MainToolbar1(), QString::fromLatin1(itemName));
+    }
+    // Presses a toolbar item the test expects to be off, to show the press does nothing.
+    void clickDisabled(const char* itemName) {
+        ClickDisabledToolItem(main().MainToolbar1(), QString::fromLatin1(itemName));
     }
     // Chooses a menu entry as the user does; the entry must reach a handler.
-    void choose(const char* entry) {
-        fw::MenuItem* found = MenuBar1::instance().FindItem(QString::fromLatin1(entry));
-        ASSERT_TRUE(found) << entry;
-        EXPECT_TRUE(found->Choose()) << entry;
-        TestSeams::ProcessEvents();
-    }
+    static void choose(const char* entry) { ChooseMenuItem(QString::fromLatin1(entry)); }
 
     // The whole start-up, up to the open login window (or its failure).
     void startProgram() {
@@ -102,6 +104,14 @@ protected:
         db->Close();
     }
 
+    // Inserts the first counts[sheet] sample entries of every sheet into its table.
+    void seedSampleEntries(const std::array<int, SheetCatalogue::SheetCount>& counts) {
+        for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet)
+            storeInsert(SheetCatalogue::sheet(sheet).table,
+                        SheetCatalogue::sheet(sheet).dataColumns,
+                        SampleEntries(sheet, counts[size_t(sheet)]));
+    }
+
     void setMasterPassword(const QString& password) {
         storeExecute({QStringLiteral("UPDATE pass SET mainpwd = '") + HashMasterPassword(password) +
                       QStringLiteral("' WHERE Code2 = 1")});
@@ -137,21 +147,7 @@ protected:
     void typeAndLogin(const QString& password) {
         LoginForm& login = LoginForm::instance();
         login.TextField2().SetText(password);
-        login.PushButton1().Push();
-        TestSeams::ProcessEvents();
-    }
-
-    // A press on a list's row as the user makes it: the list hears the press first, then the
-    // row is selected (a press below the last row, -1, takes the selection away).
-    static void clickRow(fw::Listbox& list, int row) {
-        if (!list.deliverMouseDown(0, 0, false))
-            list.SetListIndex(row);
-        TestSeams::ProcessEvents();
-    }
-    // A contextual press (right button): the list hears it with the selection as it was.
-    static void contextClick(fw::Listbox& list) {
-        list.deliverMouseDown(0, 0, true);
-        TestSeams::ProcessEvents();
+        ClickButton(login.PushButton1());
     }
 
     // A first run, the defaults, and a login with the default password.

@@ -11,11 +11,13 @@
 #include "main_window/program_session.h"
 #include "support/file_size_limit.h"
 #include "support/store_rows.h"
+#include "support/user_driver.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <functional>
@@ -32,26 +34,15 @@ const QString EOL = fw::EndOfLine();
 using SheetCatalogue::SheetCount;
 using zt::Rows;
 
-// Entries of each sheet, in key order; the lists show them sorted by their sort column.
-const Rows kSeed[SheetCount] = {
-    {{"bank.example", "Zeta bank", "zed", "pw1"},
-     {"https://mail.example", "Alpha mail", "al", "pw2"},
-     {"shop.example", "Mike shop", "mi", "pw3"}},
-    {{"pop.zulu.example", "z@zulu.example", "z", "p"},
-     {"imap.alpha.example", "a@alpha.example", "a", "p"}},
-    {{"Yellow Bank", "11-22-33", "1234", "Visa", "01/20", "01/29", "123", "4321"},
-     {"Blue Bank", "44-55-66", "5678", "Debit", "02/21", "02/27", "456", "8765"}},
-    {{"KEY-1", "Me", "Writer", "writer.example"}, {"KEY-2", "Me", "Painter", "painter.example"}},
-    {{"two", "x", "y", "z"}, {"one", "x", "y", "z"}},
-};
+// How many sample entries each sheet is seeded with, in key order; the lists show them sorted by
+// their sort column.
+constexpr std::array<int, SheetCount> kSeedCounts{3, 2, 2, 2, 2};
 
 class CsvTest : public zt::ProgramSession {
 protected:
     void seedAndLogin() {
         firstRunThenEnd();
-        for (int sheet = 0; sheet < SheetCount; ++sheet)
-            storeInsert(SheetCatalogue::sheet(sheet).table,
-                        SheetCatalogue::sheet(sheet).dataColumns, kSeed[sheet]);
+        seedSampleEntries(kSeedCounts);
         startAndLogin();
     }
 
@@ -68,22 +59,12 @@ protected:
     }
 
     Rows tableRows(int sheet) { return zt::SheetTableRows(sheet); }
-    // The list's rows as shown, every cell.
-    static Rows listRows(fw::Listbox& list) {
-        Rows rows;
-        for (int r = 0; r < list.ListCount(); ++r) {
-            QStringList row;
-            for (int c = 0; c < list.ColumnCount(); ++c)
-                row << list.Cell(r, c);
-            rows.push_back(row);
-        }
-        return rows;
-    }
     // The seeded table of a sheet with its keys 1, 2, ….
     static Rows seededTable(int sheet) {
         Rows rows;
-        for (size_t i = 0; i < kSeed[sheet].size(); ++i)
-            rows.push_back(QStringList{QString::number(i + 1)} + kSeed[sheet][i]);
+        const Rows seed = zt::SampleEntries(sheet, kSeedCounts[size_t(sheet)]);
+        for (size_t i = 0; i < seed.size(); ++i)
+            rows.push_back(QStringList{QString::number(i + 1)} + seed[i]);
         return rows;
     }
     // Exactly one message was shown since the last reset, and it was this alert.
@@ -99,9 +80,7 @@ protected:
 
 TEST_F(CsvTest, ExportAsksNamesTheSheetAndWritesItsListInShownOrderWithoutKeys) {
     firstRunThenEnd();
-    for (int sheet = 0; sheet < SheetCount; ++sheet)
-        storeInsert(SheetCatalogue::sheet(sheet).table, SheetCatalogue::sheet(sheet).dataColumns,
-                    kSeed[sheet]);
+    seedSampleEntries(kSeedCounts);
     QStringList prefs = prefsLines();
     prefs[3] = QStringLiteral("Club"); // the fifth sheet renamed: the texts still say 'Other'
     writePrefs(prefs);
@@ -260,7 +239,10 @@ TEST_F(CsvTest, AnExportKilledWhileWritingLeavesTheOldFileAndNothingElse) {
         const rlimit small{4096, 4096};
         setrlimit(RLIMIT_CORE, &noCore);
         setrlimit(RLIMIT_FSIZE, &small);
-        click("ExportCSVButton");
+        // A forked child cannot paint (the painter's worker threads stayed in the parent), so it
+        // presses through the toolbar's own Click, which repaints no pressed button.
+        main().MainToolbar1().Click(QStringLiteral("ExportCSVButton"));
+        TestSeams::ProcessEvents();
         _exit(0); // not reached: the write past the limit kills
     }
     int status = 0;
@@ -292,7 +274,7 @@ TEST_F(CsvTest, ImportReplacesTheSheetWithTheFileKeyedFromZeroAndShowsItSorted) 
         const auto& s = SheetCatalogue::sheet(sheet);
         fw::Listbox& list = main().SheetList(sheet);
         main().TabPanel1().SetValue(sheet);
-        clickRow(list, 0);
+        zt::ClickRow(list, 0);
         ASSERT_TRUE(main().MainToolbar1().EditButton().Enabled());
         const QString file = path(QStringLiteral("in-%1.csv").arg(sheet));
         writeBytes(file, files[sheet]);
@@ -341,7 +323,7 @@ TEST_F(CsvTest, ImportReplacesTheSheetWithTheFileKeyedFromZeroAndShowsItSorted) 
                          [&](const QStringList& a, const QStringList& b) {
                              return a[s.sortColumn] < b[s.sortColumn];
                          });
-        EXPECT_EQ(listRows(list), shown);
+        EXPECT_EQ(zt::ListRows(list), shown);
         EXPECT_EQ(list.ListIndex(), -1);
         EXPECT_FALSE(main().MainToolbar1().EditButton().Enabled());
         EXPECT_FALSE(main().MainToolbar1().DeleteButton().Enabled());
@@ -387,7 +369,7 @@ TEST_F(CsvTest, ImportReadsAnyLineEndAByteOrderMarkQuotesAndUnevenLines) {
         TestSeams::ScriptFileDialog(path("in.csv"));
         click("ImportCSVButton");
         EXPECT_EQ(tableRows(0), c.table);
-        EXPECT_EQ(int(listRows(main().Listbox1()).size()), int(c.table.size()));
+        EXPECT_EQ(int(zt::ListRows(main().Listbox1()).size()), int(c.table.size()));
     }
     EXPECT_EQ(tableRows(1), seededTable(1));
 }
@@ -483,7 +465,7 @@ TEST_F(CsvTest, AFileThatIsNotCsvTextIsRefusedWithOneAlertNamingTheLine) {
         EXPECT_TRUE(alert[1].startsWith(QString::fromUtf8(c.line))) << alert[1].toStdString();
         EXPECT_EQ(log[1].buttons, 0);
         EXPECT_EQ(tableRows(0), seededTable(0));
-        EXPECT_EQ(listRows(main().Listbox1()).size(), seededTable(0).size());
+        EXPECT_EQ(zt::ListRows(main().Listbox1()).size(), seededTable(0).size());
     }
 }
 
@@ -513,7 +495,7 @@ TEST_F(CsvTest, BothDialogsOpenOnTheDesktopWhenItExistsElseInTheHomeFolder) {
 TEST_F(CsvTest, ImportAnsweredNoOrCancelledLeavesListAndTableAlone) {
     seedAndLogin();
     writeBytes(path("in.csv"), "a,b,c,d\n");
-    clickRow(main().Listbox1(), 1);
+    zt::ClickRow(main().Listbox1(), 1);
     TestSeams::ScriptAnswer(fw::MsgBoxNo);
     click("ImportCSVButton");
     EXPECT_TRUE(TestSeams::FileDialogs().isEmpty());

@@ -23,10 +23,10 @@ TEST_F(DeleteTest, TheEntryQuestionNamesTheRowAndYesRemovesExactlyThatEntry) {
         SCOPED_TRACE(sheet);
         w.TabPanel1().SetValue(sheet);
         fw::Listbox& list = w.SheetList(sheet);
-        clickRow(list, 1);
+        zt::ClickRow(list, 1);
         const QString key = list.Cell(1, 0);
         const QStringList keysBefore = storeKeys(sheet);
-        const QStringList rowsBefore = column(list, 0);
+        const QStringList rowsBefore = zt::ListColumn(list, 0);
         const QString question = QStringLiteral("Delete this Record") + EOL + EOL +
                                  QString::fromUtf8(named[sheet]) + EOL +
                                  QStringLiteral("Are You Sure?");
@@ -36,7 +36,7 @@ TEST_F(DeleteTest, TheEntryQuestionNamesTheRowAndYesRemovesExactlyThatEntry) {
         EXPECT_EQ(TestSeams::Messages(), QStringList{question});
         EXPECT_EQ(TestSeams::MessageLog().last().buttons, 36);
         EXPECT_EQ(storeKeys(sheet), keysBefore);
-        EXPECT_EQ(column(list, 0), rowsBefore);
+        EXPECT_EQ(zt::ListColumn(list, 0), rowsBefore);
         EXPECT_EQ(list.ListIndex(), 1);
 
         TestSeams::ScriptAnswer(fw::MsgBoxYes);
@@ -47,7 +47,7 @@ TEST_F(DeleteTest, TheEntryQuestionNamesTheRowAndYesRemovesExactlyThatEntry) {
         QStringList rowsAfter = rowsBefore;
         rowsAfter.removeOne(key);
         EXPECT_EQ(storeKeys(sheet), keysAfter);
-        EXPECT_EQ(column(list, 0), rowsAfter); // the others keep their order
+        EXPECT_EQ(zt::ListColumn(list, 0), rowsAfter); // the others keep their order
         EXPECT_EQ(list.ListIndex(), -1);
         EXPECT_FALSE(anyRowItemEnabled());
         TestSeams::Reset();
@@ -64,7 +64,7 @@ TEST_F(DeleteTest, TheKeyCellIsReadAsAWholeNumberOrNothingIsDeleted) {
     seedEntries();
     startAndLogin();
     fw::Listbox& web = main().Listbox1();
-    clickRow(web, 0); // Alpha mail, key 2
+    zt::ClickRow(web, 0); // Alpha mail, key 2
     ASSERT_EQ(web.Cell(0, 0), QStringLiteral("2"));
     // A cell that is not a whole number must never reach the statement: "2 OR 1=1" would
     // empty the table.
@@ -82,7 +82,7 @@ TEST_F(DeleteTest, TheKeyCellIsReadAsAWholeNumberOrNothingIsDeleted) {
     TestSeams::ScriptAnswer(fw::MsgBoxYes);
     click("DeleteButton");
     EXPECT_EQ(storeKeys(0), (QStringList{"1", "3"}));
-    EXPECT_EQ(column(web, 2), (QStringList{"Mike shop", "Zeta bank"}));
+    EXPECT_EQ(zt::ListColumn(web, 2), (QStringList{"Mike shop", "Zeta bank"}));
 }
 
 TEST_F(DeleteTest, AFailedDeletionShowsWhyAndChangesNeitherTableNorList) {
@@ -92,10 +92,10 @@ TEST_F(DeleteTest, AFailedDeletionShowsWhyAndChangesNeitherTableNorList) {
                                  "SELECT RAISE(ABORT, 'kept by a trigger'); END")});
     startAndLogin();
     fw::Listbox& web = main().Listbox1();
-    const QStringList rows = column(web, 0);
+    const QStringList rows = zt::ListColumn(web, 0);
 
     auto tryBoth = [&](const QString& expectedAlert) {
-        clickRow(web, 1);
+        zt::ClickRow(web, 1);
         TestSeams::ScriptAnswer(fw::MsgBoxYes);
         click("DeleteButton");
         TestSeams::ScriptAnswer(fw::MsgBoxYes);
@@ -104,7 +104,7 @@ TEST_F(DeleteTest, AFailedDeletionShowsWhyAndChangesNeitherTableNorList) {
         ASSERT_EQ(shown.size(), 4);
         EXPECT_TRUE(shown[1].contains(expectedAlert)) << shown[1].toStdString();
         EXPECT_TRUE(shown[3].contains(expectedAlert)) << shown[3].toStdString();
-        EXPECT_EQ(column(web, 0), rows);
+        EXPECT_EQ(zt::ListColumn(web, 0), rows);
         EXPECT_EQ(web.ListIndex(), 1); // the entry is still there, still selected
         TestSeams::Reset();
     };
@@ -137,7 +137,7 @@ TEST_F(DeleteTest, TheWholeSheetQuestionNamesTheSheetAndYesEmptiesOnlyThatSheet)
         SCOPED_TRACE(sheet);
         w.TabPanel1().SetValue(sheet);
         fw::Listbox& list = w.SheetList(sheet);
-        clickRow(list, 0);
+        zt::ClickRow(list, 0);
         const QString question = QString::fromUtf8(titles[sheet]) + EOL +
                                  QStringLiteral("This will delete all the data in that sheet!") +
                                  EOL + EOL + QStringLiteral("Are You Sure?");

@@ -11,27 +11,8 @@ namespace zt {
 
 class MaintenanceSession : public ProgramSession {
 protected:
-    // Two or three entries per sheet, inserted out of their list order.
-    void seedEntries() {
-        storeInsert(QStringLiteral("web"), SheetCatalogue::sheet(0).dataColumns,
-                    {{"bank.example", "Zeta bank", "zed", "pw1"},
-                     {"https://mail.example", "Alpha mail", "al", "pw2"},
-                     {"shop.example", "Mike shop", "mi", "pw3"}});
-        storeInsert(QStringLiteral("email"), SheetCatalogue::sheet(1).dataColumns,
-                    {{"pop.zulu.example", "z@zulu.example", "z", "p"},
-                     {"imap.alpha.example", "a@alpha.example", "a", "p"},
-                     {"mx.mike.example", "m@mike.example", "m", "p"}});
-        storeInsert(QStringLiteral("bank"), SheetCatalogue::sheet(2).dataColumns,
-                    {{"Yellow Bank", "11-22-33", "1234", "Visa", "01/20", "01/29", "123", "4321"},
-                     {"Blue Bank", "44-55-66", "5678", "Debit", "02/21", "02/27", "456", "8765"},
-                     {"Green Bank", "77-88-99", "9012", "Visa", "03/22", "03/28", "789", "1111"}});
-        storeInsert(QStringLiteral("soft"), SheetCatalogue::sheet(3).dataColumns,
-                    {{"KEY-1", "Me", "Writer", "writer.example"},
-                     {"KEY-2", "Me", "Painter", "painter.example"},
-                     {"KEY-3", "Me", "Editor", "editor.example"}});
-        storeInsert(QStringLiteral("other"), SheetCatalogue::sheet(4).dataColumns,
-                    {{"two", "x", "y", "z"}, {"one", "x", "y", "z"}, {"three", "x", "y", "z"}});
-    }
+    // Three entries per sheet, inserted out of their list order.
+    void seedEntries() { seedSampleEntries({3, 3, 3, 3, 3}); }
 
     // The keys a table holds, in ascending order.
     QStringList storeKeys(int sheet) {
@@ -54,13 +35,6 @@ protected:
         }
         db->Close();
         return values;
-    }
-
-    static QStringList column(fw::Listbox& list, int col) {
-        QStringList texts;
-        for (int row = 0; row < list.ListCount(); ++row)
-            texts << list.Cell(row, col);
-        return texts;
     }
 
     // Edit, Delete and Website: the items that act on the selected row.

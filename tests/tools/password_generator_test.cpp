@@ -267,8 +267,7 @@ TEST_F(PasswordGeneratorTest, ReturnGeneratesAndClosingForgetsEverything) {
 TEST_F(PasswordGeneratorTest, TheToolbarAndMenuShowOneWindowThatOutlivesTheMainWindow) {
     startAndLogin();
     DazadizuDed& main = DazadizuDed::instance();
-    main.MainToolbar1().Click(QStringLiteral("DazadizuDederatorButton"));
-    TestSeams::ProcessEvents();
+    zt::ClickToolItem(main.MainToolbar1(), QStringLiteral("DazadizuDederatorButton"));
     ASSERT_TRUE(w_DazadizuDederator::isOpen());
     w_DazadizuDederator* w = &gen();
     w->TextField1().SetText(QStringLiteral("8"));
@@ -279,9 +278,7 @@ TEST_F(PasswordGeneratorTest, TheToolbarAndMenuShowOneWindowThatOutlivesTheMainW
     // Asked again from the menu: the same window, to the front, as it was.
     main.Show();
     ASSERT_GT(main.frontStamp(), w->frontStamp());
-    ASSERT_TRUE(
-        MenuBar1::instance().FindItem(QStringLiteral("CommandsDazadizuDederator"))->Choose());
-    TestSeams::ProcessEvents();
+    choose("CommandsDazadizuDederator");
     EXPECT_EQ(&gen(), w);
     EXPECT_GT(w->frontStamp(), main.frontStamp());
     EXPECT_EQ(w->TextField2().Text(), password);
@@ -292,8 +289,7 @@ TEST_F(PasswordGeneratorTest, TheToolbarAndMenuShowOneWindowThatOutlivesTheMainW
     EXPECT_EQ(generators, 1);
 
     // Lock Screen closes the main window only.
-    main.MainToolbar1().Click(QStringLiteral("LockScreenButton"));
-    TestSeams::ProcessEvents();
+    zt::ClickToolItem(main.MainToolbar1(), QStringLiteral("LockScreenButton"));
     EXPECT_FALSE(DazadizuDed::isOpen());
     EXPECT_TRUE(LoginForm::isOpen());
     ASSERT_TRUE(w_DazadizuDederator::isOpen());

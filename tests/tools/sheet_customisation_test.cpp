@@ -35,8 +35,7 @@ protected:
     // window opened after it at login).
     void clickCustomise() {
         main().Show();
-        main().MainToolbar1().Click(QStringLiteral("CustomiseButton"));
-        TestSeams::ProcessEvents();
+        click("CustomiseButton");
     }
     // Lines 4 to 8 of prefs.txt before the start, the rest as a first run left them.
     void startWithSheet5(const QStringList& texts) {
@@ -217,8 +216,7 @@ TEST_F(SheetCustomisationTest, SaveRenamesTheFifthSheetAndPrefsLearnItAtTheNextS
     TestSeams::ProcessEvents();
 
     // Lock Screen writes the preferences: one line each, the line end as a blank.
-    main().MainToolbar1().Click(QStringLiteral("LockScreenButton"));
-    TestSeams::ProcessEvents();
+    click("LockScreenButton");
     QStringList lines = prefsLines();
     ASSERT_EQ(lines.size(), 9);
     EXPECT_EQ(lines.mid(3, 5), QStringList({"My Sheet", "Info 1", "   ", " Mixed Case ", "PIN"}));
@@ -227,8 +225,7 @@ TEST_F(SheetCustomisationTest, SaveRenamesTheFifthSheetAndPrefsLearnItAtTheNextS
     typeAndLogin(QStringLiteral("9306"));
     ASSERT_TRUE(DazadizuDed::isOpen());
     EXPECT_EQ(fifthSheet(), saved);
-    main().MainToolbar1().Click(QStringLiteral("QuitButton"));
-    TestSeams::ProcessEvents();
+    click("QuitButton");
     endProgram();
     startProgram();
     typeAndLogin(QStringLiteral("9306"));
@@ -269,7 +266,7 @@ TEST_F(SheetCustomisationTest, RenamedColumnsLeaveTheEntryDialogsCaptionsAlone) 
     entry_dialogs::AddEntryDialogOf(4).Close();
     TestSeams::ProcessEvents();
 
-    clickRow(main().Listbox5(), 0);
+    zt::ClickRow(main().Listbox5(), 0);
     click("EditButton");
     ASSERT_TRUE(entry_dialogs::EditEntryDialogIsOpen(4));
     EXPECT_EQ(captions(entry_dialogs::EditEntryDialogOf(4)), fixed);
