@@ -86,26 +86,27 @@ std::shared_ptr<fw::Database> NewStoreObject() {
     return db;
 }
 
-bool CreateOnFirstRun() {
+Result CreateOnFirstRun() {
+    const Result notCreated = Result::Failed(QStringLiteral("Error - Unable To Create Database"));
     // The store counts as present as soon as its folder exists, whether or not the file does:
     // a missing file is the login window's to report ("... has been moved").
     if (StoreFile())
-        return true;
+        return Result::Done();
     const auto folder = fw::SpecialFolder::UserHome().Child(FolderName);
     if (!folder)
-        return false; // no home folder to make it in
+        return notCreated; // no home folder to make it in
     const QString passwordHash = HashMasterPassword(Settings::DefaultMasterPassword());
     // The key is the same for every store, so only the folder keeps other users out of the file.
     if (passwordHash.isEmpty() || !folder->CreateAsFolder(fw::FolderItem::Access::OwnerOnly))
-        return false;
+        return notCreated;
 
     Module1::Db = NewStoreObject();
     if (!Module1::Db->CreateDatabaseFile() || !createTablesAndPassRow(*Module1::Db, passwordHash)) {
         removeHalfMadeStore(*folder);
-        return false;
+        return notCreated;
     }
     // Left connected: the first login window replaces it with a new store object.
-    return true;
+    return Result::Done();
 }
 
 QString NotOpenedMessage() {

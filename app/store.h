@@ -33,10 +33,11 @@ std::shared_ptr<fw::Database> NewStoreObject();
 // The first-run test and creation, the second step of the application's Open event. When the
 // folder "Zelvorin" does not exist: makes it, creates the encrypted store with its six tables and
 // the `pass` row holding the hash of the default master password, all in one transaction, and
-// leaves the new, still connected store object in Module1::Db. Returns false only when that
-// creation failed; then nothing of it is left (no file, no folder, Db empty), so the next start
-// tries again. A present folder — with or without the file — means there is nothing to do.
-bool CreateOnFirstRun();
+// leaves the new, still connected store object in Module1::Db. Fails only when that creation
+// failed, saying "Error - Unable To Create Database"; then nothing of it is left (no file, no
+// folder, Db empty), so the next start tries again. A present folder — with or without the
+// file — means there is nothing to do.
+Result CreateOnFirstRun();
 
 // What every write says when the store cannot be connected.
 QString NotOpenedMessage();

@@ -2,7 +2,6 @@
 
 #include "app/preferences.h"
 #include "app/store.h"
-#include "framework/msgbox.h"
 
 Zelvorin::Zelvorin() = default;
 
@@ -10,8 +9,7 @@ void Zelvorin::Constructor() {}
 
 void Zelvorin::Event_Open() {
     WritePrefs();
-    if (!Store::CreateOnFirstRun()) {
-        fw::MsgBox(QStringLiteral("Error - Unable To Create Database"));
+    if (!ShowIfFailed(Store::CreateOnFirstRun())) {
         // The program ends here. Nothing of the store was left, so the next start tries again;
         // the login window would only add advice to restore a store that never existed.
         fw::Quit(1);

@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(StoreTest, FirstRunCreatesSixTablesAndTheHashedDefaultPassword) {
-    ASSERT_TRUE(Store::CreateOnFirstRun());
+    ASSERT_TRUE(Store::CreateOnFirstRun().ok());
     ASSERT_TRUE(QFile::exists(storePath()));
     ASSERT_TRUE(Module1::Db);
     EXPECT_TRUE(Module1::Db->IsConnected()); // left open for the first login window
@@ -94,12 +94,12 @@ TEST_F(StoreTest, ACreationRefusedAtAnyStepLeavesNothingBehind) {
             const zt::StatementRefusal refusal([&c](int action, const char* argument) {
                 return action == c.action && argument && std::strcmp(argument, c.argument) == 0;
             });
-            EXPECT_FALSE(Store::CreateOnFirstRun());
+            EXPECT_FALSE(Store::CreateOnFirstRun().ok());
         }
         EXPECT_FALSE(QFile::exists(folderPath()));
         EXPECT_FALSE(Module1::Db);
     }
-    ASSERT_TRUE(Store::CreateOnFirstRun());
+    ASSERT_TRUE(Store::CreateOnFirstRun().ok());
     Module1::Db->Close();
     EXPECT_TRUE(VerifyMasterPassword(QStringLiteral("9306"),
                                      openStore()
@@ -109,7 +109,7 @@ TEST_F(StoreTest, ACreationRefusedAtAnyStepLeavesNothingBehind) {
 }
 
 TEST_F(StoreTest, LaterRunsCreateNothingWhateverTheFolderHolds) {
-    ASSERT_TRUE(Store::CreateOnFirstRun());
+    ASSERT_TRUE(Store::CreateOnFirstRun().ok());
     Module1::Db.reset();
     {
         auto db = openStore();
@@ -118,7 +118,7 @@ TEST_F(StoreTest, LaterRunsCreateNothingWhateverTheFolderHolds) {
         db->Close();
     }
     // Second run: the store is left as it is and no store object is made.
-    ASSERT_TRUE(Store::CreateOnFirstRun());
+    ASSERT_TRUE(Store::CreateOnFirstRun().ok());
     EXPECT_FALSE(Module1::Db);
     auto db = openStore();
     EXPECT_EQ(db->SQLSelect(QStringLiteral("SELECT web_name FROM web"))
@@ -129,7 +129,7 @@ TEST_F(StoreTest, LaterRunsCreateNothingWhateverTheFolderHolds) {
 
     // Folder present, file gone: nothing is created; the login window reports the loss.
     ASSERT_TRUE(QFile::remove(storePath()));
-    ASSERT_TRUE(Store::CreateOnFirstRun());
+    ASSERT_TRUE(Store::CreateOnFirstRun().ok());
     EXPECT_FALSE(QFile::exists(storePath()));
     EXPECT_FALSE(Module1::Db);
     EXPECT_FALSE(Store::NewStoreObject()->Connect());
@@ -139,7 +139,7 @@ TEST_F(StoreTest, LaterRunsCreateNothingWhateverTheFolderHolds) {
 // Another program in the middle of its own write (a lock it keeps past the wait) is not damage:
 // the alert says the store is busy, and nothing of this write lands.
 TEST_F(StoreTest, AWriteToAStoreKeptLockedSaysBusyAndChangesNothing) {
-    ASSERT_TRUE(Store::CreateOnFirstRun());
+    ASSERT_TRUE(Store::CreateOnFirstRun().ok());
     Module1::Db = Store::NewStoreObject();
     fw::Database::SetBusyTimeout(20);
     for (const char* lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {

@@ -31,7 +31,7 @@ protected:
         ZelvorinTest::SetUp();
         const Result loaded = Settings::Load(resourcesPath() + QStringLiteral("/settings.ini"));
         ASSERT_TRUE(loaded.ok()) << loaded.message().toStdString();
-        ASSERT_TRUE(Store::CreateOnFirstRun());
+        ASSERT_TRUE(Store::CreateOnFirstRun().ok());
         Module1::Db->Close();
     }
     void TearDown() override {
