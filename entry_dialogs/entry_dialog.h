@@ -133,4 +133,25 @@ protected:
     explicit BankEntryDialog(const DialogLayout& layout) : EntryDialog<T>(layout) {}
 };
 
+// The dialog of sheet 0..4 among one dialog class per sheet, Sheets in sheet order: through its
+// class's accessor (the open one, or a new one), or whether it is open. Any other sheet number
+// means the fifth.
+template <class... Sheets> struct SheetDialogs {
+    static_assert(sizeof...(Sheets) == 5);
+    static fw::Window& of(int sheet) {
+        static constexpr fw::Window& (*accessors[])() = {
+            []() -> fw::Window& { return Sheets::instance(); }...};
+        return accessors[index(sheet)]();
+    }
+    static bool isOpen(int sheet) {
+        static constexpr bool (*checks[])() = {&Sheets::isOpen...};
+        return checks[index(sheet)]();
+    }
+
+private:
+    static std::size_t index(int sheet) {
+        return sheet >= 0 && sheet < 4 ? static_cast<std::size_t>(sheet) : 4;
+    }
+};
+
 } // namespace entry_dialogs

@@ -2,34 +2,15 @@
 
 namespace entry_dialogs {
 
+using AddDialogs =
+    SheetDialogs<w_insert_tab0, w_insert_tab1, w_insert_tab2, w_insert_tab3, w_insert_tab4>;
+
 fw::Window& AddEntryDialogOf(int sheet) {
-    switch (sheet) {
-    case 0:
-        return w_insert_tab0::instance();
-    case 1:
-        return w_insert_tab1::instance();
-    case 2:
-        return w_insert_tab2::instance();
-    case 3:
-        return w_insert_tab3::instance();
-    default:
-        return w_insert_tab4::instance();
-    }
+    return AddDialogs::of(sheet);
 }
 
 bool AddEntryDialogIsOpen(int sheet) {
-    switch (sheet) {
-    case 0:
-        return w_insert_tab0::isOpen();
-    case 1:
-        return w_insert_tab1::isOpen();
-    case 2:
-        return w_insert_tab2::isOpen();
-    case 3:
-        return w_insert_tab3::isOpen();
-    default:
-        return w_insert_tab4::isOpen();
-    }
+    return AddDialogs::isOpen(sheet);
 }
 
 } // namespace entry_dialogs

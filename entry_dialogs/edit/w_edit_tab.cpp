@@ -2,34 +2,14 @@
 
 namespace entry_dialogs {
 
+using EditDialogs = SheetDialogs<w_edit_tab0, w_edit_tab1, w_edit_tab2, w_edit_tab3, w_edit_tab4>;
+
 fw::Window& EditEntryDialogOf(int sheet) {
-    switch (sheet) {
-    case 0:
-        return w_edit_tab0::instance();
-    case 1:
-        return w_edit_tab1::instance();
-    case 2:
-        return w_edit_tab2::instance();
-    case 3:
-        return w_edit_tab3::instance();
-    default:
-        return w_edit_tab4::instance();
-    }
+    return EditDialogs::of(sheet);
 }
 
 bool EditEntryDialogIsOpen(int sheet) {
-    switch (sheet) {
-    case 0:
-        return w_edit_tab0::isOpen();
-    case 1:
-        return w_edit_tab1::isOpen();
-    case 2:
-        return w_edit_tab2::isOpen();
-    case 3:
-        return w_edit_tab3::isOpen();
-    default:
-        return w_edit_tab4::isOpen();
-    }
+    return EditDialogs::isOpen(sheet);
 }
 
 } // namespace entry_dialogs
