@@ -296,8 +296,7 @@ TEST_F(MasterPasswordTest, TheNewPasswordCountsFromTheNextLoginOn) {
     perform(w_MasterPassword::instance(), {Act::CancelRow2});
 
     // Lock Screen: the new login window reads the new password, and the hint is gone.
-    ASSERT_TRUE(MenuBar1::instance().FindItem(QStringLiteral("CommandsLockScreen"))->Choose());
-    TestSeams::ProcessEvents();
+    choose("CommandsLockScreen");
     ASSERT_TRUE(LoginForm::isOpen());
     EXPECT_FALSE(LoginForm::instance().Label5().Visible());
     typeAndLogin(QStringLiteral("9306"));

@@ -349,8 +349,7 @@ TEST_F(MainWindowTest, LockScreenClosesTheWindowAndTheNextLoginBuildsANewOne) {
         QFile::remove(prefsPath());
 
         if (fromMenu)
-            ASSERT_TRUE(
-                MenuBar1::instance().FindItem(QStringLiteral("CommandsLockScreen"))->Choose());
+            choose("CommandsLockScreen");
         else
             click("LockScreenButton");
         TestSeams::ProcessEvents();

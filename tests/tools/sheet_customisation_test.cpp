@@ -127,9 +127,7 @@ TEST_F(SheetCustomisationTest, OpensWithTheCurrentTextsAndBlocksTheMainWindowUnt
 
     // The Commands menu opens it too, filled afresh.
     main().Show();
-    ASSERT_TRUE(
-        MenuBar1::instance().FindItem(QStringLiteral("CommandsCustomiseOtherSheet"))->Choose());
-    TestSeams::ProcessEvents();
+    choose("CommandsCustomiseOtherSheet");
     ASSERT_TRUE(wCustomise::isOpen());
     EXPECT_EQ(dialog().TextField2().Text(), QStringLiteral("Site"));
     EXPECT_TRUE(TestSeams::Messages().isEmpty());
