@@ -100,7 +100,7 @@ Sound Sound::Load(const QString& path) {
     QEventLoop loop;
     QTimer idle;
     idle.setSingleShot(true);
-    idle.setInterval(decodeTimeoutOverride() > 0 ? decodeTimeoutOverride() : 2000);
+    idle.setInterval(decodeTimeoutOverride() > 0 ? decodeTimeoutOverride() : 5000);
     bool done = false;
     bool failed = false;
     const auto end = [&](bool failure) {

@@ -10,12 +10,13 @@
 // Sound::Load(path) decodes an audio file (MP3 and whatever else the media backend reads) into
 // memory and gives the sound; a file that is missing, empty or does not decode gives a nil sound.
 // Decoding needs no audio device. A sound once loaded no longer needs its file. Load waits for
-// the decoder; a decoder that makes no progress for two seconds counts as a failure.
+// the decoder; a decoder that makes no progress for five seconds counts as a failure (a busy
+// machine can take seconds to load the decoder's libraries and probe the file).
 // Play() starts playing and returns at once; playing a nil sound does nothing. Without an audio
 // device playing fails quietly. In tests Play is recorded (TestSeams::SoundPlays, the path the
 // sound was loaded from) and nothing plays.
 //
-// Test seam: SetSoundDecodeTimeoutForTesting(ms) replaces the two seconds; 0 restores them.
+// Test seam: SetSoundDecodeTimeoutForTesting(ms) replaces the five seconds; 0 restores them.
 
 #include <QString>
 #include <memory>
