@@ -134,14 +134,14 @@ protected:
 };
 
 // The dialog of sheet 0..4 among one dialog class per sheet, Sheets in sheet order: through its
-// class's accessor (the open one, or a new one), or whether it is open. Any other sheet number
-// means the fifth.
+// class's accessor (the open one, or a new one blocking `opener`), or whether it is open. Any
+// other sheet number means the fifth.
 template <class... Sheets> struct SheetDialogs {
     static_assert(sizeof...(Sheets) == 5);
-    static fw::Window& of(int sheet) {
-        static constexpr fw::Window& (*accessors[])() = {
-            []() -> fw::Window& { return Sheets::instance(); }...};
-        return accessors[index(sheet)]();
+    static fw::Window& of(int sheet, fw::Window* opener) {
+        static constexpr fw::Window& (*accessors[])(fw::Window*) = {
+            [](fw::Window* by) -> fw::Window& { return Sheets::instanceOver(by); }...};
+        return accessors[index(sheet)](opener);
     }
     static bool isOpen(int sheet) {
         static constexpr bool (*checks[])() = {&Sheets::isOpen...};

@@ -56,17 +56,5 @@ void openHeldBackWindows();
 // The window in front that a new dialog belongs to, or null.
 Window* frontWindow(const Window* except);
 
-// Marks `window` as the one whose handler is running (a toolbar item, a menu entry, a list's
-// double click) for as long as the scope lives. A frame-8 dialog opened from that handler blocks
-// this window, whichever window happens to be in front: a menu choice or a scripted click does not
-// bring the main window forward, yet its dialog must still lock it.
-class HandlingWindow {
-public:
-    explicit HandlingWindow(Window& window);
-    ~HandlingWindow();
-    HandlingWindow(const HandlingWindow&) = delete;
-    HandlingWindow& operator=(const HandlingWindow&) = delete;
-};
-
 } // namespace detail
 } // namespace fw

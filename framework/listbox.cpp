@@ -995,7 +995,6 @@ bool Listbox::deliverMouseDown(int x, int y, bool contextual) {
 void Listbox::deliverDoubleClick() {
     if (!DoubleClick || !OwnerWindow().IsOpen())
         return;
-    detail::HandlingWindow handling(OwnerWindow());
     detail::guarded([this] { DoubleClick(); });
 }
 

@@ -85,15 +85,14 @@ MenuItem::MenuItem(Kind kind) : m_kind(kind) {
 }
 
 void MenuItem::init() {
-    m_action = new QAction;
+    m_action = std::make_unique<QAction>();
     m_action->setMenuRole(QAction::NoRole);
-    QObject::connect(m_action, &QAction::triggered, m_action, [this] { Choose(); });
+    QObject::connect(m_action.get(), &QAction::triggered, m_action.get(), [this] { Choose(); });
 }
 
+// The children go first: their actions stand in this item's menu.
 MenuItem::~MenuItem() {
     m_children.clear();
-    delete m_menu;
-    delete m_action;
 }
 
 void MenuItem::SetText(const QString& text) {
@@ -120,9 +119,9 @@ void MenuItem::SetEnabled(bool on) {
 void MenuItem::ensureMenu() {
     if (m_menu)
         return;
-    m_menu = new QMenu;
+    m_menu = std::make_unique<QMenu>();
     m_menu->setTitle(m_text);
-    m_action->setMenu(m_menu);
+    m_action->setMenu(m_menu.get());
 }
 
 MenuItem& MenuItem::Append(MenuItem* item) {
@@ -138,10 +137,10 @@ MenuItem& MenuItem::Append(std::unique_ptr<MenuItem> item) {
     if (m_kind == Kind::Bar) {
         m_children.push_back(std::move(item));
         for (Window* window : static_cast<MenuBar*>(this)->m_windows)
-            static_cast<QMainWindow*>(window->widget())->menuBar()->addAction(ref.m_action);
+            static_cast<QMainWindow*>(window->widget())->menuBar()->addAction(ref.action());
     } else {
         ensureMenu();
-        m_menu->addAction(ref.m_action);
+        m_menu->addAction(ref.action());
         m_children.push_back(std::move(item));
     }
     return ref;

@@ -23,13 +23,12 @@
 // choosing the item does, without asking whether the user could reach it: a window blocked by a
 // dialog takes no clicks or shortcuts on its menu bar, but Choose still runs its handler.
 
+#include <QAction>
+#include <QMenu>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QAction;
-class QMenu;
 
 namespace fw {
 
@@ -68,7 +67,7 @@ public:
     bool Choose();
 
     // --- framework internals
-    QAction* action() const { return m_action; }
+    QAction* action() const { return m_action.get(); }
 
 protected:
     enum class Kind { Normal, Quit, ApplicationMenu, Bar };
@@ -84,8 +83,10 @@ private:
     QString m_text;
     QString m_shortcut;
     bool m_autoEnable = true;
-    QAction* m_action = nullptr;
-    QMenu* m_menu = nullptr;
+    // The item's own: one action may stand in several windows' menu bars at once (a bar serves
+    // them all), so no single Qt parent outlives every place it is shown.
+    std::unique_ptr<QAction> m_action;
+    std::unique_ptr<QMenu> m_menu;
     MenuItem* m_parent = nullptr;
     std::vector<std::unique_ptr<MenuItem>> m_children;
 

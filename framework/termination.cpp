@@ -1,5 +1,6 @@
 #include "framework/termination.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
@@ -23,7 +24,9 @@ void quitOnTerminationSignals(std::function<void()> onQuit) {
         return;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read);
+    // The application owns the notifier: it goes with the QApplication at the end of the run.
+    auto* notifier =
+        new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier,
                      [notifier, onQuit = std::move(onQuit)] {
                          char byte;

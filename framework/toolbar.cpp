@@ -12,11 +12,9 @@
 
 namespace fw {
 
-ToolItem::ToolItem() : m_action(new QAction) {}
+ToolItem::ToolItem() : m_action(std::make_unique<QAction>()) {}
 
-ToolItem::~ToolItem() {
-    delete m_action;
-}
+ToolItem::~ToolItem() = default;
 
 void ToolItem::SetStyle(int code) {
     m_style = code;
@@ -101,7 +99,6 @@ void Toolbar::Click(const QString& name) {
 void Toolbar::itemTriggered(ToolItem& item) {
     if (item.IsSpacer() || !Action || !OwnerWindow().IsOpen())
         return;
-    detail::HandlingWindow handling(OwnerWindow());
     detail::guarded([this, &item] { Action(item); });
 }
 

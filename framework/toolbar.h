@@ -19,12 +19,11 @@
 #include "framework/control.h"
 #include "framework/picture.h"
 
+#include <QAction>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QAction;
 
 namespace fw {
 
@@ -52,14 +51,15 @@ public:
     bool IsSpacer() const { return m_style == 5 || m_style == 6; }
 
     // --- framework internals
-    QAction* action() const { return m_action; }
+    QAction* action() const { return m_action.get(); }
 
 private:
     QString m_name;
     QString m_helpTag;
     int m_style = 0;
     Picture m_icon;
-    QAction* m_action;
+    // The item's own, like a menu item's: the bar shows it but the item outlives the bar's widget.
+    std::unique_ptr<QAction> m_action;
 };
 
 class ToolButton : public ToolItem {};

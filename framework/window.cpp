@@ -38,6 +38,8 @@ private:
     Window& m_owner;
 };
 
+void releaseDialogsOver(const QWidget* widget);
+
 class WindowWidget : public QMainWindow {
 public:
     explicit WindowWidget(Window& owner) : m_owner(owner) {
@@ -45,6 +47,8 @@ public:
         setCentralWidget(content);
         setAttribute(Qt::WA_DeleteOnClose, false);
     }
+    // Runs while the widgets inside are still alive, whoever deletes this one.
+    ~WindowWidget() override { releaseDialogsOver(this); }
     Window& owner() const { return m_owner; }
 
 protected:
@@ -86,7 +90,6 @@ struct Registry {
     std::vector<Window*> heldBack;
     std::set<Window*> live;
     quint64 frontCounter = 0;
-    std::vector<Window*> handling; // innermost last
 };
 
 Registry& registry() {
@@ -103,18 +106,16 @@ void unregister(Window* window) {
     held.erase(std::remove(held.begin(), held.end(), window), held.end());
 }
 
-// Deletes its window when Qt gets round to deleting it: after the running handler has returned
-// to the event loop.
-class WindowReaper : public QObject {
-public:
-    explicit WindowReaper(Window* window) : m_window(window) {}
-    ~WindowReaper() override { delete m_window; }
-
-private:
-    Window* m_window;
-};
-
 } // namespace
+
+// Dialogs opened over a window are Qt children of its widget; they live on by themselves.
+void releaseDialogsOver(const QWidget* widget) {
+    for (Window* other : registry().live) {
+        QWidget* dialog = other->widget();
+        if (dialog && dialog != widget && dialog->parentWidget() == widget)
+            dialog->setParent(nullptr, dialog->windowFlags());
+    }
+}
 
 Window* openWindowOf(std::type_index type) {
     for (const auto& [t, window] : registry().open)
@@ -137,26 +138,6 @@ void openHeldBackWindows() {
     for (Window* window : held)
         if (window->IsOpen())
             window->open();
-}
-
-HandlingWindow::HandlingWindow(Window& window) {
-    registry().handling.push_back(&window);
-}
-
-HandlingWindow::~HandlingWindow() {
-    registry().handling.pop_back();
-}
-
-// The window a new frame-8 dialog blocks: the one whose handler opened it, or else the one in
-// front.
-Window* blockedByNewDialog(const Window* dialog) {
-    const auto& handling = registry().handling;
-    for (auto it = handling.rbegin(); it != handling.rend(); ++it) {
-        Window* window = *it;
-        if (window != dialog && window->IsOpen() && window->widget()->isVisible())
-            return window;
-    }
-    return frontWindow(dialog);
 }
 
 Window* frontWindow(const Window* except) {
@@ -195,12 +176,11 @@ Window::~Window() {
     m_state = State::Closed;
     detail::unregister(this);
     detail::registry().live.erase(this);
+    for (Window* other : detail::registry().live)
+        if (other->m_opener == this)
+            other->m_opener = nullptr;
     if (m_menuBar)
         m_menuBar->forget(*this);
-    // Dialogs opened over this window are Qt children of it; they live on by themselves.
-    for (Window* other : detail::registry().live)
-        if (other->m_widget && other->m_widget->parentWidget() == m_widget.get())
-            other->m_widget->setParent(nullptr, other->m_widget->windowFlags());
     // The widgets go first, while every control they might still call is alive; the controls
     // raise no events for a closed window.
     m_widget.reset();
@@ -280,7 +260,11 @@ void Window::showBuilt() {
 void Window::applyModality() {
     if (m_frame != 8 || m_widget->isVisible())
         return;
-    m_owner = detail::blockedByNewDialog(this);
+    // The opener, when it is still there to be blocked: a menu choice or a scripted click does not
+    // bring it forward, yet its dialog must lock it rather than whatever window is in front.
+    const bool openerShown =
+        m_opener && m_opener != this && m_opener->IsOpen() && m_opener->widget()->isVisible();
+    m_owner = openerShown ? m_opener : detail::frontWindow(this);
     if (m_owner) {
         m_widget->setParent(m_owner->widget(), m_widget->windowFlags());
         m_widget->setWindowModality(Qt::WindowModal);
@@ -330,7 +314,13 @@ void Window::Close() {
 void Window::destroyLater() {
     m_state = State::Closed;
     detail::unregister(this);
-    (new detail::WindowReaper(this))->deleteLater();
+    // Qt deletes the widget once the running handler has returned to the event loop; the window
+    // follows it, so its controls outlive the widgets that might still call them.
+    QObject::connect(m_widget.get(), &QObject::destroyed, [this] {
+        static_cast<void>(m_widget.release());
+        delete this;
+    });
+    m_widget->deleteLater();
 }
 
 QString Window::Title() const {
@@ -546,7 +536,6 @@ bool Window::RunMenuHandler(const QString& itemName) {
     if (it == m_menuHandlers.end() || !IsOpen())
         return false;
     const std::function<bool()> handler = it->second; // the handler may close this window
-    detail::HandlingWindow handling(*this);
     detail::guardedCall<bool>(handler, false);
     return true;
 }

@@ -35,9 +35,9 @@
 // Frames (SetFrame): 0 = document window; 4 = plain window; 8 = a dialog in front of the window it
 // was opened over. Whatever the frame, the close box, minimise and maximise buttons and resizing
 // follow SetCloseButton (default on), SetMinimizeButton, SetMaximizeButton (default off) and
-// SetResizeable (default off). A frame-8 window blocks the window
-// that was in front when it was built (the window whose handler opened it) for as long as it is
-// open (its menu entries and toolbar included), but Show and the accessor never wait for it.
+// SetResizeable (default off). A frame-8 window blocks, for as long as it is open (its menu
+// entries and toolbar included), the window it was opened over: the opener given to its accessor
+// (instanceOver) when that is shown, else the window in front. Show and the accessor never wait.
 // Placement (SetPlacement): 0 = where the platform puts a new window (a dialog over its owner); 2 =
 // centred on the main screen unless the window's Open placed it.
 //
@@ -199,7 +199,9 @@ public:
     void open();
     quint64 frontStamp() const { return m_frontStamp; }
     void markFront();
+    // Deletes the window once control is back in the event loop (after the running handler).
     void destroyLater();
+    void setOpener(Window* opener) { m_opener = opener; }
 
 protected:
     Window();
@@ -243,17 +245,22 @@ private:
     unsigned m_backColor = 0xffffff;
     bool m_contentLaidOut = false;
     quint64 m_frontStamp = 0;
-    Window* m_owner = nullptr;
+    Window* m_opener = nullptr; // the window whose handler built this one, if it said so
+    Window* m_owner = nullptr;  // the window this dialog blocks while it is shown
 };
 
 // Base of every program window class T: gives T its accessor.
 template <class T> class WindowOf : public Window {
 public:
     // The open window of class T, or a newly built one (see the header comment).
-    static T& instance() {
+    static T& instance() { return instanceOver(nullptr); }
+    // The same, for a frame-8 dialog that `opener` (a window's handler) shows: a newly built one
+    // blocks `opener`, whichever window is in front. Null: it blocks the window in front.
+    static T& instanceOver(Window* opener) {
         if (Window* open = detail::openWindowOf(typeid(T)))
             return static_cast<T&>(*open);
         T* window = new T();
+        window->setOpener(opener);
         detail::registerWindow(typeid(T), window);
         window->build();
         return *window;

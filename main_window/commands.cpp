@@ -54,7 +54,7 @@ void DazadizuDed::ShowPasswordGenerator() {
 }
 
 void DazadizuDed::ShowCustomisation() {
-    wCustomise::instance().Show();
+    wCustomise::instanceOver(this).Show();
 }
 
 void DazadizuDed::ShowHelp() {
@@ -102,6 +102,6 @@ bool DazadizuDed::_CommandsAbout_Action() {
 }
 
 bool DazadizuDed::_CommandsChangeMasterPassword_Action() {
-    w_MasterPassword::instance().Show();
+    w_MasterPassword::instanceOver(this).Show();
     return false;
 }

@@ -13,7 +13,7 @@ void DazadizuDed::NewEntryCommand() {
     const int sheet = CurrentSheet();
     if (sheet < 0 || sheet >= SheetCatalogue::SheetCount)
         return;
-    entry_dialogs::AddEntryDialogOf(sheet).Show();
+    entry_dialogs::AddEntryDialogOf(sheet, this).Show();
 }
 
 void DazadizuDed::EditEntryCommand() {
@@ -33,7 +33,7 @@ void DazadizuDed::HandEntryToEditDialog(int sheet) {
     const std::optional<qint64> key = RowKey(list, row);
     if (!key)
         return;
-    fw::Window& dialog = entry_dialogs::EditEntryDialogOf(sheet);
+    fw::Window& dialog = entry_dialogs::EditEntryDialogOf(sheet, this);
     dialog.Show();
     const int fields = int(SheetCatalogue::sheet(sheet).dataColumns.size());
     for (int k = 1; k <= fields; ++k)

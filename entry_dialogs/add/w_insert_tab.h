@@ -40,8 +40,9 @@ public:
 };
 
 namespace entry_dialogs {
-// The add-entry dialog of sheet 0..4 through its class's accessor (the open one, or a new one).
-fw::Window& AddEntryDialogOf(int sheet);
+// The add-entry dialog of sheet 0..4 through its class's accessor (the open one, or a new one
+// that blocks `opener`, the window that shows it; see WindowOf::instanceOver).
+fw::Window& AddEntryDialogOf(int sheet, fw::Window* opener = nullptr);
 // Whether sheet 0..4's add-entry dialog is open; builds nothing.
 bool AddEntryDialogIsOpen(int sheet);
 } // namespace entry_dialogs

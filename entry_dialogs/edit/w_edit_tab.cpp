@@ -4,8 +4,8 @@ namespace entry_dialogs {
 
 using EditDialogs = SheetDialogs<w_edit_tab0, w_edit_tab1, w_edit_tab2, w_edit_tab3, w_edit_tab4>;
 
-fw::Window& EditEntryDialogOf(int sheet) {
-    return EditDialogs::of(sheet);
+fw::Window& EditEntryDialogOf(int sheet, fw::Window* opener) {
+    return EditDialogs::of(sheet, opener);
 }
 
 bool EditEntryDialogIsOpen(int sheet) {

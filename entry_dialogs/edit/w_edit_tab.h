@@ -48,8 +48,9 @@ public:
 };
 
 namespace entry_dialogs {
-// The edit-entry dialog of sheet 0..4 through its class's accessor (the open one, or a new one).
-fw::Window& EditEntryDialogOf(int sheet);
+// The edit-entry dialog of sheet 0..4 through its class's accessor (the open one, or a new one
+// that blocks `opener`, the window that shows it; see WindowOf::instanceOver).
+fw::Window& EditEntryDialogOf(int sheet, fw::Window* opener = nullptr);
 // Whether sheet 0..4's edit-entry dialog is open; builds nothing.
 bool EditEntryDialogIsOpen(int sheet);
 } // namespace entry_dialogs

@@ -33,7 +33,7 @@ std::unique_ptr<fw::MenuBar> makeBar() {
     return bar;
 }
 
-void openEntryDialog();
+void openEntryDialog(fw::Window& opener);
 
 class MainLike : public fw::WindowOf<MainLike> {
 public:
@@ -69,8 +69,8 @@ protected:
     }
     void AddMenuHandlers() override {
         AddMenuHandler("CommandsLockScreen", [this] { return _CommandsLockScreen_Action(); });
-        AddMenuHandler("CommandsAbout", [] {
-            openEntryDialog();
+        AddMenuHandler("CommandsAbout", [this] {
+            openEntryDialog(*this);
             return false;
         });
     }
@@ -85,7 +85,7 @@ protected:
     void MainToolbar1_Action(fw::ToolItem& item) {
         events << "toolbar " + item.Name();
         if (item.Name() == "EditButton")
-            openEntryDialog();
+            openEntryDialog(*this);
         if (item.Name() == "LockScreenButton") {
             Close(); // closes the window whose toolbar raised the event
             events << "toolbar handler goes on";
@@ -101,8 +101,8 @@ protected:
     void Layout() override { SetFrame(8); }
 };
 
-void openEntryDialog() {
-    EntryDialog::instance();
+void openEntryDialog(fw::Window& opener) {
+    EntryDialog::instanceOver(&opener);
 }
 
 class MenuToolbarTest : public ::testing::Test {
