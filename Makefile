@@ -32,11 +32,11 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer; any undefined
-# behaviour stops the test that meets it. Leak checking stays off for now: the program still never
-# frees the tips window built at login or the termination socket notifier, and until it does the
-# leak report at exit would fail the tests that log in.
+# behaviour stops the test that meets it, and memory still held at exit fails it (leaks inside
+# libraries we do not own are listed, with the reason, in .ci/lsan-suppressions.txt).
 # The build needs the same settings because it runs each test program to list its tests.
-SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan-suppressions.txt \
+               UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZELVORIN_SANITIZE=ON \
 	       -DZELVORIN_WERROR=$(WERROR) >/dev/null
