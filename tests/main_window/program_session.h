@@ -59,15 +59,27 @@ protected:
         endProgram();
     }
 
+    void TearDown() override {
+        releaseWindowsLeftOpen();
+        ZelvorinTest::TearDown();
+    }
+
     void endProgram() {
         if (LoginForm::isOpen())
             LoginForm::instance().Close();
         if (DazadizuDed::isOpen())
             DazadizuDed::instance().Close();
-        TestSeams::ProcessEvents();
+        releaseWindowsLeftOpen();
         m_app.reset();
         ReleaseAtExit();
         TestSeams::Reset();
+    }
+
+    // What is still open (the tips, say) goes as at the program's exit: released without its Close.
+    static void releaseWindowsLeftOpen() {
+        for (fw::Window* window : fw::OpenWindows())
+            window->destroyLater();
+        TestSeams::ProcessEvents();
     }
 
     // Runs statements on the store (between runs, or while no window holds it open).
