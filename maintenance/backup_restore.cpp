@@ -1,5 +1,7 @@
-// Backup and restore of the store file. Both work on the closed file itself, never through Db:
-// nothing keeps the store open between operations.
+// Backup and restore of the store file. Both work on the file itself, never through Db: between
+// operations the store holds no transaction and no lock (a closed store object may keep its engine
+// handle, idle), so the file on disk is whole. A restore renames a new file over it, which the
+// next connect sees as another file.
 //
 // Neither ever leaves a damaged file behind. A backup is written beside its final name and
 // renamed onto it only once complete, so a failed copy leaves nothing under that name. A restore
