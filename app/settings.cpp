@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
-#include <optional>
 
 namespace Settings {
 namespace {
@@ -26,13 +25,18 @@ const QString KeyEntry = QStringLiteral("Store/DatabaseKey");
 const QString PasswordEntry = QStringLiteral("Store/DefaultMasterPassword");
 const QString SiteEntry = QStringLiteral("Update/SiteURL");
 
-// The text after "=" on the file's one line for `entry` ("Section/Key"), exactly, to the end of
-// the line; no value when the entry is not there or is there more than once.
-std::optional<QString> textAfterEquals(const QString& fileText, const QString& entry) {
+// What the file writes for `entry` ("Section/Key"): the text after "=" on its line, exactly, to the
+// end of the line, and on how many lines the entry stands (0 when it is not there).
+struct Written {
+    int lines = 0;
+    QString text; // of the first of them
+};
+
+Written writtenValue(const QString& fileText, const QString& entry) {
     const QString wantedSection = entry.section(QLatin1Char('/'), 0, 0);
     const QString wantedKey = entry.section(QLatin1Char('/'), 1);
     QString section;
-    std::optional<QString> found;
+    Written written;
     const QStringList lines = fileText.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     for (const QString& line : lines) {
         const QString trimmed = line.trimmed();
@@ -43,22 +47,22 @@ std::optional<QString> textAfterEquals(const QString& fileText, const QString& e
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0 || section != wantedSection || line.left(equals).trimmed() != wantedKey)
             continue;
-        if (found)
-            return std::nullopt;
-        found = line.mid(equals + 1);
+        if (++written.lines == 1)
+            written.text = line.mid(equals + 1);
     }
-    return found;
+    return written;
 }
 
 // Whether `read` is what the file says: exactly the text after "=", or the text between the
 // double quotes that wrap it whole (the way to keep a comma or semicolon in a value).
-bool readAsWritten(const QString& read, const std::optional<QString>& written) {
-    if (!written)
+bool readAsWritten(const QString& read, const Written& written) {
+    if (written.lines != 1)
         return false;
-    if (read == *written)
+    const QString& text = written.text;
+    if (read == text)
         return true;
-    return written->size() >= 2 && written->startsWith(QLatin1Char('"')) &&
-           written->endsWith(QLatin1Char('"')) && read == written->mid(1, written->size() - 2);
+    return text.size() >= 2 && text.startsWith(QLatin1Char('"')) &&
+           text.endsWith(QLatin1Char('"')) && read == text.mid(1, text.size() - 2);
 }
 
 } // namespace
@@ -94,6 +98,12 @@ Result Load(const QString& path) {
                   {PasswordEntry, read.defaultMasterPassword},
                   {SiteEntry, read.updateSiteUrl}};
     for (const auto& item : wanted) {
+        // The INI reader keeps one of the lines quietly; which one was meant only the writer knows.
+        const Written written = writtenValue(fileText, item.entry);
+        if (written.lines > 1)
+            return refused(QStringLiteral("gives \"") + item.entry +
+                           QStringLiteral("\" more than once. Keep one line for it and delete the "
+                                          "others."));
         const QVariant value = ini.value(item.entry);
         item.value = value.toString();
         if (item.value.isEmpty() && value.typeId() != QMetaType::QStringList)
@@ -102,8 +112,7 @@ Result Load(const QString& path) {
         // The INI reader splits a value at a comma, cuts it at a semicolon, drops blanks at its
         // ends and reads backslashes and quotes as escapes. A store key changed that way would
         // open, or create, a store under a key nobody wrote, so such a value is refused.
-        if (value.typeId() == QMetaType::QStringList ||
-            !readAsWritten(item.value, textAfterEquals(fileText, item.entry)))
+        if (value.typeId() == QMetaType::QStringList || !readAsWritten(item.value, written))
             return refused(
                 QStringLiteral("holds \"") + item.entry +
                 QStringLiteral("\" with a value that would not be read as written: a comma, "

@@ -85,7 +85,6 @@ TEST_F(SettingsTest, AValueIsTakenExactlyAsWrittenAfterTheEqualsSignOrRefused) {
         {"DatabaseKey=a\\tb", nullptr},
         {"DatabaseKey=say \"hi\"", nullptr},
         {"DatabaseKey=@ByteArray(abc)", nullptr},
-        {"DatabaseKey=abc\nDatabaseKey=abd", nullptr},
         {"DatabaseKey=\"abc;def\"", "abc;def"},
         {"DatabaseKey=\"a,b c\"", "a,b c"},
         {"DatabaseKey=abc#def!$%&'()*+-./:<>?@[]^_`{|}~", "abc#def!$%&'()*+-./:<>?@[]^_`{|}~"},
@@ -113,6 +112,50 @@ TEST_F(SettingsTest, AValueIsTakenExactlyAsWrittenAfterTheEqualsSignOrRefused) {
                 << problem.toStdString();
             EXPECT_TRUE(Settings::DatabaseKey().isEmpty());
         }
+    }
+}
+
+// The INI reader would quietly take one of the lines; the refusal says what is wrong.
+TEST_F(SettingsTest, AnEntryGivenMoreThanOnceIsRefusedAsSuch) {
+    const QByteArray key = "[Store]\nDatabaseKey=secretkeyvalue\n";
+    const QByteArray password = "DefaultMasterPassword=4711\n";
+    const QByteArray site = "[Update]\nSiteURL=https://site.example\n";
+    struct Case {
+        const char* what;
+        QByteArray text;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"the same key twice", key + "DatabaseKey=secretkeyvalue\n" + password + site,
+         "Store/DatabaseKey"},
+        {"two keys", key + "DatabaseKey=otherkey\n" + password + site, "Store/DatabaseKey"},
+        {"a quoted second key", key + "DatabaseKey=\"a,b\"\n" + password + site,
+         "Store/DatabaseKey"},
+        {"an empty second key", key + "DatabaseKey=\n" + password + site, "Store/DatabaseKey"},
+        {"blanks before the equals sign", key + "DatabaseKey =otherkey\n" + password + site,
+         "Store/DatabaseKey"},
+        {"a second [Store] section", key + password + site + "[Store]\nDatabaseKey=otherkey\n",
+         "Store/DatabaseKey"},
+        {"three times, CRLF",
+         "[Store]\r\nDatabaseKey=a\r\nDatabaseKey=b\r\nDatabaseKey=c\r\n" + password + site,
+         "Store/DatabaseKey"},
+        {"the default password twice", key + password + "DefaultMasterPassword=4711\n" + site,
+         "Store/DefaultMasterPassword"},
+        {"the site twice", key + password + site + "SiteURL=https://other.example\n",
+         "Update/SiteURL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result loaded = Settings::Load(write(c.text));
+        const QString& problem = loaded.message();
+        EXPECT_FALSE(loaded.ok());
+        EXPECT_TRUE(problem.contains(QStringLiteral("\"") + QString::fromUtf8(c.entry) +
+                                     QStringLiteral("\" more than once")))
+            << problem.toStdString();
+        EXPECT_FALSE(problem.contains(QStringLiteral("comma"))) << problem.toStdString();
+        EXPECT_FALSE(problem.contains(QStringLiteral("secretkeyvalue")));
+        EXPECT_FALSE(problem.contains(QStringLiteral("4711")));
+        EXPECT_TRUE(Settings::DatabaseKey().isEmpty());
     }
 }
 
