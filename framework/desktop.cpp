@@ -43,8 +43,8 @@ void Clipboard::SetSecretText(const QString& text) {
 
 Screen::Screen(int index) {
     if (TestSeams::Installed()) {
-        m_width = TestSeams::ScreenWidth();
-        m_height = TestSeams::ScreenHeight();
+        m_width = m_availableWidth = TestSeams::ScreenWidth();
+        m_height = m_availableHeight = TestSeams::ScreenHeight();
         return;
     }
     const auto screens = QGuiApplication::screens();
@@ -53,6 +53,8 @@ Screen::Screen(int index) {
     if (screen) {
         m_width = screen->geometry().width();
         m_height = screen->geometry().height();
+        m_availableWidth = screen->availableGeometry().width();
+        m_availableHeight = screen->availableGeometry().height();
     }
 }
 

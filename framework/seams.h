@@ -17,8 +17,9 @@
 //   Quit            Recorded in QuitCodes() after the open windows have been closed (their Close
 //                   events run as in production); the test process keeps running.
 //   Sound           Play is recorded in SoundPlays() (the file's path); nothing is played.
-//   Screen          Screen(0) reports SetScreenSize's size (1440×900 until set).
-//   Selection       The platform's primary selection (X11: whatever text was last selected, pasted
+//   Screen          Screen(0) reports SetScreenSize's size (1440×900 until set), all of it
+//   available. Selection       The platform's primary selection (X11: whatever text was last
+//   selected, pasted
 //                   with the middle button) is simulated, as the offscreen platform has none:
 //                   SetPrimarySelection(text) puts text there, PrimarySelection() reads it.
 //   Timers          Never fire by themselves. AdvanceClock(ms) moves a virtual clock and delivers

@@ -377,6 +377,17 @@ void Window::SetHeight(int height) {
     applySize();
 }
 
+void Window::SetSizeWithinScreen(int width, int height) {
+    const Screen screen(0);
+    m_width = width;
+    m_height = height;
+    if (screen.AvailableWidth() > 0 && screen.AvailableHeight() > 0) {
+        m_width = std::min(m_width, screen.AvailableWidth());
+        m_height = std::min(m_height, screen.AvailableHeight() - chromeHeight());
+    }
+    applySize();
+}
+
 int Window::Left() const {
     return m_widget->geometry().x();
 }

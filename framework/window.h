@@ -127,6 +127,11 @@ public:
     int Height() const;
     void SetWidth(int width);
     void SetHeight(int height);
+    // Sets the size as SetWidth and SetHeight do, but no larger than the main screen's available
+    // area can hold together with the menu bar and toolbar: for a size kept from an earlier run,
+    // which may come from a larger screen or be no sane size at all. The minimum size still wins
+    // over a smaller screen.
+    void SetSizeWithinScreen(int width, int height);
     int Left() const;
     int Top() const;
     void SetLeft(int left);

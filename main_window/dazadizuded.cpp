@@ -142,10 +142,10 @@ void DazadizuDed::Event_Open() {
     MenuBar1::ForEachCommand(
         [this](const QString& name, MenuBar1::Handler) { menuEntry(name).Enable(); });
 
-    // Sizes outside the window's limits are brought inside them by the window itself.
+    // Sizes outside the window's limits, or larger than the screen, are brought inside them by
+    // the window itself.
     DazadizuDed& self = DazadizuDed::instance();
-    self.SetWidth(Module1::PrefsMainWindowWidth);
-    self.SetHeight(Module1::PrefsMainWindowHeight);
+    self.SetSizeWithinScreen(Module1::PrefsMainWindowWidth, Module1::PrefsMainWindowHeight);
     self.TabPanel1().SetCaption(4, Module1::PrefsSheet5Name);
 
     // The slider keeps the text size inside its range of 13 to 20.

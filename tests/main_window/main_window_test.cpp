@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, SizesFromThePreferencesAreKeptInsideTheWindowsAndSlidersL
     } cases[] = {
         {"1101", "634", "13", 1101, 634, 13},
         {"0", "", "", 1024, 600, 13},
-        {"99999999999", "-5", "999999999999", 32000, 600, 20},
+        {"99999999999", "-5", "999999999999", 1440, 600, 20}, // as wide as the 1440 x 900 screen
         {"1300.7", "nan", "15.9", 1300, 600, 15},
     };
     firstRunThenEnd();
@@ -219,6 +219,48 @@ TEST_F(MainWindowTest, SizesFromThePreferencesAreKeptInsideTheWindowsAndSlidersL
         EXPECT_EQ(main().Label2().Text(), QString::number(c.slider));
         endProgram();
     }
+}
+
+// However large a size prefs.txt holds, the window opens no larger than the screen's free area
+// can hold with its menu bar and toolbar (a 32000 x 32000 window took gigabytes at every login),
+// and no smaller than its minimum; the size written back at the end is the window's.
+TEST_F(MainWindowTest, ASizeFromThePreferencesNeverMakesTheWindowLargerThanTheScreen) {
+    constexpr int Screen = -1; // as large as the screen holds
+    const struct {
+        const char* what;
+        int screenWidth, screenHeight;
+        const char* width;
+        const char* height;
+        int w, h; // the content size
+    } cases[] = {
+        {"largest 32-bit size", 1440, 900, "2147483647", "2147483647", Screen, Screen},
+        {"beyond 32 bits", 1920, 1080, "99999999999", "99999999999", Screen, Screen},
+        {"a little too large", 1280, 800, "1300", "900", Screen, Screen},
+        {"only too wide", 1440, 900, "2147483647", "634", Screen, 634},
+        {"only too tall", 1440, 900, "1101", "2147483647", 1101, Screen},
+        {"fits", 1920, 1080, "1101", "634", 1101, 634},
+        {"smallest 32-bit size", 1440, 900, "-2147483648", "-2147483648", 1024, 600},
+        {"a screen below the minimum", 800, 480, "2147483647", "2147483647", 1024, 600},
+    };
+    firstRunThenEnd();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSeams::SetScreenSize(c.screenWidth, c.screenHeight);
+        QStringList prefs = prefsLines();
+        prefs[1] = QString::fromLatin1(c.width);
+        prefs[2] = QString::fromLatin1(c.height);
+        writePrefs(prefs);
+        startAndLogin();
+        const int chrome = main().widget()->height() - main().Height();
+        const QSize expected(c.w == Screen ? c.screenWidth : c.w,
+                             c.h == Screen ? c.screenHeight - chrome : c.h);
+        EXPECT_EQ(QSize(main().Width(), main().Height()), expected);
+        EXPECT_EQ(main().contentWidget()->size(), expected);
+        endProgram();
+        EXPECT_EQ(prefsLines().mid(1, 2), (QStringList{QString::number(expected.width()),
+                                                       QString::number(expected.height())}));
+    }
+    TestSeams::SetScreenSize(1440, 900);
 }
 
 // The window's size is its content area below the toolbar, where the controls are laid out:
