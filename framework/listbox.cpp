@@ -858,6 +858,8 @@ int Listbox::ListIndex() const {
 
 void Listbox::SetListIndex(int row) {
     if (row < 0 || row >= ListCount()) {
+        // No current row either, as after DeleteAllRows: the arrow keys start from the top.
+        m_view->selectionModel()->clearCurrentIndex();
         m_view->selectionModel()->clearSelection();
     } else {
         m_model->flush();

@@ -19,8 +19,9 @@
 //   ListCount(), ColumnCount(), SetColumnCount(n).
 //
 // Selection
-//   ListIndex()         the selected row, or -1. SetListIndex(-1) clears the selection;
-//                       SetListIndex(r) selects row r.
+//   ListIndex()         the selected row, or -1. SetListIndex(-1) clears the selection and
+//                       leaves no current row, as DeleteAllRows does (the Down key then selects
+//                       the first row); SetListIndex(r) selects row r and makes it current.
 //   SelCount()          0 or 1.
 //   RemoveRow and DeleteAllRows leave no row selected. Sorting keeps the selected row selected
 //   (at its new index).

@@ -103,4 +103,25 @@ TEST_F(UpdateListTest, ARowGoneFromTheTableIsGoneFromTheList) {
     EXPECT_EQ(list.ListCount(), 2);
 }
 
+// After an Update the keyboard starts from the top, as after a reload: Down selects the first
+// row, not the one below the edited entry far down the list.
+TEST_F(UpdateListTest, AfterUpdateTheDownKeySelectsTheFirstRow) {
+    const SheetCatalogue::Sheet& email = sheetOf(1);
+    QStringList inserts;
+    for (int key = 1; key <= 80; ++key) {
+        const QString sortText = QStringLiteral("n%1").arg(key, 2, 10, QLatin1Char('0'));
+        inserts << QStringLiteral("INSERT INTO %1 (%2, %3) VALUES(%4, '%5')")
+                       .arg(email.table, email.keyColumn, email.dataColumns.join(u','))
+                       .arg(key)
+                       .arg(entry(1, sortText, QStringLiteral("x")).join(QStringLiteral("','")));
+    }
+    execute(inserts);
+    main().ReloadSheetList(1);
+    edit(1, 30, entry(1, QStringLiteral("n30"), QStringLiteral("changed")));
+    fw::Listbox& list = main().SheetList(1);
+    ASSERT_EQ(list.ListIndex(), -1);
+    zt::PressKey(list, Qt::Key_Down);
+    EXPECT_EQ(list.ListIndex(), 0);
+}
+
 } // namespace

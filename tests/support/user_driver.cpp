@@ -169,6 +169,16 @@ void DoubleClickRow(fw::Listbox& list, int row) {
     clickRowWith(list, row, Qt::LeftButton, true);
 }
 
+void PressKey(fw::Control& control, Qt::Key key) {
+    const QString why = unreachable(control);
+    if (!why.isEmpty()) {
+        ADD_FAILURE() << "control " << control.Name().toStdString() << ' ' << why.toStdString();
+        return;
+    }
+    QTest::keyClick(control.widget(), key);
+    fw::TestSeams::ProcessEvents();
+}
+
 QStringList ListColumn(const fw::Listbox& list, int column) {
     QStringList texts;
     for (int row = 0; row < list.ListCount(); ++row)

@@ -9,8 +9,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <qnamespace.h>
 
 namespace fw {
+class Control;
 class Listbox;
 class PushButton;
 class Toolbar;
@@ -36,6 +38,10 @@ void ClickRow(fw::Listbox& list, int row);
 void ContextClickRow(fw::Listbox& list, int row);
 // Double-clicks row `row`.
 void DoubleClickRow(fw::Listbox& list, int row);
+
+// Presses `key` on a shown, enabled control of an unblocked window, as the user does with the
+// keyboard's focus in it.
+void PressKey(fw::Control& control, Qt::Key key);
 
 // The texts of one column of a list, top to bottom.
 QStringList ListColumn(const fw::Listbox& list, int column);
