@@ -1,5 +1,7 @@
 #include "framework/database.h"
 
+#include "framework/detail.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -270,11 +272,11 @@ QUtf8StringView RecordSet::Utf8Value(int column) const {
 }
 
 DatabaseField RecordSet::Field(const QString& name) const {
-    return DatabaseField(Utf8Value(ColumnIndex(name)).toString());
+    return DatabaseField(detail::textOfUtf8(Utf8Value(ColumnIndex(name))));
 }
 
 DatabaseField RecordSet::IdxField(int index) const {
-    return DatabaseField(Utf8Value(index - 1).toString());
+    return DatabaseField(detail::textOfUtf8(Utf8Value(index - 1)));
 }
 
 void RecordSet::Close() {

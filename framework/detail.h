@@ -3,6 +3,7 @@
 // Framework internals shared between framework sources. Program code does not include this.
 
 #include <QString>
+#include <QUtf8StringView>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -15,6 +16,11 @@ class Window;
 void ReportUncaughtError(const QString& message);
 
 namespace detail {
+
+// The text of UTF-8 bytes, every character kept. QString::fromUtf8 drops a U+FEFF at the very
+// start, taking it for a byte order mark; a stored value or a list cell that starts with one holds
+// it as written, and an export and import must give it back unchanged.
+QString textOfUtf8(QUtf8StringView utf8);
 
 // Runs an event handler under the uncaught-error guard; returns `fallback` when it failed.
 template <class R, class F> R guardedCall(F&& handler, R fallback) {

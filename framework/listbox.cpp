@@ -185,7 +185,9 @@ public:
         }
         return QUtf8StringView(p + before, qsizetype(length));
     }
-    QString cellText(const ListRow& row, int column) const { return cell(row, column).toString(); }
+    QString cellText(const ListRow& row, int column) const {
+        return detail::textOfUtf8(cell(row, column));
+    }
     // Appends a row's block to `out`; cells past `cells`' end are empty.
     template <class Cells>
     void encodeBlock(std::string& out, const Cells& cells, qsizetype count) const {
@@ -599,7 +601,7 @@ public:
         // A character of UTF-16 takes at most 3 bytes of UTF-8, so only this much of a long
         // cell is decoded; what is decoded is longer than what is shown.
         constexpr qsizetype kDecodedBytes = 3 * kShownCharacters + 4;
-        const QString decoded = utf8.left(kDecodedBytes).toString();
+        const QString decoded = detail::textOfUtf8(utf8.left(kDecodedBytes));
         if (decoded.size() <= kShownCharacters)
             return decoded;
         qsizetype cut = kShownCharacters;

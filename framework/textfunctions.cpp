@@ -1,13 +1,27 @@
 #include "framework/textfunctions.h"
 
+#include "framework/detail.h"
+
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace fw {
+
+QString detail::textOfUtf8(QUtf8StringView utf8) {
+    constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
+    if (utf8.size() < 3 || std::memcmp(utf8.data(), byteOrderMark, 3) != 0)
+        return utf8.toString();
+    // Stateless, so that an incomplete character at the end still gives U+FFFD, as fromUtf8 does.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(utf8.data(), utf8.size()));
+}
 
 double Val(const QString& text) {
     // Collect the longest prefix that is a decimal number, then convert it independently of the

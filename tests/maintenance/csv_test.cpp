@@ -3,6 +3,8 @@
 #include "app/module1.h"
 #include "app/sheet_catalogue.h"
 #include "app/store.h"
+#include "entry_dialogs/edit/w_edit_tab.h"
+#include "entry_dialogs/entry_dialog.h"
 #include "framework/folderitem.h"
 #include "framework/menu.h"
 #include "framework/msgbox.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTreeView>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -394,6 +397,64 @@ TEST_F(CsvTest, ExportThenImportGivesBackEveryValueRenumberedFromZero) {
     // The list's order (by its first column: "", "multi\nline", "plain") gives the new keys.
     EXPECT_EQ(tableRows(4), (Rows{QStringList{"0"} + awkward[2], QStringList{"1"} + awkward[1],
                                   QStringList{"2"} + awkward[0]}));
+}
+
+// U+FEFF at the start of a value is what a UTF-8 reader takes for a byte order mark and drops
+// unless told otherwise. Such a value keeps it on its way out of the store: in the list and on
+// screen, in the edit dialog and its Update, in the export (quoted, as a field that starts with
+// it always is), and so through an import.
+TEST_F(CsvTest, AValueStartingWithU_FEFFKeepsItInTheListTheEditDialogAndTheExport) {
+    const QString bom(QChar(0xFEFF));
+    const struct {
+        const char* what;
+        QStringList values;
+        QByteArray line; // in the export
+    } cases[] = {
+        {"alone, in the first cell", {bom, "x", "", ""}, "\"\xEF\xBB\xBF\",x,,"},
+        {"before text, twice, inside, and with a comma",
+         {bom + "a", bom + bom + "b", "c" + bom, bom + "d,e"},
+         "\"\xEF\xBB\xBF"
+         "a\",\"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "b\",c\xEF\xBB\xBF,\"\xEF\xBB\xBF"
+         "d,e\""},
+    };
+    firstRunThenEnd();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeExecute({QStringLiteral("DELETE FROM other")});
+        storeInsert(QStringLiteral("other"), SheetCatalogue::sheet(4).dataColumns, {c.values});
+        const Rows stored = tableRows(4);
+        ASSERT_EQ(stored.size(), 1u);
+        ASSERT_EQ(stored[0].mid(1), c.values);
+        startAndLogin();
+        main().TabPanel1().SetValue(4);
+        fw::Listbox& list = main().Listbox5();
+        TestSeams::ProcessEvents();
+        EXPECT_EQ(zt::ListRows(list), stored);
+        const auto* view = static_cast<QTreeView*>(list.widget());
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_EQ(view->model()->index(0, k).data().toString(), c.values[k - 1]) << k;
+
+        zt::DoubleClickRow(list, 0);
+        ASSERT_TRUE(entry_dialogs::EditEntryDialogIsOpen(4));
+        fw::Window& dialog = entry_dialogs::EditEntryDialogOf(4);
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_EQ(entry_dialogs::Field(dialog, k).Text(), c.values[k - 1]) << k;
+        zt::ClickButton(dialog.Get<fw::PushButton>(QStringLiteral("PushButton1"))); // Update
+        ASSERT_FALSE(entry_dialogs::EditEntryDialogIsOpen(4));
+        EXPECT_EQ(tableRows(4), stored);
+
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        TestSeams::ScriptFileDialog(path("Other-Sheet5.csv"));
+        click("ExportCSVButton");
+        EXPECT_EQ(readBytes(path("Other-Sheet5.csv")), c.line + EOL.toUtf8());
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        TestSeams::ScriptFileDialog(path("Other-Sheet5.csv"));
+        click("ImportCSVButton");
+        EXPECT_EQ(tableRows(4), (Rows{QStringList{"0"} + c.values}));
+        EXPECT_EQ(zt::ListRows(list), (Rows{QStringList{"0"} + c.values}));
+        endProgram();
+    }
 }
 
 TEST_F(CsvTest, AFileWithoutEntriesOrThatCannotBeReadChangesNothing) {
