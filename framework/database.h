@@ -2,6 +2,7 @@
 
 // The encrypted SQL store (SQLCipher).
 //
+// clang-format off
 //   fw::Database db;
 //   db.SetDatabaseFile(item);              // the store's FolderItem
 //   db.SetEncryptionKey(key);              // set before creating or connecting
@@ -13,14 +14,19 @@
 //                                          // created — when it is missing, unreadable, not a
 //                                          // store or the key does not fit
 //   db.SQLExecute(sql)                     // runs exactly one statement as written
-//   fw::RecordSet rs = db.SQLSelect(sql);  // while (!rs.Eof()) { rs.Field("c1").StringValue();
-//   rs.MoveNext(); } fw::PreparedStatement ps = db.Prepare("INSERT INTO t (a, b) VALUES(?, ?)");
+//   fw::RecordSet rs = db.SQLSelect(sql);  // read it row by row:
+//   while (!rs.Eof()) {
+//       rs.Field("c1").StringValue();
+//       rs.MoveNext();
+//   }
+//   fw::PreparedStatement ps = db.Prepare("INSERT INTO t (a, b) VALUES(?, ?)");
 //   ps.BindType(0, 3); ps.BindType(1, 3);  // 3 = text (every value is bound as text)
 //   ps.Bind(0, a); ps.Bind(1, b);          // "?" placeholders are numbered from 0
 //   ps.SQLExecute();                       // may run again with new values
 //   db.LastRowID();                        // key of the row this object inserted last; unchanged
 //                                          // by Commit and Close
 //   db.Commit(); db.Close();               // the same object may Connect again
+// clang-format on
 //
 // Errors: Error() and ErrorMessage() describe the last operation — statement (prepared or not),
 // select, prepare, commit, transaction step or connect — with the engine's own wording. Every

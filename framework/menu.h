@@ -2,6 +2,7 @@
 
 // Menus built in code.
 //
+// clang-format off
 //   MenuItem             Name (unique in its bar; used for look-up and handler binding), Text ("&"
 //                        marks the mnemonic; "-" makes a separator), KeyboardShortcut as text
 //                        ("Cmd+Q": Cmd is the platform's command modifier — Ctrl here, ⌘ on a Mac;
@@ -12,10 +13,12 @@
 //   FindItem(name)       the item called `name` at any depth below this one, or null.
 //   Count(), Item(i).
 //   QuitMenuItem         choosing it quits the program (fw::Quit(0): every open window closes
-//   first). ApplicationMenuItem  a normal item that belongs in the application's own menu where the
+//                        first).
+//   ApplicationMenuItem  a normal item that belongs in the application's own menu where the
 //                        platform has one (on a Mac); elsewhere it stays where it was appended.
-//   MenuBar              the top of a menu tree; a window shows it with Window::SetMenuBar, and the
-//                        same bar may serve the application and any number of windows.
+//   MenuBar              the top of a menu tree; a window shows it with Window::SetMenuBar, and
+//                        the same bar may serve the application and any number of windows.
+// clang-format on
 //
 // Choosing an item runs the handler bound to its name (Window::AddMenuHandler) on the front-most
 // open window that has one. With none bound, items named EditUndo, EditCut, EditCopy, EditPaste,

@@ -6,6 +6,7 @@
 // Every test process switches them on once (tests/support/test_main.cpp calls
 // TestSeams::Install()); program code never touches this header. With the seams installed:
 //
+// clang-format off
 //   Message boxes   An alert returns at once. A question (any message box with buttons other than
 //                   OK alone) takes the next scripted answer (ScriptAnswer(6) for Yes); with none
 //                   scripted it answers 7 (No) and records a problem. Every text shown is kept in
@@ -18,10 +19,10 @@
 //                   events run as in production); the test process keeps running.
 //   Sound           Play is recorded in SoundPlays() (the file's path); nothing is played.
 //   Screen          Screen(0) reports SetScreenSize's size (1440×900 until set), all of it
-//   available. Selection       The platform's primary selection (X11: whatever text was last
-//   selected, pasted
-//                   with the middle button) is simulated, as the offscreen platform has none:
-//                   SetPrimarySelection(text) puts text there, PrimarySelection() reads it.
+//                   available.
+//   Selection       The platform's primary selection (X11: whatever text was last selected,
+//                   pasted with the middle button) is simulated, as the offscreen platform has
+//                   none: SetPrimarySelection(text) puts text there, PrimarySelection() reads it.
 //   Timers          Never fire by themselves. AdvanceClock(ms) moves a virtual clock and delivers
 //                   every Action that falls due, in time order (a repeating timer fires once per
 //                   period passed); FireTimer(timer) delivers one Action of an armed timer now.
@@ -29,6 +30,7 @@
 //                   process.
 //   Clean-up        ProcessEvents() runs pending events and destroys closed windows, so tests can
 //                   check that a closed window is gone.
+// clang-format on
 //
 // A problem (unscripted question or dialog, an answer or dialog result left over at the end of a
 // test, an uncaught error nobody took) makes the test fail: the test main checks TakeProblems()

@@ -4,15 +4,18 @@
 //
 // A window class derives from fw::WindowOf<itself> and overrides the hooks it needs:
 //
+// clang-format off
 //     class LoginForm : public fw::WindowOf<LoginForm> {
 //     public:
 //         fw::PushButton& PushButton1() { return Get<fw::PushButton>("PushButton1"); }
 //     protected:
 //         void Layout() override;          // window properties: SetTitle, SetWidth, SetFrame …
-//         void CreateControls() override;  // Add<Kind>(name, left, top, width, height), bind
-//         events void AddMenuHandlers() override; // AddMenuHandler("CommandsHelp", …) (main
-//         window) void Event_Open() override; void Event_Close() override;
+//         void CreateControls() override;  // Add<Kind>(name, left, top, width, height), events
+//         void AddMenuHandlers() override; // AddMenuHandler("CommandsHelp", …) (main window)
+//         void Event_Open() override;
+//         void Event_Close() override;
 //     };
+// clang-format on
 //
 // Accessor: LoginForm::instance() returns the open window of the class, unchanged (no Open again,
 // not shown again), or builds one. A window counts as open from the start of its construction
