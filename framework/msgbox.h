@@ -7,8 +7,9 @@
 //                                  button set 0 OK, 1 OK/Cancel, 2 Abort/Retry/Ignore,
 //                                  3 Yes/No/Cancel, 4 Yes/No, 5 Retry/Cancel;
 //                                  icon 16 stop, 32 question, 48 caution, 64 note.
-//                                The program's question is MsgBox(text, 36, "") (Yes/No with the
-//                                question icon, no title). Returns the button pressed:
+//                                The program's question is MsgBox(text, MsgBoxYesNoQuestion, "")
+//                                (36: Yes/No with the question icon, no title). Returns the
+//                                button pressed:
 //                                1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No.
 //                                Closing the box without a button gives Cancel (2) where there is
 //                                one, else No (7), else OK (1).
@@ -19,6 +20,9 @@
 #include <QString>
 
 namespace fw {
+
+// Yes and No buttons (4) with the question icon (32): the form of every question the program asks.
+constexpr int MsgBoxYesNoQuestion = 4 + 32;
 
 constexpr int MsgBoxYes = 6;
 constexpr int MsgBoxNo = 7;

@@ -175,7 +175,7 @@ void DazadizuDed::RestoreDatabase() {
     if (fw::MsgBox(QStringLiteral("This will delete the current database") + eol + eol +
                        QStringLiteral("You will need to know the password") + eol +
                        QStringLiteral("for the restored database...continue?"),
-                   36, QString()) != fw::MsgBoxYes)
+                   fw::MsgBoxYesNoQuestion, QString()) != fw::MsgBoxYes)
         return;
 
     if (const Result replaced = replaceStore(*chosen); !replaced.ok()) {

@@ -100,7 +100,7 @@ void DazadizuDed::ExportCSVCommand() {
     const QString question = QStringLiteral("This will create a CSV file") + eol +
                              SheetCatalogue::sheet(sheet).csvExportPhrase + eol + eol +
                              QStringLiteral("Is that what you want to do?");
-    if (fw::MsgBox(question, 36, QString()) == fw::MsgBoxYes)
+    if (fw::MsgBox(question, fw::MsgBoxYesNoQuestion, QString()) == fw::MsgBoxYes)
         (this->*kExporters[sheet])();
 }
 
@@ -119,7 +119,7 @@ void DazadizuDed::ImportCSVCommand(bool withBackupAdvice) {
                   QStringLiteral("If you are unsure select 'NO' and create a backup first")
             : QStringLiteral("This will import a CSV file") + eol + phrase + eol + eol +
                   QStringLiteral("Is that what you want to do?");
-    if (fw::MsgBox(question, 36, QString()) == fw::MsgBoxYes)
+    if (fw::MsgBox(question, fw::MsgBoxYesNoQuestion, QString()) == fw::MsgBoxYes)
         (this->*kImporters[sheet])();
 }
 

@@ -31,7 +31,7 @@ bool isSheet(int sheet) {
 }
 
 bool askYesNo(const QString& question) {
-    return fw::MsgBox(question, 36, QString()) == fw::MsgBoxYes;
+    return fw::MsgBox(question, fw::MsgBoxYesNoQuestion, QString()) == fw::MsgBoxYes;
 }
 
 } // namespace

@@ -52,7 +52,7 @@ bool DazadizuDed::_CommandsCheckForNewVersion_Action() {
                            QStringLiteral(" is available.") + eol +
                            QStringLiteral("You are currently running version ") + fw::Str(running) +
                            eol + eol + QStringLiteral("Download the new version of Zelvorin?"),
-                       36, QString()) == fw::MsgBoxYes)
+                       fw::MsgBoxYesNoQuestion, QString()) == fw::MsgBoxYes)
             fw::ShowURL(siteAddress(QStringLiteral("/")));
     } else {
         fw::MsgBox(QStringLiteral("Your version is ") + fw::Str(running) + eol +
