@@ -5,8 +5,11 @@
 
 // The five sheets, in the one order used everywhere: sheet index 0 to 4 is the tab of the main
 // window's tab panel, its list (Listbox1 to Listbox5), its add and edit dialogs and its CSV
-// routines. Everything that differs between sheets is data in this table, so the code that acts
-// on a sheet is written once and picks its row here.
+// routines. What the store, the lists and the CSV exchange need of a sheet is data in this table,
+// so the code that acts on a sheet is written once and picks its row here. Two sets of per-sheet
+// data live beside the code that shows them, in tables of the same order: the entry dialogs'
+// layouts, field captions included (entry_dialogs/entry_dialog_layouts.cpp), and the deletion
+// questions' texts (maintenance/delete_entries.cpp).
 namespace SheetCatalogue {
 
 constexpr int SheetCount = 5;
