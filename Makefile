@@ -1,6 +1,8 @@
 # Everything a new machine needs: `make run` starts Zelvorin, `make test` runs the tests.
+# `make test` builds Debug, with assertions, in $(BUILD); `make run` and `make bench` share one
+# optimised build (Release) in $(RELEASE_BUILD).
 BUILD ?= build
-BENCH_BUILD ?= build-release
+RELEASE_BUILD ?= build-release
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # The targets write their files many thousand times a second: in memory where there is room.
@@ -11,7 +13,7 @@ SANITIZE_BUILD ?= build-sanitize
 WERROR ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz screenshots format format-check \
+.PHONY: all deps configure configure-release build run test test-sanitize bench fuzz screenshots format format-check \
         resources clean
 
 all: build
@@ -25,8 +27,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	$(BUILD)/Zelvorin/bin/Zelvorin
+configure-release: deps
+	@cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DZELVORIN_WERROR=$(WERROR) >/dev/null
+
+run: configure-release
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS) --target Zelvorin
+	$(RELEASE_BUILD)/Zelvorin/bin/Zelvorin
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -43,10 +49,9 @@ test-sanitize: deps
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: deps
-	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target zelvorin_benches
-	@for b in $(BENCH_BUILD)/bench/*_bench; do [ -x "$$b" ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
+bench: configure-release
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS) --target zelvorin_benches
+	@for b in $(RELEASE_BUILD)/bench/*_bench; do [ -x "$$b" ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
 
 # Runs each fuzz target for FUZZ_SECONDS on the committed seeds (fuzz/corpus/<target>) and what
 # earlier runs found (kept in $(FUZZ_BUILD)/corpus). An input that breaks a property is left in
@@ -80,4 +85,4 @@ format-check:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(RELEASE_BUILD) $(SANITIZE_BUILD)
