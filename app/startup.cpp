@@ -4,37 +4,49 @@
 #include "app/settings.h"
 #include "app/store.h"
 #include "app/zelvorin.h"
+#include "framework/filelock.h"
 #include "framework/folderitem.h"
 #include "framework/msgbox.h"
+#include "framework/textfunctions.h"
 #include "login/login_form.h"
 #include "main_window/menubar1.h"
 #include "resources/help_texts.h"
 #include "resources/picture_items.h"
 #include "resources/resources_folder.h"
 
-#include <QLockFile>
-
 namespace {
 
 // Held from start-up to the end of the run. It lies in the home folder itself, beside the
 // program's folders rather than in them: the first-run test looks at whether "Zelvorin" exists.
-std::unique_ptr<QLockFile> g_instanceLock;
+std::unique_ptr<fw::FileLock> g_instanceLock;
 
-// True when this run may go on: it holds the lock, or the lock cannot be made at all (a home
-// folder that cannot be written to, where a first run then reports its own failure). False when
-// another running Zelvorin holds it.
+// True when this run may go on: it holds the lock, or no lock can be made at all (a home folder
+// that cannot be written to, where a first run then reports its own failure). Otherwise it says
+// why not: another running Zelvorin holds the lock, or the path holds something that cannot be
+// locked. The lock is the operating system's and goes with the process that held it, so neither a
+// crash nor anything written into the file keeps a later start out.
 bool takeInstanceLock() {
-    if (g_instanceLock)
+    const QString path = InstanceLockPath();
+    if (g_instanceLock && g_instanceLock->IsHeld() && g_instanceLock->Path() == path)
         return true; // taken by an earlier start-up in this process
-    auto lock = std::make_unique<QLockFile>(InstanceLockPath());
-    // Never by age: the other instance may have been running for days. A lock whose process is
-    // gone (killed, crashed) is still taken over.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
+    g_instanceLock.reset();
+    auto lock = std::make_unique<fw::FileLock>(path);
+    switch (lock->GetState()) {
+    case fw::FileLock::State::Held:
         g_instanceLock = std::move(lock);
         return true;
+    case fw::FileLock::State::CannotBeMade:
+        return true;
+    case fw::FileLock::State::HeldElsewhere:
+        fw::MsgBox(QStringLiteral("Zelvorin is already running."));
+        return false;
+    case fw::FileLock::State::Unusable:
+    case fw::FileLock::State::Released:
+        break;
     }
-    return lock->error() != QLockFile::LockFailedError;
+    fw::MsgBox(QStringLiteral("Zelvorin cannot start: its lock file") + fw::EndOfLine() + path +
+               fw::EndOfLine() + lock->Reason());
+    return false;
 }
 
 // The settings come first: without the store's key nothing else can work.
@@ -56,13 +68,9 @@ std::unique_ptr<fw::Application> StartUp() {
     auto app = std::make_unique<Zelvorin>();
     app->Constructor();
     app->SetMenuBar(&MenuBar1::instance());
-    // Two runs on one store would each overwrite what the other wrote.
-    if (!takeInstanceLock()) {
-        fw::MsgBox(QStringLiteral("Zelvorin is already running."));
-        fw::Quit(1);
-        return app;
-    }
-    if (!loadSettings()) {
+    // The settings come before the lock, so a refused settings file leaves the home folder as
+    // it was. Two runs on one store would each overwrite what the other wrote.
+    if (!loadSettings() || !takeInstanceLock()) {
         fw::Quit(1);
         return app;
     }

@@ -7,14 +7,17 @@ namespace fw {
 class Application;
 }
 
-// The start-up routine, run once before the event loop: takes the one-instance lock, reads the
-// settings, makes the application object and asks for the default window. When another Zelvorin
-// of this user is running it says so, and when the settings cannot be had it shows what is wrong;
-// either way it asks the framework to end the program (exit code 1) before anything is made in
-// the home folder. Returns the application object for the framework to run.
+// The start-up routine, run once before the event loop: makes the application object, reads the
+// settings, takes the one-instance lock and asks for the default window. When the settings cannot
+// be had it shows what is wrong, when another Zelvorin of this user is running it says so, and
+// when the lock file's path holds something that cannot be locked (a folder, a symbolic link) it
+// names the file and the reason; each time it asks the framework to end the program (exit code 1)
+// before anything is made in the home folder (a refused settings file leaves it as it was, lock
+// file included). Returns the application object for the framework to run.
 std::unique_ptr<fw::Application> StartUp();
 
 // The lock file that keeps a second Zelvorin of the same user from starting ($HOME/.Zelvorin.lock).
+// Only a running Zelvorin's lock on it counts, never what it holds.
 QString InstanceLockPath();
 
 // After the event loop: drops what the items and globals still hold, and the one-instance lock.

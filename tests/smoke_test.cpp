@@ -5,11 +5,11 @@
 #include "app/startup.h"
 #include "app/store.h"
 #include "framework/application.h"
+#include "framework/filelock.h"
 #include "framework/seams.h"
 #include "support/fixture.h"
 
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -28,12 +28,7 @@ protected:
         ASSERT_TRUE(program.waitForStarted(10000));
     }
     // The process that holds the one-instance lock (0: none).
-    static qint64 lockHolder() {
-        QLockFile lock(InstanceLockPath());
-        qint64 pid = 0;
-        QString host, application;
-        return lock.getLockInfo(&pid, &host, &application) ? pid : 0;
-    }
+    static qint64 lockHolder() { return fw::FileLock::Holder(InstanceLockPath()); }
 };
 
 TEST_F(SmokeTest, FirstStartMakesStoreAndPrefsThenEndsCleanlyOnTerminationSignal) {

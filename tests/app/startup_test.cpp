@@ -4,7 +4,9 @@
 #include "app/startup.h"
 #include "app/zelvorin.h"
 #include "framework/application.h"
+#include "framework/filelock.h"
 #include "framework/seams.h"
+#include "framework/textfunctions.h"
 #include "support/file_size_limit.h"
 #include "support/fixture.h"
 #include "support/statement_refusal.h"
@@ -14,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -103,14 +106,15 @@ TEST_F(StartUpTest, MissingSettingsShowWhatIsWrongAndEndBeforeAnythingIsMade) {
         EXPECT_TRUE(fw::QuitRequested());
         EXPECT_FALSE(exists(QStringLiteral("Zelvorin Backup")));
         EXPECT_FALSE(exists(QStringLiteral("Zelvorin")));
+        EXPECT_FALSE(exists(QStringLiteral(".Zelvorin.lock")));
     }
 }
 
 // While another Zelvorin of this user runs, a second start says so and ends before it makes or
 // reads anything: its first-run test would otherwise take the other's half-made store for its own.
 TEST_F(StartUpTest, ASecondStartWhileAnotherRunsSaysSoAndMakesNothing) {
-    QLockFile otherRun(InstanceLockPath());
-    ASSERT_TRUE(otherRun.tryLock(0));
+    const fw::FileLock otherRun(InstanceLockPath());
+    ASSERT_TRUE(otherRun.IsHeld());
     auto refused = StartUp();
     EXPECT_EQ(TestSeams::Messages(), QStringList{QStringLiteral("Zelvorin is already running.")});
     EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
@@ -123,10 +127,130 @@ TEST_F(StartUpTest, ARunHoldsTheInstanceLockUntilItEnds) {
     app->Start();
     EXPECT_TRUE(TestSeams::Messages().isEmpty());
     EXPECT_TRUE(exists(QStringLiteral("Zelvorin/ZLRDatabase.rsd")));
-    QLockFile secondRun(InstanceLockPath());
-    EXPECT_FALSE(secondRun.tryLock(0));
+    EXPECT_EQ(fw::FileLock::Holder(InstanceLockPath()), getpid());
+    EXPECT_FALSE(fw::FileLock(InstanceLockPath()).IsHeld());
     ReleaseAtExit();
-    EXPECT_TRUE(secondRun.tryLock(0));
+    EXPECT_EQ(fw::FileLock::Holder(InstanceLockPath()), 0);
+    EXPECT_TRUE(fw::FileLock(InstanceLockPath()).IsHeld());
+
+    // A later start in the same process (a test program running many cases) takes it again.
+    auto again = StartUp();
+    EXPECT_TRUE(TestSeams::Messages().isEmpty());
+    EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
+    EXPECT_EQ(fw::FileLock::Holder(InstanceLockPath()), getpid());
+    ReleaseAtExit();
+}
+
+// The lock is the operating system's: it goes with the process that held it, so only a running
+// Zelvorin keeps a start out, never what a crash, a power cut or an earlier version left in the
+// file. A path that holds something else is named with what it is, and left as it was.
+TEST_F(StartUpTest, OnlyARunningZelvorinKeepsAStartOutWhateverTheLockFileHolds) {
+    const QString lockPath = InstanceLockPath();
+    const QString elsewhere = home().filePath(QStringLiteral("elsewhere.txt"));
+    const auto write = [&](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    // What an earlier version left: the lock file of Qt's QLockFile, naming this live process.
+    QByteArray earlierVersion;
+    {
+        QLockFile earlier(lockPath);
+        ASSERT_TRUE(earlier.tryLock(0));
+        QFile file(lockPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        earlierVersion = file.readAll();
+    }
+    QList<QByteArray> otherHost = earlierVersion.split('\n');
+    ASSERT_GE(otherHost.size(), 3);
+    otherHost[2] = "a-renamed-machine";
+
+    const QString refused = QStringLiteral("Zelvorin cannot start: its lock file") +
+                            fw::EndOfLine() + lockPath + fw::EndOfLine();
+    std::optional<fw::FileLock> otherRun;
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        QString message; // empty: the start goes on
+    } cases[] = {
+        {"no lock file", [] {}, {}},
+        {"an empty file, as a power cut leaves it", [&] { write(lockPath, {}); }, {}},
+        {"garbage", [&] { write(lockPath, QByteArray("\xff\x00\x7f garbage\n\n", 13)); }, {}},
+        {"an earlier version's lock naming a live process",
+         [&] { write(lockPath, earlierVersion); },
+         {}},
+        {"an earlier version's lock from another host",
+         [&] { write(lockPath, otherHost.join('\n')); },
+         {}},
+        {"held by another run", [&] { otherRun.emplace(lockPath); },
+         QStringLiteral("Zelvorin is already running.")},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(lockPath)); },
+         refused + QStringLiteral("is a folder, not a file.")},
+        {"a symbolic link that leads nowhere",
+         [&] { ASSERT_EQ(::symlink(qPrintable(elsewhere), qPrintable(lockPath)), 0); },
+         refused + QStringLiteral("is a symbolic link, not a file.")},
+        {"a symbolic link to a file",
+         [&] {
+             write(elsewhere, "kept as it is\n");
+             ASSERT_EQ(::symlink(qPrintable(elsewhere), qPrintable(lockPath)), 0);
+         },
+         refused + QStringLiteral("is a symbolic link, not a file.")},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(qPrintable(lockPath), 0600), 0); },
+         refused + QStringLiteral("is not a plain file.")},
+        {"a file that may not be opened",
+         [&] {
+             write(lockPath, {});
+             ASSERT_TRUE(QFile::setPermissions(lockPath, QFileDevice::Permissions()));
+         },
+         refused + QStringLiteral("cannot be opened: Permission denied.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Permissions do not hold for the superuser.
+        if (QByteArray(c.what) == "a file that may not be opened" && geteuid() == 0)
+            continue;
+        TestSeams::Reset();
+        c.arrange();
+        const QFileInfo before(lockPath);
+        auto app = StartUp();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(TestSeams::Messages().isEmpty())
+                << TestSeams::Messages().join(' ').toStdString();
+            EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
+            EXPECT_EQ(fw::FileLock::Holder(lockPath), getpid());
+            EXPECT_FALSE(fw::FileLock(lockPath).IsHeld());
+            // The login window it built goes before the next case, and what its closing may write
+            // (the preferences, once anything in this process has asked to quit) with it.
+            zt::CloseEveryWindow();
+            QDir(home().filePath(QStringLiteral("Zelvorin Backup"))).removeRecursively();
+            ReleaseAtExit();
+            EXPECT_EQ(fw::FileLock::Holder(lockPath), 0);
+        } else {
+            EXPECT_EQ(TestSeams::Messages(), QStringList{c.message});
+            EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
+            EXPECT_FALSE(exists(QStringLiteral("Zelvorin Backup")));
+            EXPECT_FALSE(exists(QStringLiteral("Zelvorin")));
+            // Left as it was: not replaced, not followed.
+            const QFileInfo after(lockPath);
+            EXPECT_EQ(after.isSymLink(), before.isSymLink());
+            EXPECT_EQ(after.isDir(), before.isDir());
+            EXPECT_EQ(after.size(), before.size());
+            if (QFileInfo::exists(elsewhere)) {
+                QFile file(elsewhere);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(file.readAll(), "kept as it is\n");
+            } else {
+                EXPECT_FALSE(QFileInfo(elsewhere).exists());
+            }
+        }
+        otherRun.reset();
+        ReleaseAtExit();
+        QFile::setPermissions(lockPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!QFile::remove(lockPath))
+            QDir().rmdir(lockPath);
+        QFile::remove(elsewhere);
+        ASSERT_FALSE(QFileInfo(lockPath).exists() || QFileInfo(lockPath).isSymLink());
+    }
 }
 
 TEST_F(StartUpTest, AFailedStoreCreationIsReportedAndTriedAgainNextStart) {
