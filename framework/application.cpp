@@ -18,7 +18,6 @@ bool g_quitRequested = false;
 bool g_closingForQuit = false;
 bool g_reportingError = false;
 int g_exitCode = 0;
-bool g_loopRunning = false;
 
 } // namespace
 
@@ -89,8 +88,11 @@ void Quit(int code) {
         TestSeams::RecordQuit(code);
         return;
     }
-    if (g_loopRunning)
-        QCoreApplication::exit(code);
+    // Every running event loop ends, not only the main one: a modal alert runs a loop of its own,
+    // and one shown before the main loop starts (a refused start) would otherwise keep waiting
+    // for a person after the system told the program to end. A loop started after this returns
+    // at once; Run does not start the main loop once Quit has been asked for.
+    QCoreApplication::exit(code);
 }
 
 void ReportUncaughtError(const QString& message) {
@@ -128,9 +130,7 @@ int Run(int argc, char** argv, const std::function<std::unique_ptr<Application>(
             else
                 detail::openHeldBackWindows();
         });
-        g_loopRunning = true;
         code = QApplication::exec();
-        g_loopRunning = false;
     }
     // Windows still open (an error path) go without their Close events; they are released here.
     for (Window* window : OpenWindows())

@@ -13,10 +13,13 @@
 //   3. The loop runs until Quit. Run returns the exit code; the application object is destroyed.
 //
 // Quit(code): closes every open window first, newest first, so each Close event runs (a Close
-// handler may still use every control of its window); then ends the event loop with `code`.
-// The system asking the application to quit (the platform's own Quit command, logging out) and
-// SIGTERM, SIGINT and SIGHUP take the same road with code 0. Calling Quit again while it is
-// closing windows does nothing more.
+// handler may still use every control of its window); then ends the event loop with `code`, and
+// with it every loop running inside it: an alert or file dialog that waits for a person returns
+// (with the answer that dismisses it), and one asked for later returns at once. That holds before
+// the main loop has started too: an alert of the start-up ends when Quit is called, and the main
+// loop then never starts. The system asking the application to quit (the platform's own Quit
+// command, logging out) and SIGTERM, SIGINT and SIGHUP take the same road with code 0. Calling
+// Quit again while it is closing windows does nothing more.
 //
 // Uncaught errors: every handler the framework calls runs under one guard. An exception that
 // escapes a handler (fw::NilObjectError for a missing object, or any std::exception) shows one

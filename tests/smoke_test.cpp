@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <csignal>
 
 namespace {
 
@@ -29,6 +30,23 @@ protected:
     }
     // The process that holds the one-instance lock (0: none).
     static qint64 lockHolder() { return fw::FileLock::Holder(InstanceLockPath()); }
+    // One line of /proc/<pid>/<file> that starts with `key`, without the key.
+    static QByteArray procLine(const QProcess& program, const char* file, const char* key) {
+        QFile proc(QStringLiteral("/proc/%1/%2").arg(program.processId()).arg(QLatin1String(file)));
+        if (!proc.open(QIODevice::ReadOnly))
+            return {};
+        for (const QByteArray& line : proc.readAll().split('\n'))
+            if (line.startsWith(key))
+                return line.mid(int(qstrlen(key))).simplified();
+        return {};
+    }
+    // True once the program has set up its handling of SIGTERM: from then on the signal is its
+    // request to end, wherever in its start-up it arrives.
+    static bool catchesTermination(const QProcess& program) {
+        bool ok = false;
+        const qulonglong caught = procLine(program, "status", "SigCgt:").toULongLong(&ok, 16);
+        return ok && (caught & (1ULL << (SIGTERM - 1))) != 0;
+    }
 };
 
 TEST_F(SmokeTest, FirstStartMakesStoreAndPrefsThenEndsCleanlyOnTerminationSignal) {
@@ -110,6 +128,42 @@ TEST_F(SmokeTest, ASecondStartIsRefusedWhileTheFirstRunsButNotAfterItWasKilled) 
     next.terminate();
     ASSERT_TRUE(next.waitForFinished(15000));
     EXPECT_EQ(next.exitCode(), 0);
+}
+
+// Two starts at the same moment: one runs, the other says so and ends. It ends on SIGTERM while
+// its alert waits for a person, as any run ends on it.
+TEST_F(SmokeTest, OfTwoStartsAtOnceOneRunsAndTheOtherEndsOnTerminationSignalDuringItsAlert) {
+    QProcess first;
+    QProcess second;
+    start(first);
+    start(second);
+    const QString prefsPath = home().filePath(QStringLiteral("Zelvorin Backup/prefs.txt"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const qint64 holder = lockHolder();
+            return ((holder == first.processId() || holder == second.processId()) &&
+                    QFile::exists(prefsPath)) ||
+                   first.state() != QProcess::Running || second.state() != QProcess::Running;
+        },
+        20000));
+    const bool firstRuns = lockHolder() == first.processId();
+    QProcess& running = firstRuns ? first : second;
+    QProcess& refused = firstRuns ? second : first;
+    ASSERT_EQ(running.state(), QProcess::Running);
+    ASSERT_EQ(refused.state(), QProcess::Running); // its alert waits for a person
+
+    ASSERT_TRUE(processEventsUntil([&] { return catchesTermination(refused); }, 20000));
+    refused.terminate();
+    ASSERT_TRUE(refused.waitForFinished(15000)) << "a start-up alert held off SIGTERM";
+    EXPECT_EQ(refused.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(refused.exitCode(), 1);
+    EXPECT_EQ(running.state(), QProcess::Running);
+    EXPECT_EQ(lockHolder(), running.processId());
+
+    running.terminate();
+    ASSERT_TRUE(running.waitForFinished(15000));
+    EXPECT_EQ(running.exitCode(), 0);
+    EXPECT_EQ(lockHolder(), 0);
 }
 
 } // namespace
