@@ -13,6 +13,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <csignal>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -164,6 +168,55 @@ TEST_F(SmokeTest, OfTwoStartsAtOnceOneRunsAndTheOtherEndsOnTerminationSignalDuri
     ASSERT_TRUE(running.waitForFinished(15000));
     EXPECT_EQ(running.exitCode(), 0);
     EXPECT_EQ(lockHolder(), 0);
+}
+
+// Started with core dumps allowed, the running program allows none and is not dumpable. /proc
+// shows a process that is not dumpable as owned by root, which tells only about a process that is
+// not root itself: a test run as the superuser runs the program as an ordinary user.
+TEST_F(SmokeTest, TheRunningProgramWritesNoCoreDumpAndIsNotDumpable) {
+    constexpr uid_t kOrdinaryUser = 65534;
+    const bool superuser = ::geteuid() == 0;
+    const uid_t user = superuser ? kOrdinaryUser : ::geteuid();
+    struct rlimit allowed {};
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &allowed), 0);
+    if (!superuser && allowed.rlim_max == 0)
+        GTEST_SKIP() << "core dumps cannot be allowed here";
+    if (superuser) {
+        // The ordinary user needs its home folder, and a way into the test's folder above it.
+        ASSERT_EQ(::chown(qPrintable(home().path()), kOrdinaryUser, kOrdinaryUser), 0);
+        ASSERT_EQ(::chmod(qPrintable(home().filePath(QStringLiteral(".."))), 0711), 0);
+    }
+
+    QProcess program;
+    program.setChildProcessModifier([superuser] {
+        // As `ulimit -c unlimited` would, as far as the hard limit lets it.
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_CORE, &limit);
+        limit.rlim_cur = limit.rlim_max = superuser ? RLIM_INFINITY : limit.rlim_max;
+        if (::setrlimit(RLIMIT_CORE, &limit) != 0)
+            ::_exit(126);
+        if (superuser && (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryUser) != 0 ||
+                          ::setuid(kOrdinaryUser) != 0))
+            ::_exit(127);
+    });
+    start(program);
+    const QString prefsPath = home().filePath(QStringLiteral("Zelvorin Backup/prefs.txt"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return QFile::exists(prefsPath) || program.state() != QProcess::Running; }, 20000));
+    ASSERT_EQ(program.state(), QProcess::Running) << program.exitCode();
+
+    EXPECT_EQ(procLine(program, "status", "Uid:").split(' ').value(1).toStdString(),
+              std::to_string(user));
+    // Soft and hard limit: core dumps could not even be allowed again.
+    EXPECT_EQ(procLine(program, "limits", "Max core file size").toStdString(), "0 0 bytes");
+    struct stat status {};
+    ASSERT_EQ(
+        ::stat(qPrintable(QStringLiteral("/proc/%1/status").arg(program.processId())), &status), 0);
+    EXPECT_EQ(status.st_uid, 0U) << "the process is dumpable";
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 } // namespace
