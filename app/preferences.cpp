@@ -2,6 +2,7 @@
 
 #include "app/module1.h"
 #include "app/sheet_catalogue.h"
+#include "framework/controls.h"
 #include "framework/folderitem.h"
 #include "framework/textfunctions.h"
 
@@ -13,6 +14,15 @@ namespace {
 const QString BackupFolderName = QStringLiteral("Zelvorin Backup");
 const QString PrefsFileName = QStringLiteral("prefs.txt");
 constexpr int LineCount = 9;
+
+static_assert(PrefsTextLimit == fw::TextField::MostCharacters,
+              "a caption the customisation dialog holds is kept whole");
+
+// The most bytes of prefs.txt that are read: nine lines of PrefsTextLimit UTF-16 characters, each
+// at most three bytes of UTF-8 (a character of two UTF-16 units takes four), with a CR LF line
+// end; under 900 kB. Everything SavePrefs writes lies within it. A larger file (a caption line of
+// megabytes, a file of gigabytes) would otherwise be read whole, at every start.
+constexpr qint64 MostBytesRead = LineCount * (3 * static_cast<qint64>(PrefsTextLimit) + 2);
 
 QStringList defaultLines() {
     return {QStringLiteral("1"),
@@ -26,13 +36,25 @@ QStringList defaultLines() {
             QStringLiteral("13")};
 }
 
+// A text of at most PrefsTextLimit characters, never ending in half of a character of two UTF-16
+// units.
+QString shortened(QString text) {
+    if (text.size() > PrefsTextLimit) {
+        qsizetype cut = PrefsTextLimit;
+        if (text[cut - 1].isHighSurrogate())
+            --cut;
+        text.truncate(cut);
+    }
+    return text;
+}
+
 // One preference per line: a line end inside a text would shift every later line, so it is
-// written as a blank.
+// written as a blank; and no line longer than LoadPrefs keeps.
 QString asOneLine(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
+    return shortened(text);
 }
 
 // Writes the lines to a temporary file beside prefs.txt and renames it over prefs.txt only when
@@ -90,14 +112,14 @@ void LoadPrefs() {
 
     // A file that cannot be had at all (no home folder, nothing writable) gives the defaults,
     // as a first start would; a file that is there is taken line by line, whatever it holds.
-    auto in = file ? file->OpenAsTextFile() : nullptr;
+    auto in = file ? file->OpenAsTextFile(MostBytesRead) : nullptr;
     if (!in) {
         setGlobalsFrom(defaultLines());
         return;
     }
     QStringList lines;
     for (int i = 0; i < LineCount; ++i)
-        lines << in->ReadLine(); // after the end: ""
+        lines << shortened(in->ReadLine()); // after the end: ""
     in->Close();
     setGlobalsFrom(lines);
 }

@@ -17,15 +17,24 @@
 // store's backup copies as well as prefs.txt); no item when it is not there and cannot be made.
 std::optional<fw::FolderItem> BackupFolder();
 
+// The most characters a line of prefs.txt keeps, a sheet-5 caption or heading above all: as many
+// as the customisation dialog's fields hold, so nothing typed there is lost. It is far more than a
+// tab or a column heading can show. A longer line is cut to it, both when read and when written.
+constexpr int PrefsTextLimit = 32767;
+
 // Creates "Zelvorin Backup" when it is missing, writes prefs.txt with the nine defaults when it is
 // missing, then reads the nine lines into the globals (numbers through Val, saturated to 32 bits;
-// missing lines read as empty texts). Zelvorin::WritePrefs runs it once per start.
+// lines cut to PrefsTextLimit; missing lines read as empty texts). Only as many bytes are read as
+// nine lines of PrefsTextLimit characters can take, so a file whose lines keep to it is read
+// whole; after a longer line (never written by SavePrefs), whatever lies beyond those bytes reads
+// as missing lines. Zelvorin::WritePrefs runs it once per start.
 void LoadPrefs();
 
 // Writes the nine globals to prefs.txt, after replacing an empty sheet-5 caption or heading by its
-// default in the globals too. The file is written to a temporary file that replaces prefs.txt
-// only when complete, and "Zelvorin Backup" is made again if it has gone. Returns whether the
-// file was written; nobody is told otherwise (the preferences are not worth a message at exit).
+// default in the globals too; each as one line of at most PrefsTextLimit characters. The file is
+// written to a temporary file that replaces prefs.txt only when complete, and "Zelvorin Backup" is
+// made again if it has gone. Returns whether the file was written; nobody is told otherwise (the
+// preferences are not worth a message at exit).
 //
 // The main window's width, height and font-size slider belong in the file as they stand when it
 // closes. The main window passes them in (its Close event and the toolbar's Quit); SavePrefs

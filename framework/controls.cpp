@@ -207,7 +207,7 @@ void TextField::SetReadOnly(bool on) {
 }
 
 void TextField::SetLimitText(int characters) {
-    static_cast<QLineEdit*>(widget())->setMaxLength(characters > 0 ? characters : 32767);
+    static_cast<QLineEdit*>(widget())->setMaxLength(characters > 0 ? characters : MostCharacters);
 }
 
 // --- TextArea

@@ -180,7 +180,7 @@ bool FolderItem::MoveFileTo(const FolderItem& destination) const {
     return outcome(moved, moved ? QString() : systemReason());
 }
 
-std::optional<QByteArray> FolderItem::ReadAllBytes() const {
+std::optional<QByteArray> FolderItem::ReadAllBytes(qint64 maxBytes) const {
     QFile file(m_path);
     if (!QFileInfo(m_path).isFile()) {
         outcome(false, missingFileReason(m_path));
@@ -190,7 +190,7 @@ std::optional<QByteArray> FolderItem::ReadAllBytes() const {
         outcome(false, file.errorString());
         return std::nullopt;
     }
-    QByteArray contents = file.readAll();
+    QByteArray contents = maxBytes < 0 ? file.readAll() : file.read(maxBytes);
     if (file.error() != QFileDevice::NoError) {
         outcome(false, file.errorString());
         return std::nullopt;
@@ -199,8 +199,8 @@ std::optional<QByteArray> FolderItem::ReadAllBytes() const {
     return contents;
 }
 
-std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile() const {
-    const auto contents = ReadAllBytes();
+std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile(qint64 maxBytes) const {
+    const auto contents = ReadAllBytes(maxBytes);
     return contents ? std::make_unique<TextInputStream>(*contents) : nullptr;
 }
 

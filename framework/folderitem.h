@@ -67,10 +67,12 @@ public:
     // Renames this file over `destination` (same file system), replacing a file there in one step.
     bool MoveFileTo(const FolderItem& destination) const;
 
-    // The file's bytes; no value when missing or unreadable.
-    std::optional<QByteArray> ReadAllBytes() const;
-    // The file as a text stream positioned at its start; null when missing or unreadable.
-    std::unique_ptr<TextInputStream> OpenAsTextFile() const;
+    // The file's bytes, or only its first `maxBytes` when that is not negative; no value when
+    // missing or unreadable.
+    std::optional<QByteArray> ReadAllBytes(qint64 maxBytes = -1) const;
+    // The file (or its first `maxBytes`, as above) as a text stream positioned at its start; null
+    // when missing or unreadable.
+    std::unique_ptr<TextInputStream> OpenAsTextFile(qint64 maxBytes = -1) const;
     // A new empty text file here, replacing an existing one; null when it cannot be created.
     // OwnerOnly makes it 0600 whatever the umask, also when it replaces a file of another mode.
     std::unique_ptr<TextOutputStream> CreateTextFile(Access access = Access::Default) const;

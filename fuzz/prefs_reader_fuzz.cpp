@@ -1,7 +1,7 @@
 // prefs.txt. Any bytes in the file are read at start without a crash; and whatever the nine
 // preferences hold, what SavePrefs writes LoadPrefs reads back: the numbers as they were, the
-// texts with each line end turned into a blank, and an empty sheet-5 caption or heading as its
-// default.
+// texts with each line end turned into a blank and cut to PrefsTextLimit characters, and an empty
+// sheet-5 caption or heading as its default.
 #include "app/module1.h"
 #include "app/preferences.h"
 #include "app/sheet_catalogue.h"
@@ -19,6 +19,9 @@ QString oneLine(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     text.replace(u'\r', u' ');
     text.replace(u'\n', u' ');
+    if (text.size() > PrefsTextLimit)
+        text.truncate(text[PrefsTextLimit - 1].isHighSurrogate() ? PrefsTextLimit - 1
+                                                                 : PrefsTextLimit);
     return text;
 }
 

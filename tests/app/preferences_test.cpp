@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <climits>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +105,104 @@ TEST_F(PreferencesTest, FilesOfEveryShapeLoadAndSaveBackWhole) {
         EXPECT_TRUE(SavePrefs());
         EXPECT_EQ(readPrefs(), c.saved);
     }
+}
+
+// A line longer than the customisation dialog's fields hold is cut to that length, never inside
+// a character of two UTF-16 units, and saved so; the file is read only as far as nine lines of
+// that length reach, so after a longer line the rest of the file reads as missing lines.
+TEST_F(PreferencesTest, OverlongLinesAreCutAndTheFileIsReadOnlyAsFarAsNineLinesReach) {
+    const int most = PrefsTextLimit;
+    const QString x(most, u'x');
+    const QString euros = QStringLiteral("\u20AC").repeated(most); // three bytes each in UTF-8
+    const QString key = QStringLiteral("\U0001F511");              // two UTF-16 units
+    const auto file = [](const QStringList& lines, const char* end) {
+        QByteArray bytes;
+        for (const QString& line : lines)
+            bytes += line.toUtf8() + end;
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QStringList loaded; // the nine globals after loading, also what SavePrefs writes back
+    };
+    const Case cases[] = {
+        {"nine lines as long as may be, of three-byte characters, CRLF",
+         file(QStringList(9, euros), "\r\n"),
+         {"0", "0", "0", euros, euros, euros, euros, euros, euros}},
+        {"a caption one character too long",
+         file({"1", "1101", "634", x + "y", "A", "B", "C", "D", "14"}, "\n"),
+         {"1", "1101", "634", x, "A", "B", "C", "D", "14"}},
+        {"a character of two units across the limit",
+         file({"1", "1101", "634", x.left(most - 1) + key, "A", "B", "C", "D", "14"}, "\n"),
+         {"1", "1101", "634", x.left(most - 1), "A", "B", "C", "D", "14"}},
+        {"headings and the text size too long",
+         file({"1", "1101", "634", "N", x + "1", x + "2", x + "3", x + "4", x + "5"}, "\n"),
+         {"1", "1101", "634", "N", x, x, x, x, x}},
+        {"a number line too long",
+         file({"1", QString(most, u' ') + "5", "634", "N", "A", "B", "C", "D", "14"}, "\n"),
+         {"1", "0", "634", "N", "A", "B", "C", "D", "14"}},
+        {"a caption of 10 MB",
+         file({"1", "1101", "634", QString(10'000'000, u'x'), "A", "B", "C", "D", "14"}, "\n"),
+         {"1", "1101", "634", x, "", "", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writePrefs(c.file);
+        LoadPrefs();
+        EXPECT_EQ(globals(), c.loaded);
+        ASSERT_TRUE(SavePrefs());
+        QStringList saved = c.loaded;
+        for (int line = 3; line < 8; ++line)
+            if (saved[line].isEmpty())
+                saved[line] = QString::fromUtf8(DefaultFile.split('\n')[line]);
+        EXPECT_EQ(readPrefs(), file(saved, "\n"));
+    }
+
+    // SavePrefs writes no line longer than LoadPrefs keeps.
+    Module1::PrefsSheet5Name = x + QStringLiteral("\r\nmore");
+    ASSERT_TRUE(SavePrefs());
+    EXPECT_EQ(readPrefs().split('\n')[3], x.toUtf8());
+}
+
+// A prefs.txt of a gigabyte is not read whole: loading it takes no more memory than nine lines
+// can hold. A child process loads it with its address space limited to what it has now and
+// 256 MB more.
+TEST_F(PreferencesTest, AGigabyteFileLoadsWithinAFewMegabytes) {
+    {
+        writePrefs("1\n1101\n634\nWork\n");
+        QFile file(prefsPath());
+        ASSERT_TRUE(file.resize(qint64(1) << 30)); // a sparse file: the rest is zeros
+    }
+    const auto addressSpace = []() -> rlim_t {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                return rlim_t(line.mid(7).trimmed().split(' ')[0].toULongLong()) * 1024;
+        return 0;
+    };
+    const rlim_t now = addressSpace();
+    ASSERT_GT(now, rlim_t(0));
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        const rlimit limited{now + (rlim_t(256) << 20), now + (rlim_t(256) << 20)};
+        setrlimit(RLIMIT_CORE, &noCore);
+        setrlimit(RLIMIT_AS, &limited);
+        LoadPrefs();
+        // The zeros after the fourth line make one long fifth line.
+        const bool read = Module1::PrefsMainWindowWidth == 1101 &&
+                          Module1::PrefsSheet5Name == QStringLiteral("Work") &&
+                          Module1::PrefsSheet5Field1 == QString(PrefsTextLimit, QChar(0));
+        _exit(read ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                : "exit code " + std::to_string(WEXITSTATUS(status)));
 }
 
 TEST_F(PreferencesTest, SavePrefsDefaultsEmptySheet5TextsInFileAndGlobals) {
