@@ -534,7 +534,7 @@ void Window::SetMenuBar(MenuBar* bar) {
     applySize();
 }
 
-void Window::AddMenuHandler(const QString& itemName, std::function<bool()> handler) {
+void Window::AddMenuHandler(const QString& itemName, std::function<void()> handler) {
     m_menuHandlers[itemName] = std::move(handler);
 }
 
@@ -546,8 +546,8 @@ bool Window::RunMenuHandler(const QString& itemName) {
     auto it = m_menuHandlers.find(itemName);
     if (it == m_menuHandlers.end() || !IsOpen())
         return false;
-    const std::function<bool()> handler = it->second; // the handler may close this window
-    detail::guardedCall<bool>(handler, false);
+    const std::function<void()> handler = it->second; // the handler may close this window
+    detail::guarded(handler);
     return true;
 }
 

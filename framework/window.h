@@ -175,10 +175,13 @@ public:
     void SetMenuBar(MenuBar* bar);
     void SetMenuBarVisible(bool) {}
 
-    // Binds the menu item called `itemName` to `handler` for this window.
-    void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
+    // Binds the menu item called `itemName` to `handler` for this window. A menu handler reports
+    // nothing back: a choice ends at the front-most window that binds the item, as there is no
+    // application-level handler to pass an unhandled one on to. A handler written to return a
+    // "handled" flag is bound with that flag dropped.
+    void AddMenuHandler(const QString& itemName, std::function<void()> handler);
     bool HasMenuHandler(const QString& itemName) const;
-    // Runs the bound handler; false when none is bound.
+    // Runs the bound handler; false when none is bound (or the window is closed).
     bool RunMenuHandler(const QString& itemName);
 
     // The control called `name`, or null.
@@ -237,7 +240,7 @@ private:
     State m_state = State::Building;
     bool m_opened = false;
     std::vector<std::unique_ptr<Control>> m_controls;
-    std::map<QString, std::function<bool()>> m_menuHandlers;
+    std::map<QString, std::function<void()>> m_menuHandlers;
     MenuBar* m_menuBar = nullptr;
     Toolbar* m_toolbar = nullptr;
     Picture m_backdrop;

@@ -66,7 +66,7 @@ void DazadizuDed::ShowHelp() {
 // Each new main window binds its own handler to every entry menubar1.cpp gives one.
 void DazadizuDed::AddMenuHandlers() {
     MenuBar1::ForEachCommand([this](const QString& name, MenuBar1::Handler handler) {
-        AddMenuHandler(name, [this, handler] { return (this->*handler)(); });
+        AddMenuHandler(name, [this, handler] { (this->*handler)(); });
     });
 }
 

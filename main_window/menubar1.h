@@ -11,7 +11,8 @@ class DazadizuDed;
 // Only a main window binds handlers to the Commands entries.
 class MenuBar1 : public fw::MenuBar {
 public:
-    // A main window's handler of a Commands entry; it reports the choice as not handled (false).
+    // A main window's handler of a Commands entry. Its false is dropped where it is bound, as
+    // Window::AddMenuHandler says.
     using Handler = bool (DazadizuDed::*)();
 
     static MenuBar1& instance();
