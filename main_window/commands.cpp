@@ -17,9 +17,9 @@
 
 // --- toolbar -----------------------------------------------------------------------------------
 
-// The item's row in main_toolbar.cpp names its command; a spacer has none.
+// Each item carries the command its row in main_toolbar.cpp gives it; a spacer has none.
 void DazadizuDed::MainToolbar1_Action(fw::ToolItem& item) {
-    if (const MainToolbar::Command command = MainToolbar::CommandOf(item.Name()))
+    if (const MainToolbar::Command command = MainToolbar::CommandOf(item))
         (this->*command)();
 }
 

@@ -5,27 +5,41 @@
 
 namespace {
 
-// One row per item: how it looks and the command a click runs.
-struct ToolItemRow {
+// An item of the main toolbar: the command a click on it runs, kept from its row.
+class CommandItem : public fw::ToolButton {
+public:
+    explicit CommandItem(MainToolbar::Command runs) : command(runs) {}
+    const MainToolbar::Command command;
+};
+
+} // namespace
+
+// One row per item: how it looks, the command a click runs and, for the items the main window
+// switches, the member that keeps it.
+struct MainToolbar::ItemRow {
     const char* name;
     int style; // 0 button; 5 and 6 the two spacers
     const char* caption;
     const char* helpTag;
     fw::Picture (*icon)();        // null for the spacers
     MainToolbar::Command command; // null for the spacers
+    fw::ToolItem* MainToolbar::*kept = nullptr;
 };
 
 // In bar order.
-constexpr ToolItemRow kItems[] = {
+const MainToolbar::ItemRow MainToolbar::kItems[] = {
     {"QuitButton", 0, "Quit", "Quit", thequitbutton, &DazadizuDed::QuitCommand},
     {"LockScreenButton", 0, "Lock Screen", "Go to opening Lock Screen", lock_go,
      &DazadizuDed::LockScreenCommand},
-    {"GoButton", 0, "Website", "Go to the website", world, &DazadizuDed::WebsiteCommand},
+    {"GoButton", 0, "Website", "Go to the website", world, &DazadizuDed::WebsiteCommand,
+     &MainToolbar::m_goButton},
     {"ToolItem2", 5, "Untitled", "", nullptr, nullptr},
-    {"InsertButton", 0, "New", "Add a New entry", page_add, &DazadizuDed::NewEntryCommand},
-    {"EditButton", 0, "Edit", "Edit an entry", page_edit, &DazadizuDed::EditEntryCommand},
+    {"InsertButton", 0, "New", "Add a New entry", page_add, &DazadizuDed::NewEntryCommand,
+     &MainToolbar::m_insertButton},
+    {"EditButton", 0, "Edit", "Edit an entry", page_edit, &DazadizuDed::EditEntryCommand,
+     &MainToolbar::m_editButton},
     {"DeleteButton", 0, "Delete", "Delete selected entry", page_delete,
-     &DazadizuDed::DeleteEntryCommand},
+     &DazadizuDed::DeleteEntryCommand, &MainToolbar::m_deleteButton},
     {"ToolItem3", 6, "Untitled", "", nullptr, nullptr},
     {"BackupDatabaseButton", 0, "Backup", "Make a backup copy", database_save,
      &DazadizuDed::BackupDatabase},
@@ -41,11 +55,9 @@ constexpr ToolItemRow kItems[] = {
     {"HelpButton", 0, "Help", "Help", help, &DazadizuDed::ShowHelp},
 };
 
-} // namespace
-
 MainToolbar::MainToolbar(fw::Window& window, const QString& name) : fw::Toolbar(window, name) {
-    for (const ToolItemRow& row : kItems) {
-        auto* item = new fw::ToolButton();
+    for (const ItemRow& row : kItems) {
+        auto* item = new CommandItem(row.command);
         item->SetName(QString::fromLatin1(row.name));
         item->SetStyle(row.style);
         item->SetEnabled(true);
@@ -55,12 +67,12 @@ MainToolbar::MainToolbar(fw::Window& window, const QString& name) : fw::Toolbar(
         if (row.icon)
             item->SetIcon(row.icon());
         Append(item); // the toolbar owns it from here
+        if (row.kept)
+            this->*row.kept = item;
     }
 }
 
-MainToolbar::Command MainToolbar::CommandOf(const QString& name) {
-    for (const ToolItemRow& row : kItems)
-        if (name == QLatin1String(row.name))
-            return row.command;
-    return nullptr;
+MainToolbar::Command MainToolbar::CommandOf(const fw::ToolItem& item) {
+    const auto* made = dynamic_cast<const CommandItem*>(&item);
+    return made ? made->command : nullptr;
 }
