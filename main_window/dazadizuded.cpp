@@ -192,37 +192,10 @@ fw::MenuItem& DazadizuDed::menuEntry(const QString& name) {
     return *item;
 }
 
-#define ZELVORIN_MENU_ENTRY(name)                                                                  \
-    fw::MenuItem& DazadizuDed::name() {                                                            \
-        return menuEntry(QStringLiteral(#name));                                                   \
-    }
-ZELVORIN_MENU_ENTRY(CommandsMenu)
-ZELVORIN_MENU_ENTRY(CommandsCheckForNewVersion)
-ZELVORIN_MENU_ENTRY(CommandsAbout)
-ZELVORIN_MENU_ENTRY(CommandsHelp)
-ZELVORIN_MENU_ENTRY(CommandsShowTips)
-ZELVORIN_MENU_ENTRY(UntitledSeparator3)
-ZELVORIN_MENU_ENTRY(CommandsDeleteSheet)
-ZELVORIN_MENU_ENTRY(UntitledSeparator2)
-ZELVORIN_MENU_ENTRY(CommandsChangeMasterPassword)
-ZELVORIN_MENU_ENTRY(UntitledSeparator1)
-ZELVORIN_MENU_ENTRY(CommandsImportCSV)
-ZELVORIN_MENU_ENTRY(CommandsExportCSV)
-ZELVORIN_MENU_ENTRY(CommandsRestoreDatabase)
-ZELVORIN_MENU_ENTRY(CommandsBackupDatabase)
-ZELVORIN_MENU_ENTRY(UntitledSeparator)
-ZELVORIN_MENU_ENTRY(CommandsCustomiseOtherSheet)
-ZELVORIN_MENU_ENTRY(CommandsDazadizuDederator)
-ZELVORIN_MENU_ENTRY(CommandsLockScreen)
-ZELVORIN_MENU_ENTRY(EditMenu)
-ZELVORIN_MENU_ENTRY(EditSelectAll)
-ZELVORIN_MENU_ENTRY(UntitledMenu0)
-ZELVORIN_MENU_ENTRY(EditClear)
-ZELVORIN_MENU_ENTRY(EditPaste)
-ZELVORIN_MENU_ENTRY(EditCopy)
-ZELVORIN_MENU_ENTRY(EditCut)
-ZELVORIN_MENU_ENTRY(UntitledMenu1)
-ZELVORIN_MENU_ENTRY(EditUndo)
-ZELVORIN_MENU_ENTRY(FileMenu)
-ZELVORIN_MENU_ENTRY(FileQuit)
-#undef ZELVORIN_MENU_ENTRY
+fw::MenuItem& DazadizuDed::CommandsLockScreen() {
+    return menuEntry(QStringLiteral("CommandsLockScreen"));
+}
+
+fw::MenuItem& DazadizuDed::FileQuit() {
+    return menuEntry(QStringLiteral("FileQuit"));
+}

@@ -53,35 +53,8 @@ public:
     void Slider1_Open();
     void Slider1_ValueChanged();
 
-    // Menu entries of the window's menu bar, found by name.
-    fw::MenuItem& CommandsMenu();
-    fw::MenuItem& CommandsCheckForNewVersion();
-    fw::MenuItem& CommandsAbout();
-    fw::MenuItem& CommandsHelp();
-    fw::MenuItem& CommandsShowTips();
-    fw::MenuItem& UntitledSeparator3();
-    fw::MenuItem& CommandsDeleteSheet();
-    fw::MenuItem& UntitledSeparator2();
-    fw::MenuItem& CommandsChangeMasterPassword();
-    fw::MenuItem& UntitledSeparator1();
-    fw::MenuItem& CommandsImportCSV();
-    fw::MenuItem& CommandsExportCSV();
-    fw::MenuItem& CommandsRestoreDatabase();
-    fw::MenuItem& CommandsBackupDatabase();
-    fw::MenuItem& UntitledSeparator();
-    fw::MenuItem& CommandsCustomiseOtherSheet();
-    fw::MenuItem& CommandsDazadizuDederator();
+    // Two entries of the window's menu bar, found by the names the menu table gives them.
     fw::MenuItem& CommandsLockScreen();
-    fw::MenuItem& EditMenu();
-    fw::MenuItem& EditSelectAll();
-    fw::MenuItem& UntitledMenu0();
-    fw::MenuItem& EditClear();
-    fw::MenuItem& EditPaste();
-    fw::MenuItem& EditCopy();
-    fw::MenuItem& EditCut();
-    fw::MenuItem& UntitledMenu1();
-    fw::MenuItem& EditUndo();
-    fw::MenuItem& FileMenu();
     fw::MenuItem& FileQuit();
 
     // Toolbar commands, one per push-button item (main_toolbar.cpp names each item's command).
