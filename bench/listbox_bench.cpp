@@ -51,7 +51,7 @@ std::vector<RowText> makeRows(int count, quint32 seed) {
 
 class BenchWindow : public fw::WindowOf<BenchWindow> {
 public:
-    fw::Listbox& Listbox1() { return Get<fw::Listbox>("Listbox1"); }
+    fw::Listbox& Listbox1() { return *m_listbox1; }
 
 protected:
     void Layout() override {
@@ -59,10 +59,13 @@ protected:
         SetHeight(600);
     }
     void CreateControls() override {
-        auto& list = Add<fw::Listbox>("Listbox1", 30, 38, 964, 496);
+        auto& list = Add(m_listbox1, "Listbox1", 30, 38, 964, 496);
         list.SetColumnCount(kColumns);
         list.SetColumnWidths("0%, 25%, 35%, 20%, 20%");
     }
+
+private:
+    fw::ControlRef<fw::Listbox> m_listbox1;
 };
 
 void settle() {

@@ -159,10 +159,6 @@ template <class F> double best(int runs, F f) {
 
 // --- one size, in a child process
 
-void press(fw::Window& dialog, const char* button) {
-    dialog.Get<fw::PushButton>(QString::fromLatin1(button)).Push();
-}
-
 int runSize(int rows) {
     QTemporaryDir root;
     SetUpHomeAndBundle(root);
@@ -222,12 +218,12 @@ int runSize(int rows) {
     // Edit: the row in the middle gets a new name, which moves it.
     list.SetListIndex(rows / 2);
     main->MainToolbar1().Click(QStringLiteral("EditButton"));
-    fw::Window& edit = entry_dialogs::EditEntryDialogOf(0);
-    entry_dialogs::Field(edit, 2).SetText(QStringLiteral("Entry moved by the edit"));
+    w_edit_tab0& edit = w_edit_tab0::instance();
+    edit.TextField2().SetText(QStringLiteral("Entry moved by the edit"));
     {
         QElapsedTimer timer;
         timer.start();
-        press(edit, "PushButton1");
+        edit.PushButton1().Push();
         fw::TestSeams::ProcessEvents();
         std::printf("R edit %.3f\n", msSince(timer));
     }
@@ -236,13 +232,13 @@ int runSize(int rows) {
 
     // Add: a new web login.
     main->MainToolbar1().Click(QStringLiteral("InsertButton"));
-    fw::Window& add = entry_dialogs::AddEntryDialogOf(0);
+    w_insert_tab0& add = w_insert_tab0::instance();
     for (int k = 1; k <= fields; ++k)
-        entry_dialogs::Field(add, k).SetText(rowFields(0, rows + 1)[k - 1]);
+        add.field(k).SetText(rowFields(0, rows + 1)[k - 1]);
     {
         QElapsedTimer timer;
         timer.start();
-        press(add, "PushButton1");
+        add.PushButton1().Push();
         fw::TestSeams::ProcessEvents();
         std::printf("R add %.3f\n", msSince(timer));
     }

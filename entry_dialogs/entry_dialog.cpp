@@ -36,10 +36,10 @@ QString updateStatement(const SheetCatalogue::Sheet& sheet, qint64 key) {
            fw::Str(key);
 }
 
-QStringList trimmedFields(fw::Window& dialog, int count) {
+QStringList trimmedFields(const DialogControls& dialog, int count) {
     QStringList texts;
     for (int k = 1; k <= count; ++k)
-        texts << fw::Trim(Field(dialog, k).Text());
+        texts << fw::Trim(dialog.field(k).Text());
     return texts;
 }
 
@@ -56,7 +56,8 @@ void ApplyWindowLayout(fw::Window& window, const DialogLayout& layout) {
         {.title = layout.title, .width = layout.width, .height = layout.height, .frame = 8});
 }
 
-void ApplyControlLayout(fw::Window& window, fw::Control& control, const ControlLayout& c) {
+void ApplyControlLayout(const DialogControls& controls, fw::Control& control,
+                        const ControlLayout& c) {
     // What the stored lists do not carry is set first: the text unit and the few text sizes, and
     // a copy well's picture.
     control.SetTextUnit(0);
@@ -82,17 +83,16 @@ void ApplyControlLayout(fw::Window& window, fw::Control& control, const ControlL
     control.SetLockLeft(c.lockLeft);
     control.SetLockTop(true);
     control.SetTabIndex(c.tabIndex);
-    if (!c.parent.isEmpty())
-        if (fw::Control* parent = window.FindControl(c.parent))
-            control.SetParentControl(*parent);
+    if (c.onCopyWell)
+        control.SetParentControl(controls.well());
     control.SetVisible(c.visible);
 }
 
 fw::TextField& Field(fw::Window& dialog, int k) {
-    return dialog.Get<fw::TextField>(QStringLiteral("TextField%1").arg(k));
+    return dynamic_cast<const DialogControls&>(dialog).field(k);
 }
 
-bool SaveNewEntry(fw::Window& dialog, const DialogLayout& layout) {
+bool SaveNewEntry(const DialogControls& dialog, const DialogLayout& layout) {
     const SheetCatalogue::Sheet& sheet = SheetCatalogue::sheet(layout.sheet);
     const QStringList values = trimmedFields(dialog, layout.fieldCount);
     qint64 key = 0;
@@ -107,7 +107,7 @@ bool SaveNewEntry(fw::Window& dialog, const DialogLayout& layout) {
     return true;
 }
 
-bool UpdateEntry(fw::Window& dialog, const DialogLayout& layout) {
+bool UpdateEntry(const DialogControls& dialog, const DialogLayout& layout) {
     const SheetCatalogue::Sheet& sheet = SheetCatalogue::sheet(layout.sheet);
     const QStringList values = trimmedFields(dialog, layout.fieldCount);
     qint64 changed = 0;
@@ -119,28 +119,30 @@ bool UpdateEntry(fw::Window& dialog, const DialogLayout& layout) {
     return true;
 }
 
-void GenerateQuickPassword(fw::Window& dialog) {
-    Field(dialog, 4).SetText(MakeQuickPassword());
+void GenerateQuickPassword(const DialogControls& dialog) {
+    dialog.field(4).SetText(MakeQuickPassword());
 }
 
-bool CopyWellPressed(fw::Window& dialog, const DialogLayout& layout) {
+bool CopyWellPressed(const DialogControls& dialog, const DialogLayout& layout) {
     fw::Clipboard clipboard;
-    const QString text = Field(dialog, layout.copyField).Text();
+    const QString text = dialog.field(layout.copyField).Text();
     if (!text.isEmpty()) {
         clipboard.SetSecretText(text);
-        dialog.Get<fw::Label>(layout.okLabel).SetVisible(true);
+        dialog.label(layout.okLabel).SetVisible(true);
     }
     return false;
 }
 
-void GoToWebsite(fw::Window& dialog) {
-    OpenWebAddress(Field(dialog, 1).Text());
+void GoToWebsite(const DialogControls& dialog) {
+    OpenWebAddress(dialog.field(1).Text());
 }
 
-void BindControlRole(fw::Window& dialog, const DialogLayout& layout, fw::Control& control,
-                     const ControlLayout& row) {
-    // The layouts live as long as the program, so the handlers may keep a reference to theirs.
+void BindControlRole(fw::Window& dialog, const DialogControls& controls, const DialogLayout& layout,
+                     fw::Control& control, const ControlLayout& row) {
+    // The layouts live as long as the program, so the handlers may keep a reference to theirs;
+    // the window and its controls outlive every handler of theirs.
     fw::Window* d = &dialog;
+    const DialogControls* cs = &controls;
     const DialogLayout* l = &layout;
     std::function<void()> action;
     switch (row.role) {
@@ -148,15 +150,15 @@ void BindControlRole(fw::Window& dialog, const DialogLayout& layout, fw::Control
         return;
     case ControlRole::SaveNewEntry:
         // On a failure the dialog stays open with what was typed.
-        action = [d, l] {
-            if (SaveNewEntry(*d, *l))
+        action = [d, cs, l] {
+            if (SaveNewEntry(*cs, *l))
                 d->Close();
         };
         break;
     case ControlRole::UpdateEntry:
         // On a failure the dialog stays open with the user's edits.
-        action = [d, l] {
-            if (UpdateEntry(*d, *l))
+        action = [d, cs, l] {
+            if (UpdateEntry(*cs, *l))
                 d->Close();
         };
         break;
@@ -164,14 +166,14 @@ void BindControlRole(fw::Window& dialog, const DialogLayout& layout, fw::Control
         action = [d] { d->Close(); };
         break;
     case ControlRole::GeneratePassword:
-        action = [d] { GenerateQuickPassword(*d); };
+        action = [cs] { GenerateQuickPassword(*cs); };
         break;
     case ControlRole::GoToWebsite:
-        action = [d] { GoToWebsite(*d); };
+        action = [cs] { GoToWebsite(*cs); };
         break;
     case ControlRole::CopyWell:
         if (auto* well = dynamic_cast<fw::ImageWell*>(&control))
-            well->MouseDown = [d, l](int, int) { return CopyWellPressed(*d, *l); };
+            well->MouseDown = [cs, l](int, int) { return CopyWellPressed(*cs, *l); };
         return;
     }
     if (auto* button = dynamic_cast<fw::PushButton*>(&control))

@@ -47,11 +47,11 @@ QString buttonCaption(ControlRole role) {
     return QString();
 }
 
-ControlLayout control(ControlKind kind, const QString& name, const QString& text, int left, int top,
+ControlLayout control(ControlKind kind, int number, const QString& text, int left, int top,
                       int width, int height, int tabIndex) {
     ControlLayout c;
     c.kind = kind;
-    c.name = name;
+    c.number = number;
     c.text = text;
     c.left = left;
     c.top = top;
@@ -62,8 +62,7 @@ ControlLayout control(ControlKind kind, const QString& name, const QString& text
 }
 
 ControlLayout heading(const QString& text, int left, int top, int width, int height) {
-    ControlLayout c =
-        control(ControlKind::Label, QStringLiteral("Label1"), text, left, top, width, height, 0);
+    ControlLayout c = control(ControlKind::Label, 1, text, left, top, width, height, 0);
     c.bold = true;
     c.textSize = 14;
     c.alignment = Alignment::Centre;
@@ -72,8 +71,7 @@ ControlLayout heading(const QString& text, int left, int top, int width, int hei
 
 // Text field k (1-based) at the given place; fields are 22 high and take tab stops 1 upwards.
 ControlLayout field(int k, int left, int top, int width) {
-    return control(ControlKind::TextField, QStringLiteral("TextField%1").arg(k), QString(), left,
-                   top, width, 22, k);
+    return control(ControlKind::TextField, k, QString(), left, top, width, 22, k);
 }
 
 struct Place {
@@ -88,17 +86,16 @@ void addCaptions(std::vector<ControlLayout>& controls, int sheet,
     const QStringList& texts = fieldCaptions(sheet);
     for (int k = 1; k <= static_cast<int>(places.size()); ++k) {
         const Place& p = places[static_cast<std::size_t>(k - 1)];
-        ControlLayout c =
-            control(ControlKind::Label, QStringLiteral("Label%1").arg(k + 1),
-                    texts.at(k - 1) + QLatin1Char('\r'), p.left, p.top, p.width, p.height, 8 + k);
+        ControlLayout c = control(ControlKind::Label, k + 1, texts.at(k - 1) + QLatin1Char('\r'),
+                                  p.left, p.top, p.width, p.height, 8 + k);
         c.alignment = Alignment::Right;
         controls.push_back(c);
     }
 }
 
 ControlLayout button(int number, ControlRole role, int left, int top, int width, int tab) {
-    ControlLayout c = control(ControlKind::PushButton, QStringLiteral("PushButton%1").arg(number),
-                              buttonCaption(role), left, top, width, 30, tab);
+    ControlLayout c =
+        control(ControlKind::PushButton, number, buttonCaption(role), left, top, width, 30, tab);
     c.role = role;
     return c;
 }
@@ -111,20 +108,28 @@ ControlLayout generateButton(int number, int left, int top, int tab) {
 }
 
 ControlLayout copyWell(int left, int top, int height, int tab) {
-    ControlLayout c = control(ControlKind::ImageWell, QStringLiteral("ImageWell1"), QString(), left,
-                              top, 38, height, tab);
+    ControlLayout c = control(ControlKind::ImageWell, 1, QString(), left, top, 38, height, tab);
     c.role = ControlRole::CopyWell;
     return c;
 }
 
 // The hidden "OK" label on a copy well; its place is given in window coordinates.
 ControlLayout okLabel(int number, int left, int top) {
-    ControlLayout c = control(ControlKind::Label, QStringLiteral("Label%1").arg(number),
-                              QStringLiteral("OK"), left, top, 19, 20, 0);
+    ControlLayout c =
+        control(ControlKind::Label, number, QStringLiteral("OK"), left, top, 19, 20, 0);
     c.textSize = 10;
     c.visible = false;
-    c.parent = QStringLiteral("ImageWell1");
+    c.onCopyWell = true;
     return c;
+}
+
+// The copy well, its "OK" label and the field the well copies.
+void addCopyWell(DialogLayout& d, int copyField, const ControlLayout& well,
+                 const ControlLayout& ok) {
+    d.controls.push_back(well);
+    d.controls.push_back(ok);
+    d.copyField = copyField;
+    d.okLabel = ok.number;
 }
 
 DialogLayout window(int sheet, bool edit, const QString& title, int width, int height,
@@ -254,10 +259,7 @@ std::array<DialogLayout, 5> makeEditLayouts() {
         c.push_back(button(2, close, 500, 13, 80, 18));
         c.push_back(button(3, ControlRole::GoToWebsite, 448, 51, 132, 19));
         c.push_back(generateButton(4, 132, 175, 20));
-        c.push_back(copyWell(8, 136, 48, 22));
-        c.push_back(okLabel(7, 20, 149));
-        d[0].copyField = 4;
-        d[0].okLabel = QStringLiteral("Label7");
+        addCopyWell(d[0], 4, copyWell(8, 136, 48, 22), okLabel(7, 20, 149));
     }
 
     d[1] = window(1, true, title, 600, 222, 4);
@@ -270,10 +272,7 @@ std::array<DialogLayout, 5> makeEditLayouts() {
         // "Update" is the default button only: Escape must never save.
         c.push_back(button(1, update, 424, 182, 156, 17));
         c.push_back(button(2, close, 500, 20, 80, 18));
-        c.push_back(copyWell(29, 136, 51, 19));
-        c.push_back(okLabel(6, 41, 149));
-        d[1].copyField = 4;
-        d[1].okLabel = QStringLiteral("Label6");
+        addCopyWell(d[1], 4, copyWell(29, 136, 51, 19), okLabel(6, 41, 149));
     }
 
     d[2] = window(2, true, title, 600, 341, 8);
@@ -294,10 +293,7 @@ std::array<DialogLayout, 5> makeEditLayouts() {
                     {{59, 59, 128, 22}, {87, 88, 100, 23}, {59, 118, 128, 23}, {35, 147, 152, 23}});
         c.push_back(button(1, update, 471, 182, 156, 17));
         c.push_back(button(2, close, 547, 20, 80, 18));
-        c.push_back(copyWell(17, 48, 49, 19));
-        c.push_back(okLabel(6, 29, 61));
-        d[3].copyField = 1;
-        d[3].okLabel = QStringLiteral("Label6");
+        addCopyWell(d[3], 1, copyWell(17, 48, 49, 19), okLabel(6, 29, 61));
     }
 
     d[4] = window(4, true, title, 600, 222, 4);
@@ -315,6 +311,24 @@ std::array<DialogLayout, 5> makeEditLayouts() {
 }
 
 } // namespace
+
+QString ControlName(ControlKind kind, int number) {
+    const char* prefix = "Label";
+    switch (kind) {
+    case ControlKind::TextField:
+        prefix = "TextField";
+        break;
+    case ControlKind::PushButton:
+        prefix = "PushButton";
+        break;
+    case ControlKind::ImageWell:
+        prefix = "ImageWell";
+        break;
+    case ControlKind::Label:
+        break;
+    }
+    return QString::fromLatin1(prefix) + QString::number(number);
+}
 
 const DialogLayout& addDialogLayout(int sheet) {
     static const std::array<DialogLayout, 5> layouts = makeAddLayouts();

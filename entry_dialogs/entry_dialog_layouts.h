@@ -29,10 +29,11 @@ constexpr bool StoresFields(ControlRole role) {
     return role == ControlRole::SaveNewEntry || role == ControlRole::UpdateEntry;
 }
 
-// One control of a dialog, in creation order.
+// One control of a dialog, in creation order. Its kind and number make its name: the row of kind
+// Label and number 7 is the control "Label7".
 struct ControlLayout {
     ControlKind kind = ControlKind::Label;
-    QString name;
+    int number = 1;
     QString text;
     int left = 0, top = 0, width = 0, height = 0;
     int tabIndex = 0;
@@ -40,7 +41,7 @@ struct ControlLayout {
     int textSize = 0; // 0: the framework's default size
     Alignment alignment = Alignment::Left;
     bool visible = true;
-    QString parent; // empty: the window itself
+    bool onCopyWell = false; // inside the dialog's copy well, else on the window itself
     bool lockLeft = true;
     ControlRole role = ControlRole::None;
 };
@@ -54,10 +55,13 @@ struct DialogLayout {
     int fieldCount = 0;
     std::vector<ControlLayout> controls;
     int copyField = 0; // the field the copy well copies (1-based), 0: no well
-    QString okLabel;   // the well's "OK" label
+    int okLabel = 0;   // the number of the well's "OK" label
     // Add dialogs: the list columns the sheet's list is sorted by after a save, in turn.
     std::vector<int> sortsAfterSave;
 };
+
+// The name of the control of this kind and number: "TextField3".
+QString ControlName(ControlKind kind, int number);
 
 // The layout of sheet 0..4's add-entry or edit-entry dialog.
 const DialogLayout& addDialogLayout(int sheet);

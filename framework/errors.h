@@ -4,8 +4,8 @@
 // event handler takes the uncaught-error path (application.h).
 //
 //   NilObjectError   the program asked for an object that is not there: a control name its window
-//                    does not have (or a control of another kind), a toolbar item name the
-//                    toolbar does not have.
+//                    does not have (or a control of another kind), a control before its window
+//                    made it, a toolbar item name the toolbar does not have.
 //   OutOfBoundsError a list row or column outside the list (listbox.h).
 
 #include <QString>

@@ -3,8 +3,8 @@
 // The window's toolbar and its items.
 //
 // A program toolbar derives from fw::Toolbar and appends its items in its constructor; the window
-// makes it in its control-creation step with Add<MainToolbar>("MainToolbar1"). It is drawn as the
-// window's toolbar along the top, whatever position is stored for it.
+// makes it in its control-creation step with Add(m_mainToolbar1, "MainToolbar1"). It is drawn as
+// the window's toolbar along the top, whatever position is stored for it.
 //
 //   ToolItem / ToolButton  Name, Style (0 push button; 5 and 6 spacers that separate groups and
 //                          show no command), Enabled, Caption (shown under the icon), HelpTag

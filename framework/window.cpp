@@ -161,6 +161,10 @@ std::vector<Window*> OpenWindows() {
     return windows;
 }
 
+void throwControlNotMade() {
+    throw NilObjectError(QStringLiteral("a control was asked for before its window made it"));
+}
+
 void throwNoControl(const QString& window, const QString& name) {
     throw NilObjectError(
         QStringLiteral("window \"%1\" has no control \"%2\" of that kind").arg(window, name));

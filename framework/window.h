@@ -7,15 +7,24 @@
 // clang-format off
 //     class LoginForm : public fw::WindowOf<LoginForm> {
 //     public:
-//         fw::PushButton& PushButton1() { return Get<fw::PushButton>("PushButton1"); }
+//         fw::PushButton& PushButton1() { return *m_pushButton1; }
 //     protected:
 //         void Layout() override;          // window properties: SetTitle, SetWidth, SetFrame …
-//         void CreateControls() override;  // Add<Kind>(name, left, top, width, height), events
+//         void CreateControls() override;  // Add(m_pushButton1, "PushButton1", left, top, width,
+//                                          // height), then the control's events
 //         void AddMenuHandlers() override; // AddMenuHandler("CommandsHelp", …) (main window)
 //         void Event_Open() override;
 //         void Event_Close() override;
+//     private:
+//         fw::ControlRef<fw::PushButton> m_pushButton1;
 //     };
 // clang-format on
+//
+// Controls: each control's name is written once, where the window makes it. Add(ref, name, …)
+// makes the control and keeps it in `ref`, the window's member that the control's accessor
+// returns, so program code reaches its controls through members the compiler checks. The name
+// stays the control's own (Name()) for whoever looks a control up by it: FindControl and Get,
+// which tests use.
 //
 // Accessor: LoginForm::instance() returns the open window of the class, unchanged (no Open again,
 // not shown again), or builds one. A window counts as open from the start of its construction
@@ -79,6 +88,25 @@ class MenuBar;
 class Toolbar;
 class PushButton;
 class Window;
+
+[[noreturn]] void throwControlNotMade();
+
+// A window's typed hold on one control it makes (see "Controls" above): empty until the window's
+// control-creation step fills it with Add(ref, name, …), then the control for the window's life.
+template <class T> class ControlRef {
+public:
+    // The control; the NilObjectError while the window has not made it.
+    T& operator*() const {
+        if (!m_control)
+            throwControlNotMade();
+        return *m_control;
+    }
+    T* operator->() const { return &**this; }
+
+private:
+    friend class Window;
+    T* m_control = nullptr;
+};
 
 namespace detail {
 class WindowWidget;
@@ -227,6 +255,16 @@ protected:
     template <class T> T& Add(const QString& name, int left, int top, int width, int height);
     // Creates a control without a place of its own (Timer, Toolbar).
     template <class T> T& Add(const QString& name);
+    // The same, keeping the control in `ref`, the member its accessor returns.
+    template <class T>
+    T& Add(ControlRef<T>& ref, const QString& name, int left, int top, int width, int height) {
+        ref.m_control = &Add<T>(name, left, top, width, height);
+        return *ref.m_control;
+    }
+    template <class T> T& Add(ControlRef<T>& ref, const QString& name) {
+        ref.m_control = &Add<T>(name);
+        return *ref.m_control;
+    }
 
 private:
     enum class State { Building, Open, Closing, Closed };

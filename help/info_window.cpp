@@ -18,26 +18,26 @@ void InfoWindow::CreateControls() {
 }
 
 void InfoWindow::_CreateControls0() {
-    auto& show = Add<fw::CheckBox>(QStringLiteral("CheckBox1"), 20, 360, 184, 20);
+    auto& show = Add(m_checkBox1, QStringLiteral("CheckBox1"), 20, 360, 184, 20);
     show.SetTextUnit(0);
     show.SetCaption(QStringLiteral("Show tips on startup"));
     show.SetValue(false);
 
-    auto& next = Add<fw::PushButton>(QStringLiteral("PushButton2"), 390, 355, 98, 26);
+    auto& next = Add(m_pushButton2, QStringLiteral("PushButton2"), 390, 355, 98, 26);
     next.SetTextUnit(0);
     next.SetCaption(QStringLiteral("Next Tip"));
     next.Action = [this] { PushButton2_Action(); };
 
-    auto& close = Add<fw::PushButton>(QStringLiteral("PushButton3"), 500, 354, 80, 26);
+    auto& close = Add(m_pushButton3, QStringLiteral("PushButton3"), 500, 354, 80, 26);
     close.SetTextUnit(0);
     close.SetCaption(QStringLiteral("Close"));
     close.SetDefault(true);
     close.Action = [this] { PushButton3_Action(); };
 
-    auto& banner = Add<fw::ImageWell>(QStringLiteral("ImageWell1"), 20, 14, 560, 121);
+    auto& banner = Add(m_imageWell1, QStringLiteral("ImageWell1"), 20, 14, 560, 121);
     banner.SetImage(didyouknow());
 
-    Add<fw::ImageWell>(QStringLiteral("ImageWell2"), 20, 141, 560, 195);
+    Add(m_imageWell2, QStringLiteral("ImageWell2"), 20, 141, 560, 195);
 }
 
 void InfoWindow::Event_Open() {

@@ -8,11 +8,11 @@
 // closes. It writes no file: the choice reaches prefs.txt with the next SavePrefs.
 class InfoWindow : public fw::WindowOf<InfoWindow> {
 public:
-    fw::CheckBox& CheckBox1() { return Get<fw::CheckBox>("CheckBox1"); }
-    fw::PushButton& PushButton2() { return Get<fw::PushButton>("PushButton2"); }
-    fw::PushButton& PushButton3() { return Get<fw::PushButton>("PushButton3"); }
-    fw::ImageWell& ImageWell1() { return Get<fw::ImageWell>("ImageWell1"); }
-    fw::ImageWell& ImageWell2() { return Get<fw::ImageWell>("ImageWell2"); }
+    fw::CheckBox& CheckBox1() { return *m_checkBox1; }
+    fw::PushButton& PushButton2() { return *m_pushButton2; }
+    fw::PushButton& PushButton3() { return *m_pushButton3; }
+    fw::ImageWell& ImageWell1() { return *m_imageWell1; }
+    fw::ImageWell& ImageWell2() { return *m_imageWell2; }
 
 protected:
     void Layout() override;
@@ -26,4 +26,10 @@ private:
     void PushButton3_Action();
     // Builds the tip list afresh and shows one of its tips, drawn anew each time.
     void DrawTip();
+
+    fw::ControlRef<fw::CheckBox> m_checkBox1;
+    fw::ControlRef<fw::PushButton> m_pushButton2;
+    fw::ControlRef<fw::PushButton> m_pushButton3;
+    fw::ControlRef<fw::ImageWell> m_imageWell1;
+    fw::ControlRef<fw::ImageWell> m_imageWell2;
 };

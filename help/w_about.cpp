@@ -11,10 +11,10 @@ void wAbout::CreateControls() {
 }
 
 void wAbout::_CreateControls0() {
-    auto& logo = Add<fw::Canvas>(QStringLiteral("Canvas1"), 79, 12, 103, 95);
+    auto& logo = Add(m_canvas1, QStringLiteral("Canvas1"), 79, 12, 103, 95);
     logo.SetBackdrop(zelvorin_small());
 
-    auto& name = Add<fw::Label>(QStringLiteral("Label1"), 0, 111, 260, 28);
+    auto& name = Add(m_label1, QStringLiteral("Label1"), 0, 111, 260, 28);
     name.SetTextSize(16);
     name.SetTextUnit(0);
     name.SetText(QStringLiteral("Zelvorin"));
@@ -22,12 +22,12 @@ void wAbout::_CreateControls0() {
     name.SetAlignment(1);
 
     // The version shown is fixed text, not the build's version numbers.
-    auto& version = Add<fw::Label>(QStringLiteral("Label2"), 79, 144, 100, 20);
+    auto& version = Add(m_label2, QStringLiteral("Label2"), 79, 144, 100, 20);
     version.SetTextUnit(0);
     version.SetText(QStringLiteral("Version 3.9"));
     version.SetAlignment(1);
 
-    auto& maker = Add<fw::Label>(QStringLiteral("Label3"), 32, 176, 208, 20);
+    auto& maker = Add(m_label3, QStringLiteral("Label3"), 32, 176, 208, 20);
     maker.SetTextUnit(0);
     maker.SetText(QStringLiteral("\u00a9 Zelvorin developers"));
     maker.SetAlignment(1);

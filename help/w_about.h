@@ -7,10 +7,10 @@
 // the user closes it with its close box.
 class wAbout : public fw::WindowOf<wAbout> {
 public:
-    fw::Canvas& Canvas1() { return Get<fw::Canvas>("Canvas1"); }
-    fw::Label& Label1() { return Get<fw::Label>("Label1"); }
-    fw::Label& Label2() { return Get<fw::Label>("Label2"); }
-    fw::Label& Label3() { return Get<fw::Label>("Label3"); }
+    fw::Canvas& Canvas1() { return *m_canvas1; }
+    fw::Label& Label1() { return *m_label1; }
+    fw::Label& Label2() { return *m_label2; }
+    fw::Label& Label3() { return *m_label3; }
 
 protected:
     void Layout() override;
@@ -18,4 +18,9 @@ protected:
 
 private:
     void _CreateControls0();
+
+    fw::ControlRef<fw::Canvas> m_canvas1;
+    fw::ControlRef<fw::Label> m_label1;
+    fw::ControlRef<fw::Label> m_label2;
+    fw::ControlRef<fw::Label> m_label3;
 };

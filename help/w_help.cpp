@@ -4,25 +4,25 @@
 #include "resources/help_texts.h"
 #include "resources/picture_items.h"
 
-#include <cstring>
-
 const w_Help::Topic w_Help::Topics[16] = {
-    {"Label13", 77, "General Information", &General_Information},
-    {"Label9", 106, "Getting Started", &Getting_Started},
-    {"Label1", 136, "Adding New Entries", &Adding_New_Entries},
-    {"Label2", 165, "Editing Entries", &Editing_Entries},
-    {"Label3", 195, "Deleting Entries", &Deleting_Entries},
-    {"Label4", 225, "Backup Database", &Backup_Database},
-    {"Label7", 254, "Restore Database", &Restore_Database},
-    {"Label6", 284, "Import Data from Spreadsheets", &Import_Database_From_Spreadsheet},
-    {"Label16", 314, "Export Data to CSV", &Export_A_CSV_File},
-    {"Label5", 343, "Changing the Master Password", &Changing_The_Master_Password},
-    {"Label8", 373, "Delete a Whole Sheet of Data", &Delete_Whole_Sheet},
-    {"Label18", 405, "Website Button", &Website_Button},
-    {"Label19", 437, "Password Generator", &Password_Generator},
-    {"Label20", 469, "Sheet Customisation", &Sheet_Customisation},
-    {"Label21", 501, "Text Size", &Text_Size},
-    {"Label17", 531, "Quit and Lock Screen", &Quit_And_Lock_Screen},
+    {"Label13", &w_Help::m_label13, 77, "General Information", &General_Information},
+    {"Label9", &w_Help::m_label9, 106, "Getting Started", &Getting_Started},
+    {"Label1", &w_Help::m_label1, 136, "Adding New Entries", &Adding_New_Entries},
+    {"Label2", &w_Help::m_label2, 165, "Editing Entries", &Editing_Entries},
+    {"Label3", &w_Help::m_label3, 195, "Deleting Entries", &Deleting_Entries},
+    {"Label4", &w_Help::m_label4, 225, "Backup Database", &Backup_Database},
+    {"Label7", &w_Help::m_label7, 254, "Restore Database", &Restore_Database},
+    {"Label6", &w_Help::m_label6, 284, "Import Data from Spreadsheets",
+     &Import_Database_From_Spreadsheet},
+    {"Label16", &w_Help::m_label16, 314, "Export Data to CSV", &Export_A_CSV_File},
+    {"Label5", &w_Help::m_label5, 343, "Changing the Master Password",
+     &Changing_The_Master_Password},
+    {"Label8", &w_Help::m_label8, 373, "Delete a Whole Sheet of Data", &Delete_Whole_Sheet},
+    {"Label18", &w_Help::m_label18, 405, "Website Button", &Website_Button},
+    {"Label19", &w_Help::m_label19, 437, "Password Generator", &Password_Generator},
+    {"Label20", &w_Help::m_label20, 469, "Sheet Customisation", &Sheet_Customisation},
+    {"Label21", &w_Help::m_label21, 501, "Text Size", &Text_Size},
+    {"Label17", &w_Help::m_label17, 531, "Quit and Lock Screen", &Quit_And_Lock_Screen},
 };
 
 void w_Help::Layout() {
@@ -38,15 +38,16 @@ void w_Help::CreateControls() {
 }
 
 void w_Help::_CreateControls0() {
-    auto& panel = Add<fw::Rectangle>(QStringLiteral("Rectangle1"), 0, 0, 305, 613);
+    auto& panel = Add(m_rectangle1, QStringLiteral("Rectangle1"), 0, 0, 305, 613);
     panel.SetFillColor(0xcccccc);
     panel.SetBorderWidth(0);
 
-    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7",
-                             "Label8", "Label13"})
-        AddTopicLabel(name);
+    for (auto ref : {&w_Help::m_label1, &w_Help::m_label2, &w_Help::m_label3, &w_Help::m_label4,
+                     &w_Help::m_label5, &w_Help::m_label6, &w_Help::m_label7, &w_Help::m_label8,
+                     &w_Help::m_label13})
+        AddTopicLabel(ref);
 
-    auto& heading = Add<fw::Label>(QStringLiteral("Label14"), 41, 24, 209, 20);
+    auto& heading = Add(m_label14, QStringLiteral("Label14"), 41, 24, 209, 20);
     heading.SetTextSize(16);
     heading.SetTextUnit(0);
     heading.SetParentControl(panel);
@@ -54,29 +55,29 @@ void w_Help::_CreateControls0() {
     heading.SetBold(true);
     heading.SetTextColor(0x000000);
 
-    auto& subheading = Add<fw::Label>(QStringLiteral("Label15"), 41, 42, 209, 23);
+    auto& subheading = Add(m_label15, QStringLiteral("Label15"), 41, 42, 209, 23);
     subheading.SetTextUnit(0);
     subheading.SetParentControl(panel);
     subheading.SetText(QStringLiteral("User Manual") + fw::Chr(13));
     subheading.SetBold(false);
     subheading.SetTextColor(0x000000);
 
-    auto& logo = Add<fw::Canvas>(QStringLiteral("Canvas1"), 6, 30, 31, 30);
+    auto& logo = Add(m_canvas1, QStringLiteral("Canvas1"), 6, 30, 31, 30);
     logo.SetBackdrop(logosmall());
     logo.SetParentControl(panel);
 
-    for (const char* name :
-         {"Label9", "Label16", "Label17", "Label18", "Label19", "Label20", "Label21"})
-        AddTopicLabel(name);
+    for (auto ref : {&w_Help::m_label9, &w_Help::m_label16, &w_Help::m_label17, &w_Help::m_label18,
+                     &w_Help::m_label19, &w_Help::m_label20, &w_Help::m_label21})
+        AddTopicLabel(ref);
 
-    auto& text = Add<fw::TextArea>(QStringLiteral("TextArea1"), 325, 17, 506, 534);
+    auto& text = Add(m_textArea1, QStringLiteral("TextArea1"), 325, 17, 506, 534);
     text.SetLineSpacing(1);
     text.SetTextUnit(0);
     text.SetReadOnly(true);
     text.SetTextFont(QStringLiteral("Arial"));
     text.Open = [this] { TextArea1_Open(); };
 
-    auto& close = Add<fw::PushButton>(QStringLiteral("PushButton1"), 751, 563, 80, 30);
+    auto& close = Add(m_pushButton1, QStringLiteral("PushButton1"), 751, 563, 80, 30);
     close.SetTextUnit(0);
     close.SetCaption(QStringLiteral("close"));
     close.SetDefault(false);
@@ -84,11 +85,11 @@ void w_Help::_CreateControls0() {
     close.Action = [this] { PushButton1_Action(); };
 }
 
-void w_Help::AddTopicLabel(const char* name) {
+void w_Help::AddTopicLabel(fw::ControlRef<fw::Label> w_Help::*ref) {
     for (const Topic& topic : Topics) {
-        if (std::strcmp(topic.label, name) != 0)
+        if (topic.ref != ref)
             continue;
-        auto& label = Add<fw::Label>(QString::fromLatin1(name), 41, topic.top, 209, 20);
+        auto& label = Add(this->*ref, QString::fromLatin1(topic.label), 41, topic.top, 209, 20);
         label.SetTextUnit(0);
         label.SetParentControl(Rectangle1());
         label.SetText(QString::fromLatin1(topic.caption));
@@ -99,7 +100,7 @@ void w_Help::AddTopicLabel(const char* name) {
         label.MouseEnter = [this, &label] { Topic_MouseEnter(label); };
         label.MouseExit = [this, &label] { Topic_MouseExit(label); };
         label.MouseDown = [this, &topic](int, int) { return Topic_MouseDown(topic); };
-        if (std::strcmp(name, "Label13") == 0)
+        if (ref == &w_Help::m_label13)
             label.Open = [this] { Label13_Open(); };
         return;
     }

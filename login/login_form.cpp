@@ -13,31 +13,6 @@
 #include "main_window/dazadizuded.h"
 #include "resources/picture_items.h"
 
-fw::Label& LoginForm::Label3() {
-    return Get<fw::Label>(QStringLiteral("Label3"));
-}
-fw::PushButton& LoginForm::PushButton1() {
-    return Get<fw::PushButton>(QStringLiteral("PushButton1"));
-}
-fw::TextField& LoginForm::TextField2() {
-    return Get<fw::TextField>(QStringLiteral("TextField2"));
-}
-fw::Label& LoginForm::Label4() {
-    return Get<fw::Label>(QStringLiteral("Label4"));
-}
-fw::Label& LoginForm::Label5() {
-    return Get<fw::Label>(QStringLiteral("Label5"));
-}
-fw::PushButton& LoginForm::PushButton2() {
-    return Get<fw::PushButton>(QStringLiteral("PushButton2"));
-}
-fw::Label& LoginForm::Label1() {
-    return Get<fw::Label>(QStringLiteral("Label1"));
-}
-fw::Timer& LoginForm::Timer1() {
-    return Get<fw::Timer>(QStringLiteral("Timer1"));
-}
-
 void LoginForm::Layout() {
     // The artwork is the window's whole look, so it goes on before anything else.
     SetBackdrop(vaultscreen41());
@@ -54,32 +29,32 @@ void LoginForm::CreateControls() {
 }
 
 void LoginForm::_CreateControls0() {
-    Add<fw::Label>(QStringLiteral("Label3"), 498, 200, 121, 20)
+    Add(m_label3, QStringLiteral("Label3"), 498, 200, 121, 20)
         .SetText(QStringLiteral("Master Password:"));
 
-    auto& login = Add<fw::PushButton>(QStringLiteral("PushButton1"), 720, 220, 65, 30);
+    auto& login = Add(m_pushButton1, QStringLiteral("PushButton1"), 720, 220, 65, 30);
     login.SetCaption(QStringLiteral("Login"));
     login.SetDefault(true);
     login.Action = [this] { PushButton1_Action(); };
 
-    auto& field = Add<fw::TextField>(QStringLiteral("TextField2"), 497, 224, 204, 22);
+    auto& field = Add(m_textField2, QStringLiteral("TextField2"), 497, 224, 204, 22);
     field.SetPassword(true);
 
-    Add<fw::Label>(QStringLiteral("Label4"), 497, 250, 204, 20);
+    Add(m_label4, QStringLiteral("Label4"), 497, 250, 204, 20);
 
-    auto& hint = Add<fw::Label>(QStringLiteral("Label5"), 632, 201, 76, 20);
+    auto& hint = Add(m_label5, QStringLiteral("Label5"), 632, 201, 76, 20);
     hint.SetTextSize(10);
     hint.SetText(QStringLiteral("Default=") + Settings::DefaultMasterPassword());
 
-    auto& quit = Add<fw::PushButton>(QStringLiteral("PushButton2"), 720, 426, 65, 30);
+    auto& quit = Add(m_pushButton2, QStringLiteral("PushButton2"), 720, 426, 65, 30);
     quit.SetCaption(QStringLiteral("Quit"));
     quit.Action = [this] { PushButton2_Action(); };
 
-    auto& version = Add<fw::Label>(QStringLiteral("Label1"), 695, 168, 100, 20);
+    auto& version = Add(m_label1, QStringLiteral("Label1"), 695, 168, 100, 20);
     version.SetText(QStringLiteral("Version 3.9"));
     version.SetAlignment(2);
 
-    auto& timer = Add<fw::Timer>(QStringLiteral("Timer1"));
+    auto& timer = Add(m_timer1, QStringLiteral("Timer1"));
     timer.SetPeriod(1000);
     timer.SetMode(2);
     timer.Action = [this] { Timer1_Action(); };

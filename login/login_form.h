@@ -9,14 +9,14 @@
 // an exact match and locks its "Login" button for three seconds after a wrong password.
 class LoginForm : public fw::WindowOf<LoginForm> {
 public:
-    fw::Label& Label3();           // "Master Password:"
-    fw::PushButton& PushButton1(); // "Login"
-    fw::TextField& TextField2();   // the masked password field
-    fw::Label& Label4();           // the message line
-    fw::Label& Label5();           // the hint with the default master password
-    fw::PushButton& PushButton2(); // "Quit"
-    fw::Label& Label1();           // "Version 3.9"
-    fw::Timer& Timer1();           // ends the lock after a wrong password
+    fw::Label& Label3() { return *m_label3; }                // "Master Password:"
+    fw::PushButton& PushButton1() { return *m_pushButton1; } // "Login"
+    fw::TextField& TextField2() { return *m_textField2; }    // the masked password field
+    fw::Label& Label4() { return *m_label4; }                // the message line
+    fw::Label& Label5() { return *m_label5; }                // hint: the default master password
+    fw::PushButton& PushButton2() { return *m_pushButton2; } // "Quit"
+    fw::Label& Label1() { return *m_label1; }                // "Version 3.9"
+    fw::Timer& Timer1() { return *m_timer1; }                // ends the lock after a wrong password
 
     void PushButton1_Action();
     void PushButton2_Action();
@@ -39,4 +39,13 @@ private:
     // The stored hash that the default master password verified against when the window opened;
     // empty when it did not.
     QString m_defaultVerifiedHash;
+
+    fw::ControlRef<fw::Label> m_label3;
+    fw::ControlRef<fw::PushButton> m_pushButton1;
+    fw::ControlRef<fw::TextField> m_textField2;
+    fw::ControlRef<fw::Label> m_label4;
+    fw::ControlRef<fw::Label> m_label5;
+    fw::ControlRef<fw::PushButton> m_pushButton2;
+    fw::ControlRef<fw::Label> m_label1;
+    fw::ControlRef<fw::Timer> m_timer1;
 };

@@ -29,8 +29,9 @@ void w_MasterPassword::CreateControls() {
 }
 
 void w_MasterPassword::_CreateControls0() {
-    const auto addPrompt = [this](const char* name, int top, const QString& text) {
-        auto& label = Add<fw::Label>(QString::fromLatin1(name), 10, top, 259, 20);
+    const auto addPrompt = [this](fw::ControlRef<fw::Label>& ref, const char* name, int top,
+                                  const QString& text) {
+        auto& label = Add(ref, QString::fromLatin1(name), 10, top, 259, 20);
         label.SetTextUnit(0);
         label.SetVisible(false);
         label.SetText(text);
@@ -38,39 +39,39 @@ void w_MasterPassword::_CreateControls0() {
         label.SetTextColor(0xffffff);
         label.SetAlignment(2);
     };
-    const auto addField = [this](const char* name, int top) {
-        auto& field = Add<fw::TextField>(QString::fromLatin1(name), 275, top, 239, 22);
+    const auto addField = [this](fw::ControlRef<fw::TextField>& ref, const char* name, int top) {
+        auto& field = Add(ref, QString::fromLatin1(name), 275, top, 239, 22);
         field.SetTextUnit(0);
         field.SetVisible(false);
         field.SetPassword(true);
     };
-    const auto addButton = [this](const char* name, int left, int top, int height,
-                                  const QString& caption) -> fw::PushButton& {
-        auto& button = Add<fw::PushButton>(QString::fromLatin1(name), left, top, 60, height);
+    const auto addButton = [this](fw::ControlRef<fw::PushButton>& ref, const char* name, int left,
+                                  int top, int height, const QString& caption,
+                                  std::function<void()> action) {
+        auto& button = Add(ref, QString::fromLatin1(name), left, top, 60, height);
         button.SetTextUnit(0);
         button.SetVisible(false);
         button.SetCaption(caption);
-        return button;
+        button.Action = std::move(action);
     };
     const QString ok = QStringLiteral("OK");
     const QString cancel = QStringLiteral("Cancel");
 
-    addPrompt("Label1", 40, kCurrentPrompt);
-    addPrompt("Label2", 72, kNewPrompt);
-    addField("TextField1", 39);
-    addField("TextField2", 71);
-    auto& ok1 = addButton("PushButton1", 525, 38, 21, ok);
-    ok1.SetDefault(true);
-    ok1.Action = [this] { PushButton1_Action(); };
-    addButton("PushButton2", 525, 71, 21, ok).Action = [this] { PushButton2_Action(); };
-    addButton("PushButton3", 597, 39, 20, cancel).Action = [this] { PushButton3_Action(); };
-    addPrompt("Label3", 104, kNewPrompt);
-    addField("TextField3", 103);
-    addButton("PushButton4", 525, 103, 20, ok).Action = [this] { PushButton4_Action(); };
-    addButton("PushButton5", 597, 71, 20, cancel).Action = [this] { PushButton5_Action(); };
-    addButton("PushButton6", 597, 103, 20, cancel).Action = [this] { PushButton6_Action(); };
+    addPrompt(m_label1, "Label1", 40, kCurrentPrompt);
+    addPrompt(m_label2, "Label2", 72, kNewPrompt);
+    addField(m_textField1, "TextField1", 39);
+    addField(m_textField2, "TextField2", 71);
+    addButton(m_pushButton1, "PushButton1", 525, 38, 21, ok, [this] { PushButton1_Action(); });
+    PushButton1().SetDefault(true);
+    addButton(m_pushButton2, "PushButton2", 525, 71, 21, ok, [this] { PushButton2_Action(); });
+    addButton(m_pushButton3, "PushButton3", 597, 39, 20, cancel, [this] { PushButton3_Action(); });
+    addPrompt(m_label3, "Label3", 104, kNewPrompt);
+    addField(m_textField3, "TextField3", 103);
+    addButton(m_pushButton4, "PushButton4", 525, 103, 20, ok, [this] { PushButton4_Action(); });
+    addButton(m_pushButton5, "PushButton5", 597, 71, 20, cancel, [this] { PushButton5_Action(); });
+    addButton(m_pushButton6, "PushButton6", 597, 103, 20, cancel, [this] { PushButton6_Action(); });
 
-    auto& heading = Add<fw::Label>(QStringLiteral("Label4"), 158, 7, 355, 20);
+    auto& heading = Add(m_label4, QStringLiteral("Label4"), 158, 7, 355, 20);
     heading.SetTextSize(16);
     heading.SetTextUnit(0);
     heading.SetText(QStringLiteral("MASTER PASSWORD SCREEN"));

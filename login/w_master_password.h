@@ -9,19 +9,19 @@
 // read at the last login stays the one every check here expects until the next login.
 class w_MasterPassword : public fw::WindowOf<w_MasterPassword> {
 public:
-    fw::Label& Label1() { return Get<fw::Label>("Label1"); }
-    fw::Label& Label2() { return Get<fw::Label>("Label2"); }
-    fw::TextField& TextField1() { return Get<fw::TextField>("TextField1"); }
-    fw::TextField& TextField2() { return Get<fw::TextField>("TextField2"); }
-    fw::PushButton& PushButton1() { return Get<fw::PushButton>("PushButton1"); }
-    fw::PushButton& PushButton2() { return Get<fw::PushButton>("PushButton2"); }
-    fw::PushButton& PushButton3() { return Get<fw::PushButton>("PushButton3"); }
-    fw::Label& Label3() { return Get<fw::Label>("Label3"); }
-    fw::TextField& TextField3() { return Get<fw::TextField>("TextField3"); }
-    fw::PushButton& PushButton4() { return Get<fw::PushButton>("PushButton4"); }
-    fw::PushButton& PushButton5() { return Get<fw::PushButton>("PushButton5"); }
-    fw::PushButton& PushButton6() { return Get<fw::PushButton>("PushButton6"); }
-    fw::Label& Label4() { return Get<fw::Label>("Label4"); }
+    fw::Label& Label1() { return *m_label1; }
+    fw::Label& Label2() { return *m_label2; }
+    fw::TextField& TextField1() { return *m_textField1; }
+    fw::TextField& TextField2() { return *m_textField2; }
+    fw::PushButton& PushButton1() { return *m_pushButton1; }
+    fw::PushButton& PushButton2() { return *m_pushButton2; }
+    fw::PushButton& PushButton3() { return *m_pushButton3; }
+    fw::Label& Label3() { return *m_label3; }
+    fw::TextField& TextField3() { return *m_textField3; }
+    fw::PushButton& PushButton4() { return *m_pushButton4; }
+    fw::PushButton& PushButton5() { return *m_pushButton5; }
+    fw::PushButton& PushButton6() { return *m_pushButton6; }
+    fw::Label& Label4() { return *m_label4; }
 
 protected:
     void Layout() override;
@@ -36,4 +36,18 @@ private:
     void PushButton3_Action();
     void PushButton5_Action();
     void PushButton6_Action();
+
+    fw::ControlRef<fw::Label> m_label1;
+    fw::ControlRef<fw::Label> m_label2;
+    fw::ControlRef<fw::TextField> m_textField1;
+    fw::ControlRef<fw::TextField> m_textField2;
+    fw::ControlRef<fw::PushButton> m_pushButton1;
+    fw::ControlRef<fw::PushButton> m_pushButton2;
+    fw::ControlRef<fw::PushButton> m_pushButton3;
+    fw::ControlRef<fw::Label> m_label3;
+    fw::ControlRef<fw::TextField> m_textField3;
+    fw::ControlRef<fw::PushButton> m_pushButton4;
+    fw::ControlRef<fw::PushButton> m_pushButton5;
+    fw::ControlRef<fw::PushButton> m_pushButton6;
+    fw::ControlRef<fw::Label> m_label4;
 };

@@ -10,39 +10,11 @@
 
 // --- controls ----------------------------------------------------------------------------------
 
-fw::TabPanel& DazadizuDed::TabPanel1() {
-    return Get<fw::TabPanel>(QStringLiteral("TabPanel1"));
-}
-fw::Listbox& DazadizuDed::Listbox1() {
-    return Get<fw::Listbox>(QStringLiteral("Listbox1"));
-}
-fw::Listbox& DazadizuDed::Listbox2() {
-    return Get<fw::Listbox>(QStringLiteral("Listbox2"));
-}
-fw::Listbox& DazadizuDed::Listbox3() {
-    return Get<fw::Listbox>(QStringLiteral("Listbox3"));
-}
-fw::Listbox& DazadizuDed::Listbox4() {
-    return Get<fw::Listbox>(QStringLiteral("Listbox4"));
-}
-fw::Listbox& DazadizuDed::Listbox5() {
-    return Get<fw::Listbox>(QStringLiteral("Listbox5"));
-}
-MainToolbar& DazadizuDed::MainToolbar1() {
-    return Get<MainToolbar>(QStringLiteral("MainToolbar1"));
-}
-fw::Label& DazadizuDed::Label1() {
-    return Get<fw::Label>(QStringLiteral("Label1"));
-}
-fw::Slider& DazadizuDed::Slider1() {
-    return Get<fw::Slider>(QStringLiteral("Slider1"));
-}
-fw::Label& DazadizuDed::Label2() {
-    return Get<fw::Label>(QStringLiteral("Label2"));
-}
-
 fw::Listbox& DazadizuDed::SheetList(int sheet) {
-    return Get<fw::Listbox>(QStringLiteral("Listbox") + QString::number(sheet + 1));
+    if (sheet < 0 || sheet >= SheetCatalogue::SheetCount)
+        throw fw::NilObjectError(
+            QStringLiteral("the main window has no list for sheet %1").arg(sheet));
+    return *m_sheetLists[static_cast<std::size_t>(sheet)];
 }
 
 int DazadizuDed::CurrentSheet() {
@@ -83,7 +55,7 @@ void DazadizuDed::_CreateControls0() {
         c.SetLockBottom(true);
     };
 
-    auto& tabs = Add<fw::TabPanel>(QStringLiteral("TabPanel1"), 20, -1, 984, 549);
+    auto& tabs = Add(m_tabPanel1, QStringLiteral("TabPanel1"), 20, -1, 984, 549);
     anchorAll(tabs);
     QStringList captions;
     for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet)
@@ -96,7 +68,7 @@ void DazadizuDed::_CreateControls0() {
 
     for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet) {
         const QString name = QStringLiteral("Listbox") + QString::number(sheet + 1);
-        auto& list = Add<fw::Listbox>(name, 30, 38, 964, 496);
+        auto& list = Add(m_sheetLists[static_cast<std::size_t>(sheet)], name, 30, 38, 964, 496);
         anchorAll(list);
         list.SetTabPanel(tabs, sheet);
         list.SetColumnCount(SheetCatalogue::sheet(sheet).columnCount());
@@ -107,15 +79,15 @@ void DazadizuDed::_CreateControls0() {
     }
     Listbox1().MouseDown = [this](int x, int y) { return Listbox1_MouseDown(x, y); };
 
-    auto& toolbar = Add<MainToolbar>(QStringLiteral("MainToolbar1"));
+    auto& toolbar = Add(m_mainToolbar1, QStringLiteral("MainToolbar1"));
     toolbar.Action = [this](fw::ToolItem& item) { MainToolbar1_Action(item); };
 
-    auto& label1 = Add<fw::Label>(QStringLiteral("Label1"), 30, 560, 73, 20);
+    auto& label1 = Add(m_label1, QStringLiteral("Label1"), 30, 560, 73, 20);
     anchorLeftBottom(label1);
     label1.SetText(QStringLiteral("Font Size"));
     label1.SetAlignment(1);
 
-    auto& slider = Add<fw::Slider>(QStringLiteral("Slider1"), 106, 559, 131, 23);
+    auto& slider = Add(m_slider1, QStringLiteral("Slider1"), 106, 559, 131, 23);
     anchorLeftBottom(slider);
     slider.SetMinimum(0);
     slider.SetMaximum(100);
@@ -125,7 +97,7 @@ void DazadizuDed::_CreateControls0() {
     slider.Open = [this] { Slider1_Open(); };
     slider.ValueChanged = [this] { Slider1_ValueChanged(); };
 
-    auto& label2 = Add<fw::Label>(QStringLiteral("Label2"), 247, 559, 28, 20);
+    auto& label2 = Add(m_label2, QStringLiteral("Label2"), 247, 559, 28, 20);
     label2.SetTextSize(13);
     anchorLeftBottom(label2);
     label2.SetText(QStringLiteral("13"));

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/sheet_catalogue.h"
 #include "framework/controls.h"
 #include "framework/listbox.h"
 #include "framework/menu.h"
 #include "framework/window.h"
 #include "main_window/main_toolbar.h"
 
+#include <array>
 #include <optional>
 
 // The main window: the five sheets as tabs of TabPanel1, one list per sheet (Listbox1 to
@@ -14,16 +16,16 @@
 class DazadizuDed : public fw::WindowOf<DazadizuDed> {
 public:
     // Controls.
-    fw::TabPanel& TabPanel1();
-    fw::Listbox& Listbox1();
-    fw::Listbox& Listbox2();
-    fw::Listbox& Listbox3();
-    fw::Listbox& Listbox4();
-    fw::Listbox& Listbox5();
-    MainToolbar& MainToolbar1();
-    fw::Label& Label1();
-    fw::Slider& Slider1();
-    fw::Label& Label2();
+    fw::TabPanel& TabPanel1() { return *m_tabPanel1; }
+    fw::Listbox& Listbox1() { return *m_sheetLists[0]; }
+    fw::Listbox& Listbox2() { return *m_sheetLists[1]; }
+    fw::Listbox& Listbox3() { return *m_sheetLists[2]; }
+    fw::Listbox& Listbox4() { return *m_sheetLists[3]; }
+    fw::Listbox& Listbox5() { return *m_sheetLists[4]; }
+    MainToolbar& MainToolbar1() { return *m_mainToolbar1; }
+    fw::Label& Label1() { return *m_label1; }
+    fw::Slider& Slider1() { return *m_slider1; }
+    fw::Label& Label2() { return *m_label2; }
 
     // The list of sheet `sheet` (0 to 4): Listbox1 to Listbox5.
     fw::Listbox& SheetList(int sheet);
@@ -138,4 +140,12 @@ private:
     // The CSV exchange, written once for all sheets.
     void ExportSheetCSV(int sheet);
     void ImportSheetCSV(int sheet);
+
+    fw::ControlRef<fw::TabPanel> m_tabPanel1;
+    // Listbox1 to Listbox5, the lists of sheets 0 to 4.
+    std::array<fw::ControlRef<fw::Listbox>, SheetCatalogue::SheetCount> m_sheetLists;
+    fw::ControlRef<MainToolbar> m_mainToolbar1;
+    fw::ControlRef<fw::Label> m_label1;
+    fw::ControlRef<fw::Slider> m_slider1;
+    fw::ControlRef<fw::Label> m_label2;
 };

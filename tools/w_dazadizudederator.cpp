@@ -44,69 +44,70 @@ void w_DazadizuDederator::CreateControls() {
 }
 
 void w_DazadizuDederator::_CreateControls0() {
-    auto& result = Add<fw::TextField>(QStringLiteral("TextField2"), 26, 193, 262, 22);
+    auto& result = Add(m_textField2, QStringLiteral("TextField2"), 26, 193, 262, 22);
     result.SetTextUnit(0);
     result.SetText(QString());
     result.SetPassword(false);
     result.SetLimitText(0);
 
-    auto& resultLabel = Add<fw::Label>(QStringLiteral("Label2"), 26, 168, 120, 20);
+    auto& resultLabel = Add(m_label2, QStringLiteral("Label2"), 26, 168, 120, 20);
     resultLabel.SetTextUnit(0);
     resultLabel.SetText(QStringLiteral("New Password"));
 
-    auto& save = Add<fw::PushButton>(QStringLiteral("PushButton1"), 26, 237, 150, 20);
+    auto& save = Add(m_pushButton1, QStringLiteral("PushButton1"), 26, 237, 150, 20);
     save.SetTextUnit(0);
     save.SetCaption(QStringLiteral("Save to Clipboard"));
     save.Action = [this] { PushButton1_Action(); };
 
-    auto& generate = Add<fw::PushButton>(QStringLiteral("PushButton3"), 300, 194, 97, 20);
+    auto& generate = Add(m_pushButton3, QStringLiteral("PushButton3"), 300, 194, 97, 20);
     generate.SetTextUnit(0);
     generate.SetCaption(QStringLiteral("Generate"));
     generate.SetDefault(true);
     generate.Action = [this] { PushButton3_Action(); };
 
-    auto& options = Add<fw::GroupBox>(QStringLiteral("GroupBox1"), 20, 19, 377, 137);
+    auto& options = Add(m_groupBox1, QStringLiteral("GroupBox1"), 20, 19, 377, 137);
     options.SetTextUnit(0);
     options.SetCaption(QStringLiteral("Password Options"));
 
     const struct {
+        fw::ControlRef<fw::CheckBox>& ref;
         const char* name;
         int top;
         const char* caption;
-    } boxes[] = {{"CheckBox1", 80, "Upper Case Characters?"},
-                 {"CheckBox2", 104, "Lower Case Characters?"},
-                 {"CheckBox3", 128, "Use Numbers?"}};
+    } boxes[] = {{m_checkBox1, "CheckBox1", 80, "Upper Case Characters?"},
+                 {m_checkBox2, "CheckBox2", 104, "Lower Case Characters?"},
+                 {m_checkBox3, "CheckBox3", 128, "Use Numbers?"}};
     for (const auto& b : boxes) {
-        auto& box = Add<fw::CheckBox>(QString::fromLatin1(b.name), 38, b.top, 203, 20);
+        auto& box = Add(b.ref, QString::fromLatin1(b.name), 38, b.top, 203, 20);
         box.SetParentControl(options);
         box.SetTextUnit(0);
         box.SetCaption(QString::fromLatin1(b.caption));
         box.SetValue(false);
     }
 
-    auto& lengthLabel = Add<fw::Label>(QStringLiteral("Label1"), 38, 48, 120, 20);
+    auto& lengthLabel = Add(m_label1, QStringLiteral("Label1"), 38, 48, 120, 20);
     lengthLabel.SetParentControl(options);
     lengthLabel.SetTextUnit(0);
     lengthLabel.SetText(QStringLiteral("Password Length:"));
 
-    auto& length = Add<fw::TextField>(QStringLiteral("TextField1"), 159, 46, 41, 22);
+    auto& length = Add(m_textField1, QStringLiteral("TextField1"), 159, 46, 41, 22);
     length.SetParentControl(options);
     length.SetTextUnit(0);
     length.SetText(QStringLiteral("12"));
     length.SetPassword(false);
     length.SetLimitText(0);
 
-    auto& close = Add<fw::PushButton>(QStringLiteral("PushButton2"), 318, 237, 79, 20);
+    auto& close = Add(m_pushButton2, QStringLiteral("PushButton2"), 318, 237, 79, 20);
     close.SetTextUnit(0);
     close.SetCaption(QStringLiteral("Close"));
     close.Action = [this] { PushButton2_Action(); };
 
-    auto& status = Add<fw::Label>(QStringLiteral("Label3"), 190, 237, 98, 20);
+    auto& status = Add(m_label3, QStringLiteral("Label3"), 190, 237, 98, 20);
     status.SetTextUnit(0);
     status.SetText(QString());
     status.SetTextColor(0xFF0000);
 
-    auto& timer = Add<fw::Timer>(QStringLiteral("Timer1"));
+    auto& timer = Add(m_timer1, QStringLiteral("Timer1"));
     timer.SetPeriod(1000);
     timer.SetMode(2);
     timer.Action = [this] { Timer1_Action(); };

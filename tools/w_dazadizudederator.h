@@ -10,19 +10,19 @@
 // keeps no state outside its controls and touches no other window, preference or the store.
 class w_DazadizuDederator : public fw::WindowOf<w_DazadizuDederator> {
 public:
-    fw::TextField& TextField2() { return Get<fw::TextField>(QStringLiteral("TextField2")); }
-    fw::Label& Label2() { return Get<fw::Label>(QStringLiteral("Label2")); }
-    fw::PushButton& PushButton1() { return Get<fw::PushButton>(QStringLiteral("PushButton1")); }
-    fw::PushButton& PushButton3() { return Get<fw::PushButton>(QStringLiteral("PushButton3")); }
-    fw::GroupBox& GroupBox1() { return Get<fw::GroupBox>(QStringLiteral("GroupBox1")); }
-    fw::CheckBox& CheckBox1() { return Get<fw::CheckBox>(QStringLiteral("CheckBox1")); }
-    fw::CheckBox& CheckBox2() { return Get<fw::CheckBox>(QStringLiteral("CheckBox2")); }
-    fw::CheckBox& CheckBox3() { return Get<fw::CheckBox>(QStringLiteral("CheckBox3")); }
-    fw::Label& Label1() { return Get<fw::Label>(QStringLiteral("Label1")); }
-    fw::TextField& TextField1() { return Get<fw::TextField>(QStringLiteral("TextField1")); }
-    fw::PushButton& PushButton2() { return Get<fw::PushButton>(QStringLiteral("PushButton2")); }
-    fw::Label& Label3() { return Get<fw::Label>(QStringLiteral("Label3")); }
-    fw::Timer& Timer1() { return Get<fw::Timer>(QStringLiteral("Timer1")); }
+    fw::TextField& TextField2() { return *m_textField2; }
+    fw::Label& Label2() { return *m_label2; }
+    fw::PushButton& PushButton1() { return *m_pushButton1; }
+    fw::PushButton& PushButton3() { return *m_pushButton3; }
+    fw::GroupBox& GroupBox1() { return *m_groupBox1; }
+    fw::CheckBox& CheckBox1() { return *m_checkBox1; }
+    fw::CheckBox& CheckBox2() { return *m_checkBox2; }
+    fw::CheckBox& CheckBox3() { return *m_checkBox3; }
+    fw::Label& Label1() { return *m_label1; }
+    fw::TextField& TextField1() { return *m_textField1; }
+    fw::PushButton& PushButton2() { return *m_pushButton2; }
+    fw::Label& Label3() { return *m_label3; }
+    fw::Timer& Timer1() { return *m_timer1; }
 
     // The longest password the window makes; a longer length is refused with a message.
     static constexpr int MaxPasswordLength = 1024;
@@ -38,4 +38,18 @@ private:
     void PushButton3_Action();
     void PushButton2_Action();
     void Timer1_Action();
+
+    fw::ControlRef<fw::TextField> m_textField2;
+    fw::ControlRef<fw::Label> m_label2;
+    fw::ControlRef<fw::PushButton> m_pushButton1;
+    fw::ControlRef<fw::PushButton> m_pushButton3;
+    fw::ControlRef<fw::GroupBox> m_groupBox1;
+    fw::ControlRef<fw::CheckBox> m_checkBox1;
+    fw::ControlRef<fw::CheckBox> m_checkBox2;
+    fw::ControlRef<fw::CheckBox> m_checkBox3;
+    fw::ControlRef<fw::Label> m_label1;
+    fw::ControlRef<fw::TextField> m_textField1;
+    fw::ControlRef<fw::PushButton> m_pushButton2;
+    fw::ControlRef<fw::Label> m_label3;
+    fw::ControlRef<fw::Timer> m_timer1;
 };

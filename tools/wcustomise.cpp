@@ -32,7 +32,7 @@ void wCustomise::CreateControls() {
 }
 
 void wCustomise::_CreateControls0() {
-    auto& intro = Add<fw::Label>(QStringLiteral("Label1"), 18, 8, 387, 84);
+    auto& intro = Add(m_label1, QStringLiteral("Label1"), 18, 8, 387, 84);
     intro.SetTextSize(16);
     intro.SetTextUnit(0);
     intro.SetText(QStringLiteral("\r"));
@@ -40,48 +40,48 @@ void wCustomise::_CreateControls0() {
     intro.SetMultiline(true);
     intro.SetAlignment(1);
 
-    auto& nameLabel = Add<fw::Label>(QStringLiteral("Label2"), 20, 107, 110, 20);
+    auto& nameLabel = Add(m_label2, QStringLiteral("Label2"), 20, 107, 110, 20);
     nameLabel.SetTextUnit(0);
     nameLabel.SetText(QStringLiteral("Sheet Name:"));
     nameLabel.SetAlignment(2);
 
-    auto& name = Add<fw::TextField>(QStringLiteral("TextField1"), 138, 106, 250, 22);
+    auto& name = Add(m_pairFields[0], QStringLiteral("TextField1"), 138, 106, 250, 22);
     name.SetTextUnit(0);
     name.SetPassword(false);
     name.SetLimitText(0);
 
-    Add<fw::Separator>(QStringLiteral("Separator1"), 20, 145, 384, 4);
+    Add(m_separator1, QStringLiteral("Separator1"), 20, 145, 384, 4);
 
     constexpr int rowTop[4] = {165, 199, 233, 267};
     for (int k = 1; k <= 4; ++k) {
-        auto& heading = Add<fw::TextField>(QStringLiteral("TextField%1").arg(k + 1), 138,
-                                           rowTop[k - 1], 250, 22);
+        auto& heading = Add(m_pairFields[k], QStringLiteral("TextField%1").arg(k + 1), 138,
+                            rowTop[k - 1], 250, 22);
         heading.SetTextUnit(0);
         heading.SetPassword(false);
         heading.SetLimitText(0);
     }
     for (int k = 1; k <= 4; ++k) {
-        auto& label =
-            Add<fw::Label>(QStringLiteral("Label%1").arg(k + 2), 20, rowTop[k - 1] + 1, 110, 20);
+        auto& label = Add(m_columnLabels[k - 1], QStringLiteral("Label%1").arg(k + 2), 20,
+                          rowTop[k - 1] + 1, 110, 20);
         label.SetTextUnit(0);
         label.SetText(QStringLiteral("Column%1:").arg(k));
         label.SetAlignment(2);
     }
 
-    auto& save = Add<fw::PushButton>(QStringLiteral("PushButton1"), 318, 314, 86, 22);
+    auto& save = Add(m_pushButton1, QStringLiteral("PushButton1"), 318, 314, 86, 22);
     save.SetTextUnit(0);
     save.SetCaption(QStringLiteral("Save"));
     save.SetDefault(true);
     save.Action = [this] { PushButton1_Action(); };
 
-    auto& cancel = Add<fw::PushButton>(QStringLiteral("PushButton2"), 222, 314, 86, 22);
+    auto& cancel = Add(m_pushButton2, QStringLiteral("PushButton2"), 222, 314, 86, 22);
     cancel.SetTextUnit(0);
     cancel.SetCaption(QStringLiteral("Cancel"));
     cancel.Action = [this] { PushButton2_Action(); };
 }
 
 fw::TextField& wCustomise::PairField(int i) {
-    return Get<fw::TextField>(QStringLiteral("TextField%1").arg(i + 1));
+    return *m_pairFields.at(static_cast<std::size_t>(i));
 }
 
 void wCustomise::Event_Open() {

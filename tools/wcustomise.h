@@ -4,6 +4,7 @@
 #include "framework/window.h"
 
 #include <QString>
+#include <array>
 
 // The customisation of the fifth sheet: its name (the caption of the main window's fifth tab) and
 // the headings of its list's four data columns. The texts live in the PrefsSheet5 globals; "Save"
@@ -11,20 +12,20 @@
 // text stands for its default. The dialog blocks the main window while it is open.
 class wCustomise : public fw::WindowOf<wCustomise> {
 public:
-    fw::Label& Label1() { return Get<fw::Label>(QStringLiteral("Label1")); }
-    fw::Label& Label2() { return Get<fw::Label>(QStringLiteral("Label2")); }
-    fw::TextField& TextField1() { return Get<fw::TextField>(QStringLiteral("TextField1")); }
-    fw::Separator& Separator1() { return Get<fw::Separator>(QStringLiteral("Separator1")); }
-    fw::TextField& TextField2() { return Get<fw::TextField>(QStringLiteral("TextField2")); }
-    fw::TextField& TextField3() { return Get<fw::TextField>(QStringLiteral("TextField3")); }
-    fw::TextField& TextField4() { return Get<fw::TextField>(QStringLiteral("TextField4")); }
-    fw::TextField& TextField5() { return Get<fw::TextField>(QStringLiteral("TextField5")); }
-    fw::Label& Label3() { return Get<fw::Label>(QStringLiteral("Label3")); }
-    fw::Label& Label4() { return Get<fw::Label>(QStringLiteral("Label4")); }
-    fw::Label& Label5() { return Get<fw::Label>(QStringLiteral("Label5")); }
-    fw::Label& Label6() { return Get<fw::Label>(QStringLiteral("Label6")); }
-    fw::PushButton& PushButton1() { return Get<fw::PushButton>(QStringLiteral("PushButton1")); }
-    fw::PushButton& PushButton2() { return Get<fw::PushButton>(QStringLiteral("PushButton2")); }
+    fw::Label& Label1() { return *m_label1; }
+    fw::Label& Label2() { return *m_label2; }
+    fw::TextField& TextField1() { return *m_pairFields[0]; }
+    fw::Separator& Separator1() { return *m_separator1; }
+    fw::TextField& TextField2() { return *m_pairFields[1]; }
+    fw::TextField& TextField3() { return *m_pairFields[2]; }
+    fw::TextField& TextField4() { return *m_pairFields[3]; }
+    fw::TextField& TextField5() { return *m_pairFields[4]; }
+    fw::Label& Label3() { return *m_columnLabels[0]; }
+    fw::Label& Label4() { return *m_columnLabels[1]; }
+    fw::Label& Label5() { return *m_columnLabels[2]; }
+    fw::Label& Label6() { return *m_columnLabels[3]; }
+    fw::PushButton& PushButton1() { return *m_pushButton1; }
+    fw::PushButton& PushButton2() { return *m_pushButton2; }
 
 protected:
     void Layout() override;
@@ -38,4 +39,14 @@ private:
 
     // Pair i (0 to 4): the name, then headings 1 to 4 — its field, global and default.
     fw::TextField& PairField(int i);
+
+    fw::ControlRef<fw::Label> m_label1;
+    fw::ControlRef<fw::Label> m_label2;
+    fw::ControlRef<fw::Separator> m_separator1;
+    // TextField1 (the name) to TextField5 (heading 4): the fields of pairs 0 to 4.
+    std::array<fw::ControlRef<fw::TextField>, 5> m_pairFields;
+    // Label3 to Label6: the captions of headings 1 to 4.
+    std::array<fw::ControlRef<fw::Label>, 4> m_columnLabels;
+    fw::ControlRef<fw::PushButton> m_pushButton1;
+    fw::ControlRef<fw::PushButton> m_pushButton2;
 };

@@ -11,7 +11,7 @@
 class w_insert_tab0 : public entry_dialogs::EntryDialog<w_insert_tab0> {
 public:
     w_insert_tab0() : EntryDialog(entry_dialogs::addDialogLayout(0)) {}
-    fw::PushButton& PushButton3() { return button(QStringLiteral("PushButton3")); }
+    fw::PushButton& PushButton3() { return button(3); }
 };
 
 // Email or FTP Accounts.
@@ -36,7 +36,7 @@ public:
 class w_insert_tab4 : public entry_dialogs::EntryDialog<w_insert_tab4> {
 public:
     w_insert_tab4() : EntryDialog(entry_dialogs::addDialogLayout(4)) {}
-    fw::PushButton& PushButton3() { return button(QStringLiteral("PushButton3")); }
+    fw::PushButton& PushButton3() { return button(3); }
 };
 
 namespace entry_dialogs {

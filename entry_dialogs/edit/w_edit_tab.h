@@ -12,18 +12,18 @@
 class w_edit_tab0 : public entry_dialogs::EntryDialog<w_edit_tab0> {
 public:
     w_edit_tab0() : EntryDialog(entry_dialogs::editDialogLayout(0)) {}
-    fw::PushButton& PushButton3() { return button(QStringLiteral("PushButton3")); }
-    fw::PushButton& PushButton4() { return button(QStringLiteral("PushButton4")); }
-    fw::ImageWell& ImageWell1() { return Get<fw::ImageWell>(QStringLiteral("ImageWell1")); }
-    fw::Label& Label7() { return Get<fw::Label>(QStringLiteral("Label7")); }
+    fw::PushButton& PushButton3() { return button(3); }
+    fw::PushButton& PushButton4() { return button(4); }
+    fw::ImageWell& ImageWell1() { return well(); }
+    fw::Label& Label7() { return label(7); }
 };
 
 // Email or FTP Accounts: the copy well for the password.
 class w_edit_tab1 : public entry_dialogs::EntryDialog<w_edit_tab1> {
 public:
     w_edit_tab1() : EntryDialog(entry_dialogs::editDialogLayout(1)) {}
-    fw::ImageWell& ImageWell1() { return Get<fw::ImageWell>(QStringLiteral("ImageWell1")); }
-    fw::Label& Label6() { return Get<fw::Label>(QStringLiteral("Label6")); }
+    fw::ImageWell& ImageWell1() { return well(); }
+    fw::Label& Label6() { return label(6); }
 };
 
 // Bank Accounts and PIN's: eight fields.
@@ -36,15 +36,15 @@ public:
 class w_edit_tab3 : public entry_dialogs::EntryDialog<w_edit_tab3> {
 public:
     w_edit_tab3() : EntryDialog(entry_dialogs::editDialogLayout(3)) {}
-    fw::ImageWell& ImageWell1() { return Get<fw::ImageWell>(QStringLiteral("ImageWell1")); }
-    fw::Label& Label6() { return Get<fw::Label>(QStringLiteral("Label6")); }
+    fw::ImageWell& ImageWell1() { return well(); }
+    fw::Label& Label6() { return label(6); }
 };
 
 // Other: fixed captions, whatever the user named the fifth sheet; "Generate a Password".
 class w_edit_tab4 : public entry_dialogs::EntryDialog<w_edit_tab4> {
 public:
     w_edit_tab4() : EntryDialog(entry_dialogs::editDialogLayout(4)) {}
-    fw::PushButton& PushButton3() { return button(QStringLiteral("PushButton3")); }
+    fw::PushButton& PushButton3() { return button(3); }
 };
 
 namespace entry_dialogs {

@@ -123,4 +123,81 @@ TEST_F(DialogWindows, AddAndEditCaptionTheSheetsFieldsAlike) {
     }
 }
 
+// The dialogs' accessors reach their controls by kind and number, kept as the layouts made them:
+// each accessor gives the control of its own name, on every dialog that declares it.
+template <class K> void expectNamed(fw::Window& w, K& control, const char* name) {
+    EXPECT_EQ(&control, &w.Get<K>(QString::fromLatin1(name))) << w.Title().toStdString() << name;
+}
+
+template <class D> D& openWithCommonAccessors() {
+    D& d = D::instance();
+    expectNamed(d, d.Label1(), "Label1");
+    expectNamed(d, d.Label2(), "Label2");
+    expectNamed(d, d.Label3(), "Label3");
+    expectNamed(d, d.Label4(), "Label4");
+    expectNamed(d, d.Label5(), "Label5");
+    expectNamed(d, d.TextField1(), "TextField1");
+    expectNamed(d, d.TextField2(), "TextField2");
+    expectNamed(d, d.TextField3(), "TextField3");
+    expectNamed(d, d.TextField4(), "TextField4");
+    expectNamed(d, d.PushButton1(), "PushButton1");
+    expectNamed(d, d.PushButton2(), "PushButton2");
+    return d;
+}
+
+template <class D> void expectBankAccessors() {
+    D& d = openWithCommonAccessors<D>();
+    expectNamed(d, d.TextField5(), "TextField5");
+    expectNamed(d, d.TextField6(), "TextField6");
+    expectNamed(d, d.TextField7(), "TextField7");
+    expectNamed(d, d.TextField8(), "TextField8");
+    expectNamed(d, d.Label6(), "Label6");
+    expectNamed(d, d.Label7(), "Label7");
+    expectNamed(d, d.Label8(), "Label8");
+    expectNamed(d, d.Label9(), "Label9");
+    d.Close();
+}
+
+TEST_F(DialogWindows, EveryAccessorGivesTheControlOfItsName) {
+    {
+        auto& d = openWithCommonAccessors<w_insert_tab0>();
+        expectNamed(d, d.PushButton3(), "PushButton3");
+        d.Close();
+    }
+    openWithCommonAccessors<w_insert_tab1>().Close();
+    expectBankAccessors<w_insert_tab2>();
+    openWithCommonAccessors<w_insert_tab3>().Close();
+    {
+        auto& d = openWithCommonAccessors<w_insert_tab4>();
+        expectNamed(d, d.PushButton3(), "PushButton3");
+        d.Close();
+    }
+    {
+        auto& d = openWithCommonAccessors<w_edit_tab0>();
+        expectNamed(d, d.PushButton3(), "PushButton3");
+        expectNamed(d, d.PushButton4(), "PushButton4");
+        expectNamed(d, d.ImageWell1(), "ImageWell1");
+        expectNamed(d, d.Label7(), "Label7");
+        d.Close();
+    }
+    {
+        auto& d = openWithCommonAccessors<w_edit_tab1>();
+        expectNamed(d, d.ImageWell1(), "ImageWell1");
+        expectNamed(d, d.Label6(), "Label6");
+        d.Close();
+    }
+    expectBankAccessors<w_edit_tab2>();
+    {
+        auto& d = openWithCommonAccessors<w_edit_tab3>();
+        expectNamed(d, d.ImageWell1(), "ImageWell1");
+        expectNamed(d, d.Label6(), "Label6");
+        d.Close();
+    }
+    {
+        auto& d = openWithCommonAccessors<w_edit_tab4>();
+        expectNamed(d, d.PushButton3(), "PushButton3");
+        d.Close();
+    }
+}
+
 } // namespace

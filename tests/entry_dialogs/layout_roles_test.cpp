@@ -11,11 +11,10 @@ using entry_dialogs::ControlLayout;
 using entry_dialogs::ControlRole;
 using entry_dialogs::DialogLayout;
 
-ControlLayout row(ControlKind kind, const QString& name, int top,
-                  ControlRole role = ControlRole::None) {
+ControlLayout row(ControlKind kind, int number, int top, ControlRole role = ControlRole::None) {
     ControlLayout c;
     c.kind = kind;
-    c.name = name;
+    c.number = number;
     c.top = top;
     c.width = 100;
     c.height = 22;
@@ -33,15 +32,11 @@ const DialogLayout& shuffledLayout() {
         d.height = 200;
         d.fieldCount = 4;
         for (int k = 1; k <= 4; ++k)
-            d.controls.push_back(
-                row(ControlKind::TextField, QStringLiteral("TextField%1").arg(k), k));
-        d.controls.push_back(row(ControlKind::PushButton, QStringLiteral("PushButton1"), 40,
-                                 ControlRole::GeneratePassword));
-        d.controls.push_back(row(ControlKind::PushButton, QStringLiteral("PushButton2"), 70));
-        d.controls.push_back(row(ControlKind::PushButton, QStringLiteral("PushButton5"), 100,
-                                 ControlRole::SaveNewEntry));
-        d.controls.push_back(
-            row(ControlKind::PushButton, QStringLiteral("PushButton7"), 130, ControlRole::Close));
+            d.controls.push_back(row(ControlKind::TextField, k, k));
+        d.controls.push_back(row(ControlKind::PushButton, 1, 40, ControlRole::GeneratePassword));
+        d.controls.push_back(row(ControlKind::PushButton, 2, 70));
+        d.controls.push_back(row(ControlKind::PushButton, 5, 100, ControlRole::SaveNewEntry));
+        d.controls.push_back(row(ControlKind::PushButton, 7, 130, ControlRole::Close));
         return d;
     }();
     return layout;

@@ -275,6 +275,31 @@ TEST_F(WindowTest, AMissingControlIsTheNilObjectErrorAndAnEscapedErrorTakesTheEr
     EXPECT_TRUE(errors[0].contains("NoSuchControl"));
 }
 
+// A window that keeps its label in a typed member, and asks for it once before making it.
+class TypedWindow : public fw::WindowOf<TypedWindow> {
+public:
+    fw::Label& Label1() { return *m_label1; }
+
+protected:
+    void Layout() override {
+        SetTitle("Typed");
+        Label1();
+    }
+    void CreateControls() override { Add(m_label1, "Label1", 10, 10, 100, 20).SetText("made"); }
+
+private:
+    fw::ControlRef<fw::Label> m_label1;
+};
+
+TEST_F(WindowTest, ATypedMemberHoldsTheControlMadeUnderItsNameAndNothingBefore) {
+    TypedWindow& w = TypedWindow::instance();
+    const QStringList errors = fw::TestSeams::TakeUncaughtErrors();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("before its window made it"));
+    EXPECT_EQ(&w.Label1(), &w.Get<fw::Label>("Label1"));
+    EXPECT_EQ(w.Label1().Text(), QStringLiteral("made"));
+}
+
 // Start-up: the default window is built before the application's Open but opened after it.
 class StartApp : public fw::Application {
 protected:
