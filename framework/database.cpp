@@ -150,6 +150,26 @@ struct DatabaseState {
         return rc == SQLITE_DONE;
     }
 
+    // Whether the freshly connected handle reads as a store: a wrong key or a file that is no
+    // store is only noticed when something is read, and an empty file would read as an empty
+    // database, which no store ever is (its first page is written when it is made).
+    bool probe() {
+        if (!execute("SELECT count(*) FROM sqlite_master"))
+            return false;
+        sqlite3_stmt* stmt = prepare(QStringLiteral("PRAGMA page_count"));
+        if (!stmt)
+            return false;
+        const bool read = step(stmt, false) == SQLITE_ROW;
+        const qint64 pages = read ? sqlite3_column_int64(stmt, 0) : 0;
+        sqlite3_finalize(stmt);
+        if (!read)
+            return false;
+        if (pages == 0)
+            return fail(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
+        succeed();
+        return true;
+    }
+
     bool execute(const char* sql) {
         if (!db)
             return failNotConnected();
@@ -188,9 +208,10 @@ struct DatabaseState {
         keptFile.reset();
     }
 
-    // Connects through the kept handle when the file at `path` is still the one it has open.
-    // Nothing (and nothing kept) when there is none or the file changed: a fresh open decides.
-    // Otherwise the result of reading it, as a fresh open would read it.
+    // Connects through the kept handle when the file at `path` is still the one it has open and
+    // still reads with the key it derived. Nothing (and nothing kept) when there is none, the
+    // file changed or it no longer reads: a fresh open decides. A lock held elsewhere is the
+    // one failure reported from here, as a fresh open would meet it too.
     std::optional<bool> takeUpKept(const QString& path) {
         if (!kept)
             return std::nullopt;
@@ -202,14 +223,17 @@ struct DatabaseState {
         // The timeout may have been set anew since this handle was opened.
         sqlite3_busy_timeout(db, g_busyTimeoutMs);
         // Another connection may have changed, spoilt or locked the file meanwhile; the engine
-        // notices when it reads.
-        if (!execute("SELECT count(*) FROM sqlite_master")) {
+        // notices when it reads. Another store copied over this one in place keeps the inode
+        // but brings its own salt, so the key derived for the old one no longer reads it: only a
+        // fresh open, which derives the key anew, can tell such a store from a spoilt one.
+        if (!probe()) {
             const QString failure = message;
             const bool locked = busy;
             close();
-            return fail(failure, locked);
+            if (locked)
+                return fail(failure, locked);
+            return std::nullopt;
         }
-        succeed();
         return true;
     }
 };
@@ -394,9 +418,8 @@ bool Database::open(bool create) {
         ok = m_state->execute("PRAGMA user_version = 1") &&
              m_state->execute("PRAGMA user_version = 0");
     }
-    // A wrong key or a file that is no store is only noticed when something is read.
     if (ok)
-        ok = m_state->execute("SELECT count(*) FROM sqlite_master");
+        ok = m_state->probe();
     if (!ok) {
         const QString message = m_state->message;
         const bool busy = m_state->busy;

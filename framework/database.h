@@ -11,8 +11,8 @@
 //                                          // partial file is left behind)
 //   db.Connect()                           // true when the existing file opens with the key (the
 //                                          // key is checked by reading); false — and no file is
-//                                          // created — when it is missing, unreadable, not a
-//                                          // store or the key does not fit
+//                                          // created — when it is missing, unreadable, empty,
+//                                          // not a store or the key does not fit
 //   db.SQLExecute(sql)                     // runs exactly one statement as written
 //   fw::RecordSet rs = db.SQLSelect(sql);  // read it row by row:
 //   while (!rs.Eof()) {
@@ -49,9 +49,10 @@
 // password (tens of milliseconds of deliberate work per connect), and the next Connect() of the
 // same object takes it up when the file at the path is still the same file (device, inode,
 // permissions and owner) and still reads with the key; else it opens afresh. So a store moved
-// away, replaced by another file or spoilt in place fails or succeeds as a fresh connect would,
-// and changes other connections made meanwhile are seen. Destroying the object, setting its
-// file or key, or a failed connect closes the handle for good.
+// away, replaced by another file, overwritten in place by another store or spoilt in place
+// fails or succeeds as a fresh connect would, and changes other connections made meanwhile are
+// seen. Destroying the object, setting its file or key, or a failed connect closes the handle
+// for good.
 //
 // Record sets and prepared statements may outlive Close(); they are then empty and fail.
 // One thread only, like the rest of the framework.

@@ -3,6 +3,7 @@
 #include "app/master_password_hash.h"
 #include "app/module1.h"
 #include "app/settings.h"
+#include "app/sheet_catalogue.h"
 #include "app/store.h"
 #include "framework/seams.h"
 #include "support/fixture.h"
@@ -164,6 +165,41 @@ TEST_F(StoreTest, AWriteToAStoreKeptLockedSaysBusyAndChangesNothing) {
     for (; !rows.Eof(); rows.MoveNext())
         names << rows.Field(QStringLiteral("web_name")).StringValue();
     EXPECT_EQ(names, QStringList({"theirs", "theirs"}));
+}
+
+// Another store copied over the store file keeps its inode; the store object that kept its
+// handle must see the new store at once, not fail the first write after it.
+TEST_F(StoreTest, TheFirstWriteAfterTheFileWasOverwrittenByAnotherStoreLandsInIt) {
+    ASSERT_TRUE(Store::CreateOnFirstRun().ok());
+    Module1::Db = Store::NewStoreObject();
+    ASSERT_TRUE(Store::Write(QStringLiteral("INSERT INTO web (web_name) VALUES('before')")).ok());
+    ASSERT_FALSE(Module1::Db->IsConnected());
+
+    // Another store: the same tables, its own salt.
+    const QString other = home().filePath(QStringLiteral("other.rsd"));
+    {
+        fw::Database db;
+        db.SetDatabaseFile(fw::FolderItem(other));
+        db.SetEncryptionKey(Settings::DatabaseKey());
+        ASSERT_TRUE(db.CreateDatabaseFile());
+        ASSERT_TRUE(db.SQLExecute(SheetCatalogue::CreateTableStatement(SheetCatalogue::sheet(0))));
+    }
+    QFile source(other);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QFile store(storePath());
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(store.write(source.readAll()) > 0);
+    store.close();
+
+    const Result written =
+        Store::Write(QStringLiteral("INSERT INTO web (web_name) VALUES('after')"));
+    EXPECT_TRUE(written.ok()) << written.message().toStdString();
+    auto db = openStore();
+    fw::RecordSet rows = db->SQLSelect(QStringLiteral("SELECT web_name FROM web"));
+    QStringList names;
+    for (; !rows.Eof(); rows.MoveNext())
+        names << rows.Field(QStringLiteral("web_name")).StringValue();
+    EXPECT_EQ(names, QStringList{"after"});
 }
 
 } // namespace

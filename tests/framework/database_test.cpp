@@ -1,7 +1,9 @@
 #include "framework/database.h"
 #include "support/fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -138,7 +140,16 @@ TEST_F(DatabaseTest, ConnectFailsWithoutCreatingForMissingWrongKeyAndForeignFile
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(QByteArray(4096, 'x'));
     f.close();
-    EXPECT_FALSE(newDb()->Connect());
+    auto foreign = newDb();
+    EXPECT_FALSE(foreign->Connect());
+
+    // An empty file would read as an empty database; no store is ever empty.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.close();
+    auto empty = newDb();
+    EXPECT_FALSE(empty->Connect());
+    EXPECT_EQ(empty->ErrorMessage(), foreign->ErrorMessage()); // the engine's "not a database"
+    EXPECT_EQ(QFileInfo(storeItem().AbsolutePath()).size(), 0);
 
     ASSERT_TRUE(QFile::remove(storeItem().AbsolutePath()));
     ASSERT_TRUE(storeItem().CreateAsFolder());
@@ -343,6 +354,25 @@ TEST_F(DatabaseTest, ReconnectingReadsTheFileNowAtItsPath) {
              QFile f(path);
              ASSERT_TRUE(f.open(QIODevice::ReadWrite));
              f.write(QByteArray(4096, 'x'));
+         },
+         false,
+         {}},
+        // The same inode with another store's bytes, as a copy over it leaves it: that store's
+        // own salt needs a key derived anew.
+        {"overwritten in place by another store",
+         [&] {
+             QFile other(otherStore(QStringLiteral("p.rsd"), QStringLiteral("copied in")));
+             ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             ASSERT_TRUE(f.write(other.readAll()) > 0);
+         },
+         true,
+         {"1|copied in"}},
+        {"emptied in place",
+         [&] {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
          },
          false,
          {}},
