@@ -81,6 +81,12 @@ void LoginForm::Event_Open() {
     Module1::MasterPassword = rs.Field(QStringLiteral("mainpwd")).StringValue();
     rs.Close();
     Module1::Db->Close();
+    // A hash made to take hours and gigabytes to check would keep this window from ever
+    // showing, and every login after it: a store that holds one cannot be used.
+    if (IsTooCostlyToCheck(Module1::MasterPassword)) {
+        StoreOpenFailed();
+        return;
+    }
 
     // The hint is only true while nobody has changed the default master password.
     if (VerifyMasterPassword(Settings::DefaultMasterPassword(), Module1::MasterPassword))
@@ -98,11 +104,24 @@ void LoginForm::Event_Open() {
 
 void LoginForm::StoreOpenFailed() {
     // A store another program keeps locked is whole: restoring a backup over it would lose work.
-    fw::MsgBox(Module1::Db->Busy()
+    fw::MsgBox(Module1::Db && Module1::Db->Busy()
                    ? Store::BusyMessage()
                    : QStringLiteral("The database couldn't be opened or has been moved - Please "
                                     "restore from backup"));
     fw::Quit(0);
+}
+
+bool LoginForm::StoreSpoiltSinceOpen() const {
+    if (!Module1::Db)
+        return false;
+    const std::optional<fw::FolderItem> file = Module1::Db->DatabaseFile();
+    if (!file || !file->Exists())
+        return false;
+    if (Module1::Db->Connect()) {
+        Module1::Db->Close();
+        return false;
+    }
+    return !Module1::Db->Busy();
 }
 
 bool LoginForm::IsMasterPassword(const QString& typed) const {
@@ -113,7 +132,15 @@ bool LoginForm::IsMasterPassword(const QString& typed) const {
 }
 
 void LoginForm::PushButton1_Action() {
+    if (IsTooCostlyToCheck(Module1::MasterPassword)) {
+        StoreOpenFailed();
+        return;
+    }
     if (IsMasterPassword(TextField2().Text())) {
+        if (StoreSpoiltSinceOpen()) {
+            StoreOpenFailed();
+            return;
+        }
         lock().Play();
         LoginForm::instance().Close();
         DazadizuDed::instance().Show();

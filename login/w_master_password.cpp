@@ -89,6 +89,15 @@ void w_MasterPassword::Event_Open() {
 }
 
 void w_MasterPassword::PushButton1_Action() {
+    // Checking a typed password against such a hash could take hours: it is never tried.
+    if (IsTooCostlyToCheck(Module1::MasterPassword)) {
+        fw::MsgBox(QStringLiteral("The master password in the database is kept with a cost far "
+                                  "beyond Zelvorin's own: no password can be checked against "
+                                  "it.") +
+                   fw::EndOfLine() + QStringLiteral("Master Password has not changed"));
+        w_MasterPassword::instance().Close();
+        return;
+    }
     // Exact: case counts and nothing is trimmed.
     if (!VerifyMasterPassword(TextField1().Text(), Module1::MasterPassword)) {
         fw::MsgBox(QStringLiteral("You entered the wrong password"));

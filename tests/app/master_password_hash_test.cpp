@@ -2,6 +2,7 @@
 #include "app/master_password_hash.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 namespace {
 
@@ -41,6 +42,50 @@ TEST(MasterPasswordHash, TextThatIsNoHashNeverVerifies) {
     EXPECT_FALSE(VerifyMasterPassword(QStringLiteral("9306"), damaged));
     // An empty password is a password like any other.
     EXPECT_TRUE(VerifyMasterPassword(QString(), HashMasterPassword(QString())));
+}
+
+// The cost of a check is read from the hash's text, never found out by running it: a stored
+// hash may take up to twice the memory, passes and lanes of the program's own.
+TEST(MasterPasswordHash, AHashBeyondTwiceTheProgramsOwnCostIsNeverRun) {
+    // A real hash of a cost just past the limit matches its password only when run: it is not.
+    char costly[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str(costly, "9306", 4, 3 * crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                crypto_pwhash_MEMLIMIT_INTERACTIVE),
+              0);
+    EXPECT_EQ(crypto_pwhash_str_verify(costly, "9306", 4), 0);
+    EXPECT_TRUE(IsTooCostlyToCheck(QString::fromLatin1(costly)));
+    ASSERT_FALSE(VerifyMasterPassword(QStringLiteral("9306"), QString::fromLatin1(costly)));
+
+    const QString own = HashMasterPassword(QStringLiteral("9306"));
+    ASSERT_TRUE(own.contains(QStringLiteral("$m=65536,t=2,p=1$")));
+    EXPECT_FALSE(IsTooCostlyToCheck(own));
+    const struct {
+        const char* cost;
+        bool tooCostly;
+    } cases[] = {
+        {"m=131072,t=4,p=2", false}, // twice the program's own, the limit
+        {"m=32768,t=4,p=1", false},  // Argon2i's usual cost
+        {"m=131073,t=2,p=1", true},
+        {"m=65536,t=5,p=1", true},
+        {"m=65536,t=2,p=3", true},
+        {"m=1048576,t=4294967295,p=1", true},
+        {"m=4194304,t=3,p=1", true},
+        {"m=65536,t=4294967295,p=1", true},
+        {"m=99999999999999999999,t=2,p=1", false}, // no number of a hash: no hash at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cost);
+        const QString hash = QString(own).replace(QStringLiteral("$m=65536,t=2,p=1$"),
+                                                  u'$' + QString::fromLatin1(c.cost) + u'$');
+        EXPECT_EQ(IsTooCostlyToCheck(hash), c.tooCostly);
+        // At once: the hours these would take are never begun.
+        if (c.tooCostly) {
+            EXPECT_FALSE(VerifyMasterPassword(QStringLiteral("9306"), hash));
+        }
+    }
+    // A text that is no hash at all is not one too costly to check.
+    EXPECT_FALSE(IsTooCostlyToCheck(QStringLiteral("9306")));
+    EXPECT_FALSE(IsTooCostlyToCheck(QString()));
 }
 
 } // namespace

@@ -4,13 +4,16 @@
 #include "framework/desktop.h"
 #include "help/info_window.h"
 #include "main_window/program_session.h"
+#include "support/store_rows.h"
 
 #include "framework/textfunctions.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 
 namespace {
 
@@ -18,7 +21,13 @@ const QString kWrong = QStringLiteral("Wrong Password - Try Again?");
 const QString kCannotOpen = QStringLiteral(
     "The database couldn't be opened or has been moved - Please restore from backup");
 
-class LoginTest : public zt::ProgramSession {};
+class LoginTest : public zt::ProgramSession {
+protected:
+    void setHash(const QString& hash) {
+        storeExecute({QStringLiteral("UPDATE pass SET mainpwd = '") + hash +
+                      QStringLiteral("' WHERE Code2 = 1")});
+    }
+};
 
 TEST_F(LoginTest, OpensAfterTheApplicationsOpenEventHasFinished) {
     m_app = StartUp();
@@ -195,6 +204,63 @@ TEST_F(LoginTest, AStoreThatCannotBeReadEndsTheProgramWithoutAMainWindow) {
         EXPECT_FALSE(LoginForm::isOpen());
         // Nothing was made in the store's place.
         EXPECT_EQ(QFile::exists(storePath()), !c.removeFile);
+        endProgram();
+    }
+}
+
+// A master password hashed at a cost made to take hours and gigabytes would keep every start
+// from ever showing the login window: that store cannot be used. Nothing is hashed to tell.
+TEST_F(LoginTest, AMasterPasswordTooCostlyToCheckEndsTheProgramWithoutRunningIt) {
+    const char* costs[] = {"m=1048576,t=4294967295,p=1", "m=4194304,t=3,p=1",
+                           "m=65536,t=4294967295,p=1", "m=262144,t=2,p=1"};
+    for (const char* cost : costs) {
+        SCOPED_TRACE(cost);
+        QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+        firstRunThenEnd();
+        setHash(zt::HashWithCost(QStringLiteral("9306"), QString::fromLatin1(cost)));
+        startProgram();
+        EXPECT_EQ(TestSeams::Messages(), QStringList{kCannotOpen});
+        EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0});
+        EXPECT_FALSE(LoginForm::isOpen());
+        EXPECT_FALSE(DazadizuDed::isOpen());
+        endProgram();
+    }
+}
+
+// The store the login window read may be spoilt before the user logs in: the login says so as
+// the window's opening would have, instead of showing empty lists or a damaged table.
+TEST_F(LoginTest, AStoreSpoiltWhileTheLoginWindowWaitsEndsTheProgramAtLogin) {
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"emptied to 0 bytes",
+         [&] {
+             QFile store(storePath());
+             ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         }},
+        {"overwritten with other bytes",
+         [&] {
+             QFile store(storePath());
+             ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             store.write(QByteArray(8192, 'x'));
+         }},
+        {"its master password now too costly to check",
+         [] {
+             Module1::MasterPassword = zt::HashWithCost(
+                 QStringLiteral("9306"), QStringLiteral("m=1048576,t=4294967295,p=1"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+        startProgram();
+        ASSERT_TRUE(LoginForm::isOpen());
+        c.spoil();
+        typeAndLogin(QStringLiteral("9306"));
+        EXPECT_EQ(TestSeams::Messages(), QStringList{kCannotOpen});
+        EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0});
+        EXPECT_FALSE(DazadizuDed::isOpen());
         endProgram();
     }
 }

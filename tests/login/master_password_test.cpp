@@ -9,6 +9,7 @@
 #include "main_window/menubar1.h"
 #include "main_window/program_session.h"
 #include "support/file_size_limit.h"
+#include "support/store_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -381,6 +382,23 @@ TEST_F(MasterPasswordTest, NothingLooksChangedUnlessTheStoreReallyChanged) {
         }
         endProgram();
     }
+}
+
+// The password the store holds is checked before a new one is taken; one hashed at a cost
+// beyond the program's own is never checked (it could take hours), and nothing changes.
+TEST_F(MasterPasswordTest, AStoredHashTooCostlyToCheckIsNeverRunAndNothingChanges) {
+    startWithOldPassword();
+    const std::optional<QString> before = storedHash();
+    Module1::MasterPassword = zt::HashWithCost(kOld, QStringLiteral("m=1048576,t=4294967295,p=1"));
+    w_MasterPassword& w = chooseChange();
+    perform(w, {Act::Current, "Secret pass"});
+    EXPECT_EQ(TestSeams::Messages(),
+              QStringList{QStringLiteral("The master password in the database is kept with a "
+                                         "cost far beyond Zelvorin's own: no password can be "
+                                         "checked against it.") +
+                          fw::EndOfLine() + QStringLiteral("Master Password has not changed")});
+    EXPECT_FALSE(w_MasterPassword::isOpen());
+    EXPECT_EQ(storedHash(), before);
 }
 
 TEST_F(MasterPasswordTest, OneWindowAtATimeAndTheMainWindowWaitsForIt) {

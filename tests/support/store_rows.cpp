@@ -1,5 +1,6 @@
 #include "store_rows.h"
 
+#include "app/master_password_hash.h"
 #include "app/settings.h"
 #include "app/sheet_catalogue.h"
 #include "app/store.h"
@@ -25,6 +26,13 @@ qint64 pageSize(const QString& path) {
 }
 
 } // namespace
+
+QString HashWithCost(const QString& password, const QString& cost) {
+    const QString own = QStringLiteral("$m=65536,t=2,p=1$");
+    QString hash = HashMasterPassword(password);
+    EXPECT_TRUE(hash.contains(own)) << hash.toStdString();
+    return hash.replace(own, u'$' + cost + u'$');
+}
 
 Rows SheetTableRows(int sheet) {
     const SheetCatalogue::Sheet& s = SheetCatalogue::sheet(sheet);

@@ -19,4 +19,9 @@ void DamageStorePage(const QString& path, qint64 page);
 // The number of pages of the store file at `path`.
 qint64 StorePageCount(const QString& path);
 
+// The hash of `password` as the program makes it, with its cost ("m=65536,t=2,p=1": memory in
+// KiB, passes, lanes) replaced by `cost`: a text the program reads as a hash of that cost,
+// made without running it.
+QString HashWithCost(const QString& password, const QString& cost);
+
 } // namespace zt
