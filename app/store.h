@@ -25,6 +25,15 @@ std::optional<fw::FolderItem> RestoringFile();
 // the store, so nothing of the user's is lost. Start-up and each restore call it.
 void DiscardUnfinishedRestore();
 
+// Whether the connected `candidate` is made exactly as the first run makes a store: the six
+// tables with the same columns, types, keys and constraints, and nothing else — no other table,
+// view, index or trigger — kept with the store's rollback journal, not a write-ahead log. The
+// comparison is with a store made by the first run's own statements, in memory. A failed result
+// names what differs, one finding per line (the first few).
+Result CheckShape(fw::Database& candidate);
+// The journal mode of the store: "delete", the engine's rollback journal.
+QString StoreJournalMode();
+
 // A new store object, prepared the one way every store object is: its file set to StoreFile()
 // (left unset when there is no item, so connecting fails) and its key set from the settings.
 // The login window makes one each time it opens.

@@ -362,9 +362,10 @@ void Database::SetEncryptionKey(const QString& key) {
     m_key = key;
 }
 
-bool Database::open(bool create) {
-    m_state->close(!create);
-    if (m_file && !create) {
+bool Database::open(Mode mode) {
+    const bool create = mode == Mode::Create;
+    m_state->close(mode == Mode::Connect);
+    if (m_file && mode == Mode::Connect) {
         if (const std::optional<bool> connected = m_state->takeUpKept(m_file->AbsolutePath()))
             return *connected;
     }
@@ -396,8 +397,16 @@ bool Database::open(bool create) {
     }
 
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    QByteArray name = QFile::encodeName(path);
+    if (mode == Mode::ReadOnly) {
+        // "Immutable": read as it is, with no lock taken and no journal, log or shared-memory
+        // file looked for or made beside it.
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = QByteArrayLiteral("file:") + name.toPercentEncoding("/") +
+               QByteArrayLiteral("?immutable=1");
+    }
+    if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
         m_state->fail(db ? QString::fromUtf8(sqlite3_errmsg(db))
                          : QStringLiteral("The database could not be opened."));
         sqlite3_close(db);
@@ -428,17 +437,38 @@ bool Database::open(bool create) {
             QFile::remove(path);
         return m_state->fail(message, busy);
     }
-    m_state->keptFile = detail::FileIdentity::of(path);
+    // Only a connection that sees the file as others change it is worth keeping.
+    if (mode != Mode::ReadOnly)
+        m_state->keptFile = detail::FileIdentity::of(path);
     m_state->succeed();
     return true;
 }
 
 bool Database::CreateDatabaseFile() {
-    return open(true);
+    return open(Mode::Create);
 }
 
 bool Database::Connect() {
-    return open(false);
+    return open(Mode::Connect);
+}
+
+bool Database::ConnectReadOnly() {
+    return open(Mode::ReadOnly);
+}
+
+bool Database::ConnectInMemory() {
+    m_state->close();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        m_state->fail(db ? QString::fromUtf8(sqlite3_errmsg(db))
+                         : QStringLiteral("The database could not be opened."));
+        sqlite3_close(db);
+        return false;
+    }
+    m_state->db = db;
+    m_state->succeed();
+    return true;
 }
 
 bool Database::IsConnected() const {

@@ -170,6 +170,13 @@ public:
 
     bool CreateDatabaseFile();
     bool Connect();
+    // Connects to the file as it is, for looking at a file that is not the store: nothing is
+    // written, locked or made at or beside it, and a journal or log beside it is not read.
+    // Statements that would write fail. Such a connection is never kept after Close().
+    bool ConnectReadOnly();
+    // Connects to a new, empty database held in memory and gone at Close(), for learning what
+    // statements make; the file and key are not used.
+    bool ConnectInMemory();
     bool IsConnected() const;
     void Close();
 
@@ -189,7 +196,8 @@ public:
     qint64 ChangedRowCount() const;
 
 private:
-    bool open(bool create);
+    enum class Mode { Create, Connect, ReadOnly };
+    bool open(Mode mode);
 
     std::shared_ptr<detail::DatabaseState> m_state;
     std::optional<FolderItem> m_file;

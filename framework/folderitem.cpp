@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,19 @@ QString systemReason() {
 // Why a path that should name a file does not.
 QString missingFileReason(const QString& path) {
     return qt_error_string(QFileInfo(path).isDir() ? EISDIR : ENOENT);
+}
+
+// What is at a path that is there but is no regular file, in words the user knows.
+QString notAFileReason(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("It is a folder, not a file.");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("It is a pipe (FIFO), not a file.");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("It is a device, not a file.");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("It is a socket, not a file.");
+    return QStringLiteral("It is not a regular file.");
 }
 
 constexpr QFileDevice::Permissions kOwnerReadWrite =
@@ -107,6 +121,31 @@ bool FolderItem::IsFolder() const {
 qint64 FolderItem::Length() const {
     const QFileInfo info(m_path);
     return info.isFile() ? info.size() : 0;
+}
+
+bool FolderItem::IsReadableFile() const {
+    const QByteArray path = QFile::encodeName(m_path);
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return outcome(false, systemReason());
+    if (!S_ISREG(info.st_mode))
+        return outcome(false, notAFileReason(info.st_mode));
+    // Without O_NONBLOCK a pipe put here since the look above would hold the program until
+    // someone writes to it.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return outcome(false, systemReason());
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return outcome(regular, regular ? QString() : notAFileReason(info.st_mode));
+}
+
+bool FolderItem::IsSameFileAs(const FolderItem& other) const {
+    struct stat mine {};
+    struct stat theirs {};
+    return ::stat(QFile::encodeName(m_path).constData(), &mine) == 0 &&
+           ::stat(QFile::encodeName(other.m_path).constData(), &theirs) == 0 &&
+           mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
 bool FolderItem::CreateAsFolder(Access access) const {

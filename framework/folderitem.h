@@ -48,6 +48,15 @@ public:
     bool IsFolder() const;
     // Size in bytes of an existing file, 0 otherwise.
     qint64 Length() const;
+    // True when this item is a regular file (or a symbolic link to one) that can be opened for
+    // reading. Otherwise LastFileError() says what it is instead ("It is a folder, not a file.")
+    // or why it cannot be opened. Nothing here waits: a pipe or a device is told by its type,
+    // before anything opens it.
+    bool IsReadableFile() const;
+    // True when this item and `other` are one and the same file however their paths differ: a
+    // symbolic link, a hard link or a path through a linked folder leads to the same device and
+    // inode. False when either does not exist.
+    bool IsSameFileAs(const FolderItem& other) const;
 
     // Who may read a new file or enter a new folder: everyone the user's umask allows, or the user
     // alone (for what holds secrets).

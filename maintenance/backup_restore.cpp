@@ -5,10 +5,11 @@
 //
 // Neither ever leaves a damaged file behind. A backup is written beside its final name and
 // renamed onto it only once complete, so a failed copy leaves nothing under that name. A restore
-// copies the chosen file beside the store and checks that it opens with the key, is whole, holds
-// a master password that can be checked and every table and column the lists read; it keeps the
-// store as a dated backup, and only then renames the copy over the store: until that moment the
-// store is untouched, whatever goes wrong.
+// checks the chosen file where it is, copies it beside the store and checks the copy again: it
+// must open with the key, be whole, hold a master password that can be checked, and be made
+// exactly as this program makes a store. It keeps the store as a dated backup, and only then
+// renames the copy over the store: until that moment the store is untouched, whatever goes
+// wrong.
 #include "app/master_password_hash.h"
 #include "app/preferences.h"
 #include "app/sheet_catalogue.h"
@@ -63,8 +64,10 @@ Result makeBackup(const fw::Date& now, const std::optional<fw::FolderItem>& fold
 }
 
 // Whether the connected `candidate` may become the store, or why not: it must be whole, hold a
-// master password a typed one can be checked against (or nobody could log in again), and give every
-// sheet's list its rows through the very select the list uses.
+// master password a typed one can be checked against in the time a login takes (or nobody could
+// log in again), give every sheet's list its rows through the very select the list uses, and be
+// made exactly as this program makes a store: a trigger, a view, a constraint or a column type
+// of someone else's making would change or lose entries behind the user's back.
 Result checkCandidate(fw::Database& candidate) {
     const QString eol = fw::EndOfLine();
     {
@@ -85,10 +88,16 @@ Result checkCandidate(fw::Database& candidate) {
                                 QStringLiteral(" FROM ") + PassTable::Table);
         if (pass.Error() || pass.Eof())
             return Result::Failed(QStringLiteral("The chosen file holds no master password."));
-        if (!IsMasterPasswordHash(pass.Field(PassTable::PasswordColumn).StringValue()))
+        const QString hash = pass.Field(PassTable::PasswordColumn).StringValue();
+        if (!IsMasterPasswordHash(hash))
             return Result::Failed(
                 QStringLiteral("The master password in the chosen file is not kept in a form "
                                "Zelvorin can check: no password would open it."));
+        if (IsTooCostlyToCheck(hash))
+            return Result::Failed(
+                QStringLiteral("The master password in the chosen file is kept with a cost far "
+                               "beyond Zelvorin's own: checking a password against it would "
+                               "keep Zelvorin busy at every start."));
     }
     for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet) {
         fw::RecordSet rows =
@@ -98,7 +107,24 @@ Result checkCandidate(fw::Database& candidate) {
                 QStringLiteral("The chosen file lacks a table or column Zelvorin reads:") + eol +
                 rows.ErrorMessage());
     }
+    if (const Result shape = Store::CheckShape(candidate); !shape.ok())
+        return Result::Failed(
+            QStringLiteral("The chosen file is not made the way Zelvorin makes its database:") +
+            eol + shape.message());
     return Result::Done();
+}
+
+// Connects a new store object to `file` (read-only: it may be anyone's) and checks it.
+Result checkFile(const fw::FolderItem& file, bool readOnly) {
+    const std::shared_ptr<fw::Database> check = Store::NewStoreObject();
+    check->SetDatabaseFile(file);
+    const Result checked =
+        (readOnly ? check->ConnectReadOnly() : check->Connect())
+            ? checkCandidate(*check)
+            : Result::Failed(QStringLiteral("The chosen file is not a Zelvorin database that "
+                                            "can be opened."));
+    // The object goes with its engine handle on return: nothing keeps the file open.
+    return checked;
 }
 
 // Puts `chosen` in the store's place; a failed result says why the store was left as it was.
@@ -107,19 +133,22 @@ Result replaceStore(const fw::FolderItem& chosen) {
     const std::optional<fw::FolderItem> incoming = Store::RestoringFile();
     if (!store || !incoming)
         return Result::Failed(kFolderMissing);
+    // Only a file can be a store; a pipe or a device is told by its type, never read.
+    if (chosen.Exists() && !chosen.IsReadableFile())
+        return Result::Failed(
+            fw::WithFileErrorReason(QStringLiteral("The chosen item is not a file Zelvorin can "
+                                                   "read.")));
+    // Checked where it is first, so that nothing that is no store of ours is copied (a file of
+    // gigabytes would take the disk and the time first); then the copy, which is what becomes
+    // the store, is checked again, this time as the store will be opened.
+    if (chosen.Exists()) {
+        if (const Result checked = checkFile(chosen, true); !checked.ok())
+            return checked;
+    }
     if (!chosen.CopyFileTo(*incoming))
         return Result::Failed(
             fw::WithFileErrorReason(QStringLiteral("The chosen file could not be copied.")));
-
-    // The copy must be a store this program can open and use, master password and all.
-    const std::shared_ptr<fw::Database> check = Store::NewStoreObject();
-    check->SetDatabaseFile(*incoming);
-    Result replaced =
-        check->Connect()
-            ? checkCandidate(*check)
-            : Result::Failed(QStringLiteral("The chosen file is not a Zelvorin database that "
-                                            "can be opened."));
-    check->Close();
+    Result replaced = checkFile(*incoming, false);
     // The store being replaced is kept the way a backup keeps it, so this restore can be undone.
     if (replaced.ok() && store->Exists()) {
         if (const Result kept = makeBackup(fw::Date(), BackupFolder()); !kept.ok())
@@ -131,7 +160,7 @@ Result replaceStore(const fw::FolderItem& chosen) {
         replaced = Result::Failed(
             fw::WithFileErrorReason(QStringLiteral("The database could not be replaced.")));
     if (!replaced.ok())
-        incoming->Delete();
+        Store::DiscardUnfinishedRestore();
     return replaced;
 }
 
@@ -165,9 +194,9 @@ void DazadizuDed::RestoreDatabase() {
     const QString notRestored = QStringLiteral("The backup could not be restored.") + eol + eol;
     const QString unchanged =
         eol + eol + QStringLiteral("Your current database has not been changed.");
-    // Restoring the store onto itself would do nothing but risk it.
+    // Restoring the store onto itself would do nothing but risk it, whatever path leads to it.
     if (const std::optional<fw::FolderItem> store = Store::StoreFile();
-        store && *store == *chosen) {
+        store && (*store == *chosen || store->IsSameFileAs(*chosen))) {
         fw::MsgBox(notRestored + QStringLiteral("The chosen file is the database in use.") +
                    unchanged);
         return;

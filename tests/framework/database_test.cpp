@@ -412,4 +412,39 @@ TEST_F(DatabaseTest, ReconnectingUsesTheKeyAndFileSetSince) {
     EXPECT_EQ(names(*db), QStringList{QStringLiteral("1|other")});
 }
 
+// A file that may be anyone's is looked at without a trace: a store kept with a write-ahead
+// log reads as it is, nothing is written into it or made beside it, and writes fail.
+TEST_F(DatabaseTest, AReadOnlyConnectionChangesNothingAtOrBesideTheFile) {
+    const QString path = otherStore(QStringLiteral("logged.rsd"), QStringLiteral("logged"));
+    {
+        fw::Database db;
+        db.SetDatabaseFile(fw::FolderItem(path));
+        db.SetEncryptionKey(kKey);
+        ASSERT_TRUE(db.Connect());
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("PRAGMA journal_mode = WAL")));
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('later')")));
+    }
+    const QStringList files = home().entryList(QDir::Files | QDir::Hidden);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    fw::Database db;
+    db.SetDatabaseFile(fw::FolderItem(path));
+    db.SetEncryptionKey(kKey);
+    ASSERT_TRUE(db.ConnectReadOnly()) << db.ErrorMessage().toStdString();
+    EXPECT_EQ(names(db), (QStringList{"1|logged", "2|later"}));
+    EXPECT_FALSE(db.SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('mine')")));
+    EXPECT_EQ(home().entryList(QDir::Files | QDir::Hidden), files);
+    db.Close();
+    EXPECT_FALSE(db.IsConnected());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(home().entryList(QDir::Files | QDir::Hidden), files);
+
+    db.SetEncryptionKey(QStringLiteral("AnotherKeyOfTwentyOne"));
+    EXPECT_FALSE(db.ConnectReadOnly());
+}
+
 } // namespace

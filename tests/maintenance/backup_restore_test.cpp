@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -216,21 +218,29 @@ TEST_F(BackupRestoreTest, ARestoredBackupBringsBackItsEntriesAndPasswordAndTheOl
 TEST_F(BackupRestoreTest, ACopyLeftByAKilledRestoreIsGoneAtTheNextStartOrRestore) {
     firstRunThenEnd();
     const QString stale = storePath() + QStringLiteral(".restoring");
+    // With what the engine leaves beside a copy it was checking: a log left there would be
+    // played into the next restore's copy.
+    const QStringList leftBehind = {stale, stale + QStringLiteral("-journal"),
+                                    stale + QStringLiteral("-wal"), stale + QStringLiteral("-shm")};
     auto leaveStaleCopy = [&] {
-        QFile file(stale);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("the first half of a store");
+        for (const QString& path : leftBehind) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("the first half of a store");
+        }
     };
     leaveStaleCopy();
     startProgram();
-    EXPECT_FALSE(QFileInfo::exists(stale));
+    for (const QString& path : leftBehind)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     typeAndLogin(QStringLiteral("9306"));
     ASSERT_TRUE(DazadizuDed::isOpen());
 
     leaveStaleCopy();
     TestSeams::ScriptFileDialogCancel();
     click("RestoreDatabaseButton");
-    EXPECT_FALSE(QFileInfo::exists(stale));
+    for (const QString& path : leftBehind)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_TRUE(TestSeams::Messages().isEmpty());
 }
 
@@ -291,6 +301,72 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
     ASSERT_TRUE(QFile::copy(storePath(), damaged));
     zt::DamageStorePage(damaged, 4); // a page of the sheet tables; the first still opens
 
+    // Stores that open, are whole and answer every list, but would change or lose entries, or
+    // keep every start busy, once they are the store. The sheet table `web` declared otherwise:
+    const auto webDeclaredAs = [&](const QString& name, const QString& columns) {
+        return spoiltCopy(name, {QStringLiteral("DROP TABLE web"),
+                                 QStringLiteral("CREATE TABLE web (") + columns + u')'});
+    };
+    const QString trigger = spoiltCopy(
+        QStringLiteral("trigger.rsd"),
+        {QStringLiteral("CREATE TRIGGER wipe AFTER UPDATE ON web BEGIN DELETE FROM web; END")});
+    const QString replacing = webDeclaredAs(
+        QStringLiteral("replacing.rsd"),
+        QStringLiteral("c1 INTEGER PRIMARY KEY, web_name varchar UNIQUE ON CONFLICT REPLACE, "
+                       "web_more varchar, web_user varchar, web_pass varchar"));
+    const QString keyless =
+        webDeclaredAs(QStringLiteral("keyless.rsd"),
+                      QStringLiteral("c1 INTEGER, web_name varchar, web_more "
+                                     "varchar, web_user varchar, web_pass varchar"));
+    const QString numeric = webDeclaredAs(
+        QStringLiteral("numeric.rsd"),
+        QStringLiteral("c1 INTEGER PRIMARY KEY, web_name varchar, web_more varchar, web_user "
+                       "varchar, web_pass INTEGER"));
+    const QString keyReplaces = QStringLiteral(
+        "c1 INTEGER PRIMARY KEY ON CONFLICT REPLACE, web_name varchar, web_more varchar, web_user "
+        "varchar, web_pass varchar");
+    const QString conflictClause = webDeclaredAs(QStringLiteral("key-replaces.rsd"), keyReplaces);
+    const QString view = spoiltCopy(QStringLiteral("view.rsd"),
+                                    {QStringLiteral("ALTER TABLE web RENAME TO web_rows"),
+                                     QStringLiteral("CREATE VIEW web AS SELECT * FROM web_rows")});
+    const QString extraTable = spoiltCopy(QStringLiteral("extra-table.rsd"),
+                                          {QStringLiteral("CREATE TABLE notes (line varchar)")});
+    const QString extraIndex =
+        spoiltCopy(QStringLiteral("extra-index.rsd"),
+                   {QStringLiteral("CREATE INDEX web_by_name ON web (web_name)")});
+    const QString logged =
+        spoiltCopy(QStringLiteral("logged.rsd"), {QStringLiteral("PRAGMA journal_mode = WAL")});
+    const auto costly = [&](const QString& name, const char* cost) {
+        return spoiltCopy(
+            name, {QStringLiteral("UPDATE pass SET mainpwd = '") +
+                   zt::HashWithCost(QStringLiteral("9306"), QString::fromLatin1(cost)) + u'\''});
+    };
+    const QString hours = costly(QStringLiteral("hours.rsd"), "m=1048576,t=4294967295,p=1");
+    const QString gigabytes = costly(QStringLiteral("gigabytes.rsd"), "m=4194304,t=3,p=1");
+    // Not files: a pipe nobody writes to, a folder, a device.
+    const QString pipe = home().filePath(QStringLiteral("pipe.rsd"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = home().filePath(QStringLiteral("folder.rsd"));
+    ASSERT_TRUE(QDir(home()).mkdir(QStringLiteral("folder.rsd")));
+    // Other paths to the store itself.
+    const QString symlink = home().filePath(QStringLiteral("symlink.rsd"));
+    ASSERT_TRUE(QFile::link(storePath(), symlink));
+    const QString hardLink = home().filePath(QStringLiteral("hard-link.rsd"));
+    ASSERT_EQ(
+        ::link(QFile::encodeName(storePath()).constData(), QFile::encodeName(hardLink).constData()),
+        0);
+    ASSERT_TRUE(QFile::link(home().filePath(QStringLiteral("Zelvorin")),
+                            home().filePath(QStringLiteral("linked folder"))));
+    const QString throughLinkedFolder =
+        home().filePath(QStringLiteral("linked folder/../linked folder/ZLRDatabase.rsd"));
+    // Four gigabytes of nothing (no disk is taken by it), which there is no room to copy.
+    const QString zeros = home().filePath(QStringLiteral("zeros.rsd"));
+    {
+        QFile file(zeros);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(4) << 30));
+    }
+
     const QString notAStore = QStringLiteral("The chosen file is not a Zelvorin database that can "
                                              "be opened.");
     const QString uncheckable = QStringLiteral("The master password in the chosen file is not kept "
@@ -298,12 +374,22 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
                                                "open it.");
     const QString lacks =
         QStringLiteral("The chosen file lacks a table or column Zelvorin reads:") + EOL;
+    const QString madeOtherwise =
+        QStringLiteral("The chosen file is not made the way Zelvorin makes its database:") + EOL;
+    const QString tooCostly =
+        QStringLiteral("The master password in the chosen file is kept with a cost far beyond "
+                       "Zelvorin's own: checking a password against it would keep Zelvorin busy "
+                       "at every start.");
+    const QString notAFile =
+        QStringLiteral("The chosen item is not a file Zelvorin can read.") + EOL;
+    const QString inUse = QStringLiteral("The chosen file is the database in use.");
     const struct {
         const char* what;
         QString chosen;
         bool asked;
         QString reason;
         bool engineFindingsFollow = false; // on lines of their own, in the engine's words
+        qint64 diskRoom = 0;               // bytes a file may grow to while restoring, if set
     } cases[] = {
         {"the store itself", storePath(), false,
          QStringLiteral("The chosen file is the database in use.")},
@@ -319,13 +405,50 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
         {"a damaged page", damaged, true, QStringLiteral("The chosen file is damaged:"), true},
         {"a file that has gone", home().filePath(QStringLiteral("gone.rsd")), true,
          QStringLiteral("The chosen file could not be copied.") + EOL + qt_error_string(ENOENT)},
+        {"a trigger that deletes rows", trigger, true,
+         madeOtherwise + QStringLiteral("a trigger Zelvorin does not make: wipe")},
+        {"a column whose duplicates replace rows", replacing, true,
+         madeOtherwise + QStringLiteral("table web: UNIQUE on web_name")},
+        {"a sheet table without a primary key", keyless, true,
+         madeOtherwise + QStringLiteral("table web, column c1: not the primary key")},
+        {"a password column of numbers", numeric, true,
+         madeOtherwise +
+             QStringLiteral("table web, column web_pass: declared INTEGER, not varchar")},
+        {"a key whose duplicates replace rows", conflictClause, true,
+         madeOtherwise + QStringLiteral("table web: declared as CREATE TABLE web (") + keyReplaces +
+             u')'},
+        {"a view in a sheet table's place", view, true,
+         madeOtherwise + QStringLiteral("web is a view, not a table") + EOL +
+             QStringLiteral("a table Zelvorin does not make: web_rows")},
+        {"a table more", extraTable, true,
+         madeOtherwise + QStringLiteral("a table Zelvorin does not make: notes")},
+        {"an index more", extraIndex, true,
+         madeOtherwise + QStringLiteral("an index Zelvorin does not make: web_by_name")},
+        {"a store kept with a write-ahead log", logged, true,
+         madeOtherwise + QStringLiteral("journal mode wal, not delete")},
+        {"a master password taking a gigabyte and hours", hours, true, tooCostly},
+        {"a master password taking four gigabytes", gigabytes, true, tooCostly},
+        {"a pipe", pipe, true, notAFile + QStringLiteral("It is a pipe (FIFO), not a file.")},
+        {"a folder", folder, true, notAFile + QStringLiteral("It is a folder, not a file.")},
+        {"a device", QStringLiteral("/dev/null"), true,
+         notAFile + QStringLiteral("It is a device, not a file.")},
+        {"a symbolic link to the store", symlink, false, inUse},
+        {"a hard link to the store", hardLink, false, inUse},
+        {"the store through a linked folder", throughLinkedFolder, false, inUse},
+        {"four gigabytes of zeros, refused before any copy", zeros, true, notAStore, false,
+         qint64(1) << 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TestSeams::ScriptFileDialog(c.chosen);
         if (c.asked)
             TestSeams::ScriptAnswer(fw::MsgBoxYes);
-        click("RestoreDatabaseButton");
+        {
+            std::optional<zt::FileSizeLimit> diskRoom;
+            if (c.diskRoom > 0)
+                diskRoom.emplace(c.diskRoom);
+            click("RestoreDatabaseButton");
+        }
         const QStringList shown = TestSeams::Messages();
         ASSERT_EQ(shown.size(), c.asked ? 2 : 1);
         const QString head =
