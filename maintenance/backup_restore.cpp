@@ -56,6 +56,10 @@ Result makeBackup(const fw::Date& now, const std::optional<fw::FolderItem>& fold
         return Result::Failed(fw::WithFileErrorReason(
             QStringLiteral("The backup folder could not be created:") + eol +
             fw::SpecialFolder::UserHome().AbsolutePath() + QStringLiteral("/Zelvorin Backup")));
+    // Looked at after the folder, whose reason for failing is the last file error until here.
+    if (!store->IsReadableFile())
+        return Result::Failed(fw::WithFileErrorReason(
+            QStringLiteral("The database file could not be read:") + eol + store->AbsolutePath()));
     const std::optional<fw::FolderItem> target = folder->Child(backupName(now));
     if (!target || !store->CopyFileTo(*target))
         return Result::Failed(fw::WithFileErrorReason(

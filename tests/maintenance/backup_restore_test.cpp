@@ -123,6 +123,28 @@ TEST_F(BackupRestoreTest, AFailedBackupSaysWhyAndLeavesNoFileUnderItsName) {
          },
          QStringLiteral("The backup folder could not be created:") + EOL + backupFolderPath() +
              EOL + qt_error_string(EEXIST)},
+        {"the store is a folder",
+         [&] {
+             ASSERT_TRUE(QFile::rename(storePath(), away));
+             ASSERT_TRUE(QDir().mkdir(storePath()));
+         },
+         [&] {
+             ASSERT_TRUE(QDir().rmdir(storePath()));
+             ASSERT_TRUE(QFile::rename(away, storePath()));
+         },
+         QStringLiteral("The database file could not be read:") + EOL + storePath() + EOL +
+             QStringLiteral("It is a folder, not a file.")},
+        {"the store is a pipe",
+         [&] {
+             ASSERT_TRUE(QFile::rename(storePath(), away));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(storePath()).constData(), 0600), 0);
+         },
+         [&] {
+             ASSERT_TRUE(QFile::remove(storePath()));
+             ASSERT_TRUE(QFile::rename(away, storePath()));
+         },
+         QStringLiteral("The database file could not be read:") + EOL + storePath() + EOL +
+             QStringLiteral("It is a pipe (FIFO), not a file.")},
         {"the disk fills half-way through the copy",
          [&] { diskSpace.emplace(QFileInfo(storePath()).size() / 2); }, [&] { diskSpace.reset(); },
          QStringLiteral("The copy could not be written in:") + EOL + backupFolderPath() + EOL +
