@@ -15,9 +15,6 @@ const QString BackupFolderName = QStringLiteral("Zelvorin Backup");
 const QString PrefsFileName = QStringLiteral("prefs.txt");
 constexpr int LineCount = 9;
 
-static_assert(PrefsTextLimit == fw::TextField::MostCharacters,
-              "a caption the customisation dialog holds is kept whole");
-
 // The most bytes of prefs.txt that are read: nine lines of PrefsTextLimit UTF-16 characters, each
 // at most three bytes of UTF-8 (a character of two UTF-16 units takes four), with a CR LF line
 // end; under 900 kB. Everything SavePrefs writes lies within it. A larger file (a caption line of

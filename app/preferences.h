@@ -17,9 +17,9 @@
 // store's backup copies as well as prefs.txt); no item when it is not there and cannot be made.
 std::optional<fw::FolderItem> BackupFolder();
 
-// The most characters a line of prefs.txt keeps, a sheet-5 caption or heading above all: as many
-// as the customisation dialog's fields hold, so nothing typed there is lost. It is far more than a
-// tab or a column heading can show. A longer line is cut to it, both when read and when written.
+// The most characters a line of prefs.txt keeps, a sheet-5 caption or heading above all: the
+// customisation dialog's fields hold no more, so nothing typed there is lost. It is far more than
+// a tab or a column heading can show. A longer line is cut to it, both when read and when written.
 constexpr int PrefsTextLimit = 32767;
 
 // Creates "Zelvorin Backup" when it is missing, writes prefs.txt with the nine defaults when it is

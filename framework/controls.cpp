@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <limits>
 
 namespace fw {
 namespace {
@@ -174,7 +175,9 @@ void PushButton::Push() {
 
 // --- TextField
 
-TextField::TextField(Window& window, const QString& name) : Control(window, name, new QLineEdit) {}
+TextField::TextField(Window& window, const QString& name) : Control(window, name, new QLineEdit) {
+    SetLimitText(0);
+}
 
 QString TextField::Text() const {
     return static_cast<QLineEdit*>(widget())->text();
@@ -207,7 +210,10 @@ void TextField::SetReadOnly(bool on) {
 }
 
 void TextField::SetLimitText(int characters) {
-    static_cast<QLineEdit*>(widget())->setMaxLength(characters > 0 ? characters : MostCharacters);
+    // Qt's line edit holds 32767 characters unless told otherwise, which would cut a longer
+    // value that an edit dialog shows and then writes back.
+    static_cast<QLineEdit*>(widget())->setMaxLength(
+        characters > 0 ? characters : std::numeric_limits<int>::max());
 }
 
 // --- TextArea

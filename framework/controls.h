@@ -10,9 +10,9 @@
 //              (mouse, Space, or those keys). Push() presses it as the user would: nothing happens
 //              while it is disabled or hidden, or while its window is blocked by a dialog.
 // TextField    Text (never trimmed), Password (masked typing), Alignment (0 left, 1 centre,
-//              2 right), ReadOnly, LimitText (0 = none of its own: the field then holds up to
-//              MostCharacters). SetText keeps as much of a longer text as the field holds. No
-//              events.
+//              2 right), ReadOnly, LimitText (0 = no limit: the field holds a text of any
+//              length, so a long stored value is shown and saved back whole). SetText keeps as
+//              much of a longer text as a set limit allows. No events.
 // TextArea     Text (plain, replaces everything), ReadOnly (for the user only). Multi-line with a
 //              vertical scroll bar.
 // Label        Text (a trailing carriage return or line feed is not drawn; Text() gives it back
@@ -63,8 +63,6 @@ private:
 
 class TextField : public Control {
 public:
-    static constexpr int MostCharacters = 32767;
-
     TextField(Window& window, const QString& name);
     QString Text() const;
     void SetText(const QString& text);

@@ -1,6 +1,7 @@
 #include "tools/wcustomise.h"
 
 #include "app/module1.h"
+#include "app/preferences.h"
 #include "app/sheet_catalogue.h"
 #include "main_window/dazadizuded.h"
 
@@ -48,7 +49,8 @@ void wCustomise::_CreateControls0() {
     auto& name = Add(m_pairFields[0], QStringLiteral("TextField1"), 138, 106, 250, 22);
     name.SetTextUnit(0);
     name.SetPassword(false);
-    name.SetLimitText(0);
+    // A sheet name or heading is kept in prefs.txt, which keeps no more of a line.
+    name.SetLimitText(PrefsTextLimit);
 
     Add(m_separator1, QStringLiteral("Separator1"), 20, 145, 384, 4);
 
@@ -58,7 +60,7 @@ void wCustomise::_CreateControls0() {
                             rowTop[k - 1], 250, 22);
         heading.SetTextUnit(0);
         heading.SetPassword(false);
-        heading.SetLimitText(0);
+        heading.SetLimitText(PrefsTextLimit);
     }
     for (int k = 1; k <= 4; ++k) {
         auto& label = Add(m_columnLabels[k - 1], QStringLiteral("Label%1").arg(k + 2), 20,

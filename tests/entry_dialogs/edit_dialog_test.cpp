@@ -132,6 +132,25 @@ TEST_P(EditDialogSheets, KeysBeyondThe32BitRangeUpdateTheirOwnRow) {
     EXPECT_FALSE(EditEntryDialogIsOpen(sheet));
 }
 
+// A text field has no length limit of its own: an entry with long values (from an import, or
+// pasted) opens and is updated whole, not cut to what a field held by default.
+TEST_P(EditDialogSheets, LongValuesAreUpdatedWhole) {
+    const int sheet = GetParam();
+    QStringList longValues;
+    for (int k = 0; k < fieldCount(sheet); ++k)
+        longValues << QString(40000 + k, QLatin1Char('a' + k));
+    insertRow(sheet, 4, longValues);
+    select(sheet, 4);
+    clickEdit();
+    fw::Window& dialog = EditEntryDialogOf(sheet);
+    EXPECT_EQ(fieldTexts(dialog, fieldCount(sheet)), longValues);
+    longValues[0] = QStringLiteral("changed");
+    Field(dialog, 1).SetText(longValues[0]);
+    push(dialog, "PushButton1");
+
+    EXPECT_EQ(tableRows(sheet), (Rows{row(4, longValues)}));
+}
+
 TEST_P(EditDialogSheets, WithNoSelectionNothingOpens) {
     const int sheet = GetParam();
     insertRow(sheet, 4, values(sheet, QStringLiteral("x")));
