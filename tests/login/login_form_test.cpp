@@ -3,7 +3,7 @@
 #include "app/settings.h"
 #include "framework/desktop.h"
 #include "help/info_window.h"
-#include "main_window/program_session.h"
+#include "support/program_session.h"
 #include "support/store_rows.h"
 
 #include "framework/textfunctions.h"

@@ -7,8 +7,8 @@
 #include "framework/toolbar.h"
 #include "login/w_master_password.h"
 #include "main_window/menubar1.h"
-#include "main_window/program_session.h"
 #include "support/file_size_limit.h"
+#include "support/program_session.h"
 #include "support/store_rows.h"
 
 #include <QDir>

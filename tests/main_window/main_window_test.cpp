@@ -9,8 +9,8 @@
 #include "help/w_about.h"
 #include "help/w_help.h"
 #include "main_window/menubar1.h"
-#include "main_window/program_session.h"
 #include "main_window/web_address.h"
+#include "support/program_session.h"
 #include "support/statement_refusal.h"
 #include "support/store_rows.h"
 

@@ -10,8 +10,8 @@
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
 #include "main_window/menubar1.h"
-#include "main_window/program_session.h"
 #include "support/file_size_limit.h"
+#include "support/program_session.h"
 #include "support/store_rows.h"
 #include "support/user_driver.h"
 

@@ -3,7 +3,7 @@
 // entries on every sheet, and reading back what the store holds.
 #include "app/sheet_catalogue.h"
 #include "main_window/menubar1.h"
-#include "main_window/program_session.h"
+#include "support/program_session.h"
 
 #include <QFile>
 

@@ -6,7 +6,7 @@
 #include "framework/seams.h"
 #include "framework/textfunctions.h"
 #include "main_window/menubar1.h"
-#include "main_window/program_session.h"
+#include "support/program_session.h"
 #include "tools/w_dazadizudederator.h"
 
 #include <QTest>

@@ -7,7 +7,7 @@
 #include "entry_dialogs/edit/w_edit_tab.h"
 #include "framework/seams.h"
 #include "main_window/menubar1.h"
-#include "main_window/program_session.h"
+#include "support/program_session.h"
 #include "tools/wcustomise.h"
 
 #include <QFile>
