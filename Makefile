@@ -37,10 +37,10 @@ run: configure-release
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer; any undefined
-# behaviour stops the test that meets it, and memory still held at exit fails it (leaks inside
-# libraries we do not own are listed, with the reason, in .ci/lsan-suppressions.txt).
-# The build needs the same settings because it runs each test program to list its tests.
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer, each test
+# program run whole; any undefined behaviour stops the program that meets it, and memory still
+# held at exit fails it (leaks inside libraries we do not own are listed, with the reason, in
+# .ci/lsan-suppressions.txt).
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan-suppressions.txt \
                UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 test-sanitize: deps

@@ -70,3 +70,10 @@ void ReleaseHelpTexts() {
     for (HelpTextItem* item : allItems())
         item->permaText.clear();
 }
+
+void ForgetHelpTextsForTesting() {
+    for (HelpTextItem* item : allItems()) {
+        item->permaText.clear();
+        item->loaded = false;
+    }
+}

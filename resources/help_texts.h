@@ -24,3 +24,7 @@ QString Getting_Started();
 
 // At the end of a run: every held text back to empty.
 void ReleaseHelpTexts();
+
+// Test seam: every text as at the start of a run, neither held nor tried yet. A test process makes
+// many runs; the program makes one and never calls this.
+void ForgetHelpTextsForTesting();

@@ -2,6 +2,8 @@
 
 #include "resources/resources_folder.h"
 
+#include <vector>
+
 namespace {
 
 // The file's path in the Resources folder, looked up anew; empty when there is no item.
@@ -22,6 +24,18 @@ fw::Picture ask(fw::Picture& pic, const char* fileName) {
     return pic;
 }
 
+// Every picture item's held picture, in the order of first asks, for
+// ForgetPicturesAndSoundForTesting.
+std::vector<fw::Picture*>& allPictures() {
+    static std::vector<fw::Picture*> pictures;
+    return pictures;
+}
+
+fw::Picture& registered(fw::Picture& pic) {
+    allPictures().push_back(&pic);
+    return pic;
+}
+
 struct SoundItem {
     fw::Sound permaSound;
     bool loaded = false;
@@ -37,7 +51,8 @@ SoundItem& lockItem() {
 #define ZELVORIN_PICTURE(name, file)                                                               \
     fw::Picture name() {                                                                           \
         static fw::Picture pic;                                                                    \
-        return ask(pic, file);                                                                     \
+        static fw::Picture& held = registered(pic);                                                \
+        return ask(held, file);                                                                    \
     }
 
 ZELVORIN_PICTURE(thequitbutton, "thequitbutton.png")
@@ -98,4 +113,10 @@ fw::Sound lock() {
 
 void ReleaseSound() {
     lockItem().permaSound = fw::Sound();
+}
+
+void ForgetPicturesAndSoundForTesting() {
+    for (fw::Picture* pic : allPictures())
+        *pic = fw::Picture();
+    lockItem() = SoundItem();
 }

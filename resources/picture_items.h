@@ -65,3 +65,7 @@ fw::Sound lock();
 
 // At the end of a run: the held sound is dropped.
 void ReleaseSound();
+
+// Test seam: every picture and the sound as at the start of a run, neither held nor tried yet. A
+// test process makes many runs; the program makes one and never calls this.
+void ForgetPicturesAndSoundForTesting();

@@ -1,9 +1,14 @@
 #include "fixture.h"
 
+#include "app/module1.h"
+#include "app/startup.h"
+#include "framework/folderitem.h"
+#include "framework/picture.h"
+#include "framework/random.h"
 #include "framework/seams.h"
 #include "framework/window.h"
-
-#include "framework/folderitem.h"
+#include "resources/help_texts.h"
+#include "resources/picture_items.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -40,7 +45,25 @@ void ZelvorinTest::SetUp() {
     fw::SetExecutableFilePath(executablePath());
 }
 
+void ReleaseWhatARunLeaves() {
+    for (fw::Window* window : fw::OpenWindows())
+        window->destroyLater();
+    fw::TestSeams::ProcessEvents();
+    ReleaseAtExit();
+    // What the program sets once per run and never releases, since its run ends with the process.
+    ForgetPicturesAndSoundForTesting();
+    ForgetHelpTextsForTesting();
+    Module1::PrefsTipsTicked = 0;
+    Module1::PrefsMainWindowWidth = 0;
+    Module1::PrefsMainWindowHeight = 0;
+    Module1::sjs = 0;
+}
+
 void ZelvorinTest::TearDown() {
+    ReleaseWhatARunLeaves();
+    // What a test may have set in the framework's seams.
+    fw::SetRandomSourceForTesting(nullptr);
+    fw::SetSoundDecodeTimeoutForTesting(0);
     qputenv("HOME", m_oldHome);
     fw::SetExecutableFilePath({});
 }

@@ -44,6 +44,13 @@ private:
 // test's windows never outlive it.
 void CloseEveryWindow();
 
+// Ends a run of the program inside the test process as its exit would, and goes further: windows
+// still open go without their Close events, ReleaseAtExit drops the globals and the instance lock,
+// and what the program keeps for its one run (pictures, the sound, help texts, the number
+// globals) goes back to how a run starts. Every ZelvorinTest ends with it, so the next test in the
+// same process starts as a fresh program would.
+void ReleaseWhatARunLeaves();
+
 // The real bundle's Resources folder in the source tree.
 QString sourceResourcesPath();
 

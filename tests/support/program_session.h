@@ -61,9 +61,11 @@ protected:
 
     void TearDown() override {
         releaseWindowsLeftOpen();
+        m_app.reset();
         ZelvorinTest::TearDown();
     }
 
+    // Ends the run as the user's quit would, so that the test can start the next one.
     void endProgram() {
         if (LoginForm::isOpen())
             LoginForm::instance().Close();
@@ -71,7 +73,7 @@ protected:
             DazadizuDed::instance().Close();
         releaseWindowsLeftOpen();
         m_app.reset();
-        ReleaseAtExit();
+        ReleaseWhatARunLeaves();
         TestSeams::Reset();
     }
 
