@@ -1,6 +1,7 @@
 #include "framework/controls.h"
 
 #include "framework/detail.h"
+#include "framework/seams.h"
 #include "framework/window.h"
 
 #include <QCheckBox>
@@ -167,8 +168,17 @@ void PushButton::SetDefault(bool on) {
 }
 
 void PushButton::Push() {
-    if (!EnabledInWindow() || !ShownInWindow() || !live(*this) || OwnerWindow().IsBlocked())
+    const char* refusal = !live(*this)                ? "its window is closed"
+                          : !EnabledInWindow()        ? "it is disabled"
+                          : !ShownInWindow()          ? "it is hidden"
+                          : OwnerWindow().IsBlocked() ? "its window is blocked by a dialog"
+                                                      : nullptr;
+    if (refusal) {
+        if (TestSeams::Installed())
+            TestSeams::RecordRefusedPress(
+                QStringLiteral("button %1 (%2)").arg(Name(), QLatin1String(refusal)));
         return;
+    }
     if (Action)
         detail::guarded([this] { Action(); });
 }

@@ -8,7 +8,8 @@
 //              window presses the enabled, shown default button (a disabled one does nothing);
 //              Escape presses the cancel button likewise. Action runs when the user presses it
 //              (mouse, Space, or those keys). Push() presses it as the user would: nothing happens
-//              while it is disabled or hidden, or while its window is blocked by a dialog.
+//              while it is disabled or hidden, or while its window is blocked by a dialog (under
+//              the test seams such a press made by a test is a problem: see seams.h).
 // TextField    Text (never trimmed), Password (masked typing), Alignment (0 left, 1 centre,
 //              2 right), ReadOnly, LimitText (0 = no limit: the field holds a text of any
 //              length, so a long stored value is shown and saved back whole). SetText keeps as

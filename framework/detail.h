@@ -22,8 +22,20 @@ namespace detail {
 // it as written, and an export and import must give it back unchanged.
 QString textOfUtf8(QUtf8StringView utf8);
 
+// Counts the event handlers running now. Every event reaches program code through guarded, so
+// program code runs at a depth above 0; a call from outside every handler (a test's own) at 0.
+class HandlerScope {
+public:
+    HandlerScope();
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+    static bool Inside();
+};
+
 // Runs an event handler under the uncaught-error guard; returns `fallback` when it failed.
 template <class R, class F> R guardedCall(F&& handler, R fallback) {
+    const HandlerScope scope;
     try {
         return handler();
     } catch (const std::exception& error) {
@@ -35,6 +47,7 @@ template <class R, class F> R guardedCall(F&& handler, R fallback) {
 }
 
 template <class F> void guarded(F&& handler) {
+    const HandlerScope scope;
     try {
         handler();
     } catch (const std::exception& error) {

@@ -31,7 +31,25 @@ SeamState& state() {
     return s;
 }
 
+int g_handlerDepth = 0;
+
 } // namespace
+
+namespace detail {
+
+HandlerScope::HandlerScope() {
+    ++g_handlerDepth;
+}
+
+HandlerScope::~HandlerScope() {
+    --g_handlerDepth;
+}
+
+bool HandlerScope::Inside() {
+    return g_handlerDepth > 0;
+}
+
+} // namespace detail
 
 void TestSeams::Install() {
     state().installed = true;
@@ -159,6 +177,11 @@ QStringList TestSeams::TakeProblems() {
     s.fileResults.clear();
     s.uncaught.clear();
     return problems;
+}
+
+void TestSeams::RecordRefusedPress(const QString& what) {
+    if (!detail::HandlerScope::Inside())
+        state().problems << QStringLiteral("pressed %1, which the user cannot press").arg(what);
 }
 
 std::optional<int> TestSeams::NextAnswer(const MessageRecord& shown) {

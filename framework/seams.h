@@ -28,14 +28,19 @@
 //                   period passed); FireTimer(timer) delivers one Action of an armed timer now.
 //   Uncaught errors The error path records the message in UncaughtErrors() and does not end the
 //                   process.
+//   Presses         A press the user could not make (Push on a push button, or Click on a toolbar
+//                   item, that is disabled, hidden, closed or on a window blocked by a dialog) does
+//                   nothing, as without the seams; made from outside every event handler (by the
+//                   test itself or a helper it calls) it is also a problem. Program code runs
+//                   inside a handler and may still press its own controls, refused or not.
 //   Clean-up        ProcessEvents() runs pending events and destroys closed windows, so tests can
 //                   check that a closed window is gone.
 // clang-format on
 //
 // A problem (unscripted question or dialog, an answer or dialog result left over at the end of a
-// test, an uncaught error nobody took) makes the test fail: the test main checks TakeProblems()
-// after each test. Tests that expect one take it themselves with TakeProblems() or
-// TakeUncaughtErrors().
+// test, an uncaught error nobody took, a press the user could not make) makes the test fail: the
+// test main checks TakeProblems() after each test. Tests that expect one take it themselves with
+// TakeProblems() or TakeUncaughtErrors().
 
 #include <QList>
 #include <QString>
@@ -118,6 +123,9 @@ public:
     static void RecordQuit(int code);
     static void RecordSound(const QString& path);
     static void RecordUncaughtError(const QString& message);
+    // A Push or Click that did nothing; `what` names the control and why ("button PushButton1
+    // (it is disabled)").
+    static void RecordRefusedPress(const QString& what);
     static int ScreenWidth();
     static int ScreenHeight();
 };

@@ -2,6 +2,7 @@
 
 #include "framework/application.h"
 #include "framework/detail.h"
+#include "framework/seams.h"
 #include "framework/window.h"
 
 #include <QAction>
@@ -92,8 +93,18 @@ ToolItem* Toolbar::ItemAt(int index) const {
 
 void Toolbar::Click(const QString& name) {
     ToolItem& item = Item(name);
-    if (item.Enabled() && !item.IsSpacer() && EnabledInWindow() && !OwnerWindow().IsBlocked())
-        item.action()->trigger();
+    const char* refusal = item.IsSpacer()             ? "it is a spacer"
+                          : !item.Enabled()           ? "it is disabled"
+                          : !EnabledInWindow()        ? "the toolbar is disabled"
+                          : OwnerWindow().IsBlocked() ? "its window is blocked by a dialog"
+                                                      : nullptr;
+    if (refusal) {
+        if (TestSeams::Installed())
+            TestSeams::RecordRefusedPress(
+                QStringLiteral("toolbar item %1 (%2)").arg(name, QLatin1String(refusal)));
+        return;
+    }
+    item.action()->trigger();
 }
 
 void Toolbar::itemTriggered(ToolItem& item) {

@@ -14,7 +14,8 @@
 //   Toolbar::Item(name)    the item called `name`; NilObjectError when there is none.
 //   Toolbar::Action(item)  one event for every click on an enabled push-button item; spacers
 //                          report nothing. Click(name) presses an item as the user would (nothing
-//                          while it is disabled or its window is blocked by a dialog).
+//                          while it is disabled or its window is blocked by a dialog; under the
+//                          test seams such a press made by a test is a problem: see seams.h).
 
 #include "framework/control.h"
 #include "framework/picture.h"

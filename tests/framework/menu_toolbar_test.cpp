@@ -59,7 +59,7 @@ protected:
             item->SetCaption(name);
             toolbar.Append(item);
         }
-        toolbar.Action = [this](fw::ToolItem& item) { MainToolbar1_Action(item); };
+        toolbar.Action = [this](fw::ToolItem& item) { toolbarClicked(item); };
         auto& field = Add<fw::TextField>("Anchored", 10, 10, 380, 200);
         field.SetLockRight(true);
         field.SetLockBottom(true);
@@ -68,7 +68,7 @@ protected:
         corner.SetLockBottom(true);
     }
     void AddMenuHandlers() override {
-        AddMenuHandler("CommandsLockScreen", [this] { return _CommandsLockScreen_Action(); });
+        AddMenuHandler("CommandsLockScreen", [this] { return lockScreen(); });
         AddMenuHandler("CommandsAbout", [this] {
             openEntryDialog(*this);
             return false;
@@ -76,13 +76,13 @@ protected:
     }
     void Event_Close() override { events << "main Close"; }
 
-    bool _CommandsLockScreen_Action() {
+    bool lockScreen() {
         events << "lock";
         Close();
         events << QStringLiteral("after Close, main open: %1").arg(MainLike::isOpen());
         return false;
     }
-    void MainToolbar1_Action(fw::ToolItem& item) {
+    void toolbarClicked(fw::ToolItem& item) {
         events << "toolbar " + item.Name();
         if (item.Name() == "EditButton")
             openEntryDialog(*this);
@@ -156,6 +156,10 @@ TEST_F(MenuToolbarTest, WhileADialogBlocksTheMainWindowItsToolbarDoesNothing) {
     main.MainToolbar1().Click("LockScreenButton");
     EXPECT_TRUE(events.isEmpty());
     EXPECT_TRUE(MainLike::isOpen());
+    // A user could not have made that press, so a test that makes it fails.
+    EXPECT_EQ(fw::TestSeams::TakeProblems(),
+              QStringList{"pressed toolbar item LockScreenButton (its window is blocked by a "
+                          "dialog), which the user cannot press"});
 
     dialog.Close();
     EXPECT_FALSE(main.IsBlocked());
@@ -200,6 +204,11 @@ TEST_F(MenuToolbarTest, TheToolbarReportsClicksOnEnabledButtonsWithTheItem) {
     bar.Item("EditButton").SetEnabled(false);
     bar.Click("EditButton");
     EXPECT_EQ(events, QStringList({"toolbar QuitButton"}));
+    EXPECT_EQ(fw::TestSeams::TakeProblems(),
+              QStringList({"pressed toolbar item ToolItem2 (it is a spacer), which the user "
+                           "cannot press",
+                           "pressed toolbar item EditButton (it is disabled), which the user "
+                           "cannot press"}));
     EXPECT_THROW(bar.Item("NoSuchButton"), fw::NilObjectError);
 }
 

@@ -6,6 +6,7 @@
 #include "framework/window.h"
 
 #include "support/fixture.h"
+#include "support/user_driver.h"
 #include <QPushButton>
 #include <QTest>
 
@@ -42,7 +43,7 @@ protected:
         label.Open = [] { events << "Label1_Open"; };
         auto& button = Add<fw::PushButton>("PushButton1", 10, 80, 100, 24);
         button.SetCaption("OK");
-        button.Action = [this] { PushButton1_Action(); };
+        button.Action = [this] { pressed(); };
     }
     void Event_Open() override {
         events << QStringLiteral("Open sees itself: %1").arg(&NoteWindow::instance() == this);
@@ -54,7 +55,7 @@ protected:
                       .arg(Label1().Text());
     }
 
-    void PushButton1_Action() {
+    void pressed() {
         events << "action";
         if (closeInOwnButton) {
             Close();
@@ -225,6 +226,41 @@ TEST_F(WindowTest, ReturnPressesTheDefaultButtonOnlyWhileItIsEnabledAndEscapeThe
     EXPECT_EQ(dialog.cancels, 2);
 }
 
+// Push presses as the user would, so it does nothing where the user could not press. A test that
+// makes such a press fails; the program itself may press its own buttons, refused or not.
+TEST_F(WindowTest, APushTheUserCouldNotMakeDoesNothingAndFailsATestThatMakesIt) {
+    HostWindow& host = HostWindow::instance();
+    host.Show();
+    const auto problemAfterPush = [&host] {
+        host.PushButton1().Push();
+        const QStringList problems = fw::TestSeams::TakeProblems();
+        return problems.size() == 1 ? problems[0] : problems.join(u'|');
+    };
+    host.PushButton1().SetEnabled(false);
+    EXPECT_EQ(problemAfterPush(),
+              "pressed button PushButton1 (it is disabled), which the user cannot press");
+    host.PushButton1().SetEnabled(true);
+    host.PushButton1().SetVisible(false);
+    EXPECT_EQ(problemAfterPush(),
+              "pressed button PushButton1 (it is hidden), which the user cannot press");
+    host.PushButton1().SetVisible(true);
+    SheetDialog& dialog = SheetDialog::instance();
+    EXPECT_EQ(problemAfterPush(), "pressed button PushButton1 (its window is blocked by a "
+                                  "dialog), which the user cannot press");
+    EXPECT_EQ(host.presses, 0);
+
+    // From the dialog's own handler the refused press is the program's business.
+    dialog.PushButton2().Action = [&host] { host.PushButton1().Push(); };
+    zt::ClickButton(dialog.PushButton2());
+    EXPECT_EQ(host.presses, 0);
+    EXPECT_TRUE(fw::TestSeams::TakeProblems().isEmpty());
+
+    dialog.Close();
+    host.PushButton1().Push();
+    EXPECT_EQ(host.presses, 1);
+    EXPECT_TRUE(fw::TestSeams::TakeProblems().isEmpty());
+}
+
 TEST_F(WindowTest, TheCloseBoxTakesTheSameRoadAsClose) {
     NoteWindow& w = NoteWindow::instance();
     events.clear();
@@ -269,7 +305,7 @@ TEST_F(WindowTest, AMissingControlIsTheNilObjectErrorAndAnEscapedErrorTakesTheEr
     EXPECT_THROW(w.Get<fw::Label>("NoSuchControl"), fw::NilObjectError);
 
     w.PushButton1().Action = [&w] { w.Get<fw::Label>("NoSuchControl").SetText("x"); };
-    w.PushButton1().Push();
+    zt::ClickButton(w.PushButton1());
     const QStringList errors = fw::TestSeams::TakeUncaughtErrors();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("NoSuchControl"));

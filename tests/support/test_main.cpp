@@ -5,23 +5,19 @@
 #include "framework/seams.h"
 
 #include <QApplication>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
 
+// Each problem fails the test that left it. OnTestEnd reaches the listeners last-added first, so
+// this one runs while the test still takes failures, before the printer reports the result.
 class SeamProblemCheck : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override { fw::TestSeams::Reset(); }
-    void OnTestEnd(const ::testing::TestInfo& test) override {
-        const QStringList problems = fw::TestSeams::TakeProblems();
-        for (const QString& problem : problems)
-            std::fprintf(stderr, "[  SEAMS   ] %s.%s: %s\n", test.test_suite_name(), test.name(),
-                         qPrintable(problem));
-        if (!problems.isEmpty())
-            failed = true;
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (const QString& problem : fw::TestSeams::TakeProblems())
+            ADD_FAILURE() << "test seams: " << problem.toStdString();
     }
-    bool failed = false;
 };
 
 } // namespace
@@ -32,8 +28,6 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     fw::TestSeams::Install();
     ::testing::InitGoogleTest(&argc, argv);
-    auto* check = new SeamProblemCheck;
-    ::testing::UnitTest::GetInstance()->listeners().Append(check);
-    const int result = RUN_ALL_TESTS();
-    return (result == 0 && check->failed) ? 1 : result;
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SeamProblemCheck);
+    return RUN_ALL_TESTS();
 }

@@ -126,6 +126,17 @@ void ClickButton(fw::PushButton& button) {
     fw::TestSeams::ProcessEvents();
 }
 
+void ClickDisabledButton(fw::PushButton& button) {
+    if (unreachable(button).isEmpty()) {
+        ADD_FAILURE() << "button " << button.Name().toStdString() << " takes clicks";
+        return;
+    }
+    if (button.widget()->isVisible()) {
+        QTest::mouseClick(button.widget(), Qt::LeftButton);
+        fw::TestSeams::ProcessEvents();
+    }
+}
+
 void ChooseMenuItem(const QString& name) {
     std::vector<fw::Window*> windows = fw::OpenWindows();
     std::stable_sort(windows.begin(), windows.end(), [](fw::Window* a, fw::Window* b) {

@@ -27,6 +27,9 @@ void ClickDisabledToolItem(fw::Toolbar& bar, const QString& name);
 
 // Clicks a push button; it must be enabled and shown, on an unblocked window.
 void ClickButton(fw::PushButton& button);
+// Clicks a button the test expects the user cannot press: fails when it would take the click.
+// A shown button gets the click, to show that it does nothing.
+void ClickDisabledButton(fw::PushButton& button);
 
 // Chooses the menu entry called `name` from the menu bar of the front-most window that shows
 // one; the entry must be enabled, that window unblocked, and the choice handled.
