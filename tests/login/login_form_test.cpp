@@ -312,8 +312,7 @@ TEST_F(LoginTest, QuitEmptiesTheClipboardWritesThePrefsAsTheyStandAndBuildsNoMai
                 QStringLiteral("99")});
     startProgram();
     fw::Clipboard().SetText(QStringLiteral("copied secret"));
-    LoginForm::instance().PushButton2().Push();
-    TestSeams::ProcessEvents();
+    zt::ClickButton(LoginForm::instance().PushButton2());
 
     EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0});
     EXPECT_TRUE(fw::Clipboard().Text().isEmpty());

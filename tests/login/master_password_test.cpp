@@ -118,7 +118,17 @@ protected:
     }
 };
 
-enum class Act { Current, New, Confirm, CancelRow1, CancelRow2, CancelRow3, CloseBox };
+// CancelRow1Off: row 1's cancel is clicked where the user finds it off.
+enum class Act {
+    Current,
+    New,
+    Confirm,
+    CancelRow1,
+    CancelRow1Off,
+    CancelRow2,
+    CancelRow3,
+    CloseBox
+};
 struct Step {
     Act act;
     const char* text = "";
@@ -128,25 +138,28 @@ void perform(w_MasterPassword& w, const Step& s) {
     const QString text = QString::fromUtf8(s.text);
     switch (s.act) {
     case Act::Current:
-        w.TextField1().SetText(text);
-        w.PushButton1().Push();
+        zt::Type(w.TextField1(), text);
+        zt::ClickButton(w.PushButton1());
         break;
     case Act::New:
-        w.TextField2().SetText(text);
-        w.PushButton2().Push();
+        zt::Type(w.TextField2(), text);
+        zt::ClickButton(w.PushButton2());
         break;
     case Act::Confirm:
-        w.TextField3().SetText(text);
-        w.PushButton4().Push();
+        zt::Type(w.TextField3(), text);
+        zt::ClickButton(w.PushButton4());
         break;
     case Act::CancelRow1:
-        w.PushButton3().Push();
+        zt::ClickButton(w.PushButton3());
+        break;
+    case Act::CancelRow1Off:
+        zt::ClickDisabledButton(w.PushButton3());
         break;
     case Act::CancelRow2:
-        w.PushButton5().Push();
+        zt::ClickButton(w.PushButton5());
         break;
     case Act::CancelRow3:
-        w.PushButton6().Push();
+        zt::ClickButton(w.PushButton6());
         break;
     case Act::CloseBox:
         w.widget()->close();
@@ -202,7 +215,11 @@ TEST_F(MasterPasswordTest, EveryStepAndWayOut) {
          old},
         {"cancel in step 1", {{Act::CancelRow1}}, {}, 0, old},
         {"close box in step 1", {{Act::CloseBox}}, {}, 0, old},
-        {"row 1's cancel is off in step 2", {{Act::Current, old}, {Act::CancelRow1}}, {}, 2, old},
+        {"row 1's cancel is off in step 2",
+         {{Act::Current, old}, {Act::CancelRow1Off}},
+         {},
+         2,
+         old},
         {"row 2's cancel in step 2", {{Act::Current, old}, {Act::CancelRow2}}, {}, 0, old},
         {"row 2's cancel in step 3",
          {{Act::Current, old}, {Act::New, "abc"}, {Act::CancelRow2}},

@@ -160,7 +160,7 @@ protected:
     // Types the password and presses "Login" as the user does.
     void typeAndLogin(const QString& password) {
         LoginForm& login = LoginForm::instance();
-        login.TextField2().SetText(password);
+        Type(login.TextField2(), password);
         ClickButton(login.PushButton1());
     }
 

@@ -8,6 +8,7 @@
 #include "framework/window.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
@@ -165,6 +166,37 @@ void ChooseMenuItem(const QString& name) {
             return;
         }
     EXPECT_TRUE(item->Choose()) << "nothing handled " << name.toStdString();
+    fw::TestSeams::ProcessEvents();
+}
+
+void Type(fw::TextField& field, const QString& text) {
+    QString why = unreachable(field);
+    if (why.isEmpty() && field.ReadOnly())
+        why = QStringLiteral("is read-only");
+    for (const QChar ch : text)
+        if (why.isEmpty() && !ch.isPrint())
+            why = QStringLiteral("cannot take a typed U+%1").arg(ch.unicode(), 4, 16, QChar(u'0'));
+    if (!why.isEmpty()) {
+        ADD_FAILURE() << "field " << field.Name().toStdString() << ' ' << why.toStdString();
+        return;
+    }
+    QWidget* widget = field.widget();
+    widget->window()->activateWindow();
+    QTest::mouseClick(widget, Qt::LeftButton);
+    if (QApplication::focusWidget() != widget) {
+        ADD_FAILURE() << "field " << field.Name().toStdString() << " takes no focus";
+        return;
+    }
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(widget, Qt::Key_Backspace);
+    for (const QChar ch : text) {
+        // Printable ASCII keys carry their upper-case code; any other character comes as text
+        // alone, as from an input method.
+        const char16_t code = ch.toUpper().unicode();
+        const auto key = (code >= 0x20 && code <= 0x7e) ? Qt::Key(code) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, widget, key, QString(ch), Qt::NoModifier);
+    }
     fw::TestSeams::ProcessEvents();
 }
 

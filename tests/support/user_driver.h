@@ -15,6 +15,7 @@ namespace fw {
 class Control;
 class Listbox;
 class PushButton;
+class TextField;
 class Toolbar;
 } // namespace fw
 
@@ -34,6 +35,12 @@ void ClickDisabledButton(fw::PushButton& button);
 // Chooses the menu entry called `name` from the menu bar of the front-most window that shows
 // one; the entry must be enabled, that window unblocked, and the choice handled.
 void ChooseMenuItem(const QString& name);
+
+// Types `text` over what the field holds, as the user does: a click into the field (it must be
+// shown, enabled, editable and on an unblocked window, and take the focus), Ctrl+A, then one key
+// click per character (Backspace alone for an empty text). A line end or tab cannot be typed into
+// a one-line field: put such text there with SetText, as a paste would.
+void Type(fw::TextField& field, const QString& text);
 
 // Clicks row `row` of a shown list on an unblocked window; -1 clicks below the last row.
 void ClickRow(fw::Listbox& list, int row);
