@@ -238,6 +238,53 @@ std::optional<QByteArray> FolderItem::ReadAllBytes(qint64 maxBytes) const {
     return contents;
 }
 
+std::optional<QByteArray> FolderItem::ReadAllBytesWithin(qint64 mostBytes) const {
+    QFile file(m_path);
+    if (!QFileInfo(m_path).isFile()) {
+        outcome(false, missingFileReason(m_path));
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        outcome(false, file.errorString());
+        return std::nullopt;
+    }
+    const qint64 expected = file.size();
+    if (expected > mostBytes) {
+        outcome(false, qt_error_string(EFBIG));
+        return std::nullopt;
+    }
+    // Read into one buffer of the file's size, not grown to it.
+    QByteArray contents(qsizetype(expected), Qt::Uninitialized);
+    qint64 got = 0;
+    for (qint64 read = 1; read > 0 && got < expected; got += read) {
+        read = file.read(contents.data() + got, expected - got);
+        if (read < 0) {
+            outcome(false, file.errorString());
+            return std::nullopt;
+        }
+    }
+    if (got < expected) {
+        contents.truncate(qsizetype(got));
+    } else {
+        // A file that has grown since its size was taken is read on, as far as the limit allows.
+        char more[1 << 16];
+        qint64 read;
+        while ((read = file.read(more, sizeof more)) > 0) {
+            if (contents.size() + read > mostBytes) {
+                outcome(false, qt_error_string(EFBIG));
+                return std::nullopt;
+            }
+            contents.append(more, qsizetype(read));
+        }
+        if (read < 0) {
+            outcome(false, file.errorString());
+            return std::nullopt;
+        }
+    }
+    outcome(true, {});
+    return contents;
+}
+
 std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile(qint64 maxBytes) const {
     const auto contents = ReadAllBytes(maxBytes);
     return contents ? std::make_unique<TextInputStream>(*contents) : nullptr;

@@ -82,6 +82,10 @@ public:
     // The file (or its first `maxBytes`, as above) as a text stream positioned at its start; null
     // when missing or unreadable.
     std::unique_ptr<TextInputStream> OpenAsTextFile(qint64 maxBytes = -1) const;
+    // The whole file when it holds at most `mostBytes`: a larger one (also one that grows past
+    // the limit while it is read) gives no value, LastFileError() then saying the file is too
+    // large. The bytes are read into one buffer of the file's size, not grown to it.
+    std::optional<QByteArray> ReadAllBytesWithin(qint64 mostBytes) const;
     // A new empty text file here, replacing an existing one; null when it cannot be created.
     // OwnerOnly makes it 0600 whatever the umask, also when it replaces a file of another mode.
     std::unique_ptr<TextOutputStream> CreateTextFile(Access access = Access::Default) const;

@@ -154,6 +154,21 @@ TEST_F(FilesTest, TextFilesRoundTripWithEveryLineEnd) {
     EXPECT_TRUE(in->Eof());
 }
 
+// A read with a limit gives the whole file up to the limit and nothing beyond it; a FIFO, which
+// would block, is no file to read.
+TEST_F(FilesTest, AReadWithALimitTakesNoFileLargerThanIt) {
+    const auto file = *homeItem().Child(QStringLiteral("data.csv"));
+    const QByteArray bytes("0123456789");
+    writeBytes(file, bytes);
+    EXPECT_EQ(file.ReadAllBytesWithin(10), bytes);
+    EXPECT_EQ(fw::LastFileError(), QString());
+    EXPECT_FALSE(file.ReadAllBytesWithin(9).has_value());
+    EXPECT_EQ(fw::LastFileError(), qt_error_string(EFBIG));
+    const auto fifo = *homeItem().Child(QStringLiteral("fifo.csv"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo.AbsolutePath()).constData(), 0600), 0);
+    EXPECT_FALSE(fifo.ReadAllBytesWithin(10).has_value());
+}
+
 TEST_F(FilesTest, MissingOrUncreatableTextFilesGiveNoStream) {
     EXPECT_FALSE(homeItem().Child(QStringLiteral("missing.txt"))->OpenAsTextFile());
     EXPECT_FALSE(homeItem().OpenAsTextFile());
