@@ -121,24 +121,18 @@ struct ListRow {
     KeyRef keys[2];
 };
 
+// The rows of a list with all that is known of their order: what a list swaps whole for rows made
+// apart from it (ListRows).
+//
 // The rows live here, compactly: the cells of all rows are UTF-8 in one buffer, each row a block
 // of `columns` lengths followed by its cells; a row itself is a fixed-size record, so
 // sorting and removing move records, never texts. A changed row is written anew at the end and
 // its old block counted as waste, which a compaction gives back once it outweighs the rest.
-//
-// Rows appended by AddRow are announced to the view in one batch (on return to the event loop, or
-// before anything else changes the model), so a fill of many rows costs one insertion for the
-// view, not one per row.
-class ListModel : public QAbstractTableModel {
-public:
+struct RowState {
     std::string text;
     quint64 waste = 0;
     std::vector<ListRow> rows;
-    std::vector<QString> headings;
-    int columns = 1;
-    int announced = 0;
     quint64 nextId = 1;
-    bool flushScheduled = false;
 
     // What rows [0, ordered) are known to be ordered by: `spec` (columns, first the one that
     // decides first, each with its direction), then — when `byAge` — the order the rows were
@@ -152,8 +146,6 @@ public:
     } order;
     KeyStore keys[2];
 
-    // --- cells
-
     // A row's block: each cell's length in bytes as a varint (7 bits a byte, low bits first),
     // then the cells.
     static quint64 readLength(const char*& p) {
@@ -165,14 +157,21 @@ public:
                 return length;
         }
     }
-    quint64 blockSize(quint64 at) const {
-        const char* p = text.data() + at;
-        quint64 cells = 0;
-        for (int c = 0; c < columns; ++c)
-            cells += readLength(p);
-        return quint64(p - (text.data() + at)) + cells;
+    // Appends a row's block of `columns` cells to `out`; cells past `cells`' end are empty.
+    template <class Cells>
+    static void encodeBlock(std::string& out, int columns, const Cells& cells, qsizetype count) {
+        for (int c = 0; c < columns; ++c) {
+            quint64 length = c < count ? quint64(cells[c].size()) : 0;
+            do {
+                const char byte = char((length & 0x7f) | (length > 0x7f ? 0x80 : 0));
+                out.push_back(byte);
+                length >>= 7;
+            } while (length);
+        }
+        for (int c = 0; c < columns && c < count; ++c)
+            out.append(cells[c].data(), size_t(cells[c].size()));
     }
-    QUtf8StringView cell(const ListRow& row, int column) const {
+    QUtf8StringView cellOf(const ListRow& row, int columns, int column) const {
         const char* p = text.data() + row.at;
         quint64 before = 0;
         quint64 length = 0;
@@ -185,27 +184,37 @@ public:
         }
         return QUtf8StringView(p + before, qsizetype(length));
     }
+    template <class Cells> void appendRow(int columns, const Cells& cells, qsizetype count) {
+        const quint64 at = text.size();
+        encodeBlock(text, columns, cells, count);
+        rows.push_back({at, nextId++, {}});
+    }
+};
+
+// Rows appended by AddRow are announced to the view in one batch (on return to the event loop, or
+// before anything else changes the model), so a fill of many rows costs one insertion for the
+// view, not one per row.
+class ListModel : public QAbstractTableModel, public RowState {
+public:
+    std::vector<QString> headings;
+    int columns = 1;
+    int announced = 0;
+    bool flushScheduled = false;
+
+    // --- cells
+
+    quint64 blockSize(quint64 at) const {
+        const char* p = text.data() + at;
+        quint64 cells = 0;
+        for (int c = 0; c < columns; ++c)
+            cells += readLength(p);
+        return quint64(p - (text.data() + at)) + cells;
+    }
+    QUtf8StringView cell(const ListRow& row, int column) const {
+        return cellOf(row, columns, column);
+    }
     QString cellText(const ListRow& row, int column) const {
         return detail::textOfUtf8(cell(row, column));
-    }
-    // Appends a row's block to `out`; cells past `cells`' end are empty.
-    template <class Cells>
-    void encodeBlock(std::string& out, const Cells& cells, qsizetype count) const {
-        for (int c = 0; c < columns; ++c) {
-            quint64 length = c < count ? quint64(cells[c].size()) : 0;
-            do {
-                const char byte = char((length & 0x7f) | (length > 0x7f ? 0x80 : 0));
-                out.push_back(byte);
-                length >>= 7;
-            } while (length);
-        }
-        for (int c = 0; c < columns && c < count; ++c)
-            out.append(cells[c].data(), size_t(cells[c].size()));
-    }
-    template <class Cells> quint64 appendBlock(const Cells& cells, qsizetype count) {
-        const quint64 at = text.size();
-        encodeBlock(text, cells, count);
-        return at;
     }
     void setCell(ListRow& row, int column, const QByteArray& utf8) {
         // Made apart first: the new block goes into `text`, which may move while it grows. The
@@ -214,7 +223,7 @@ public:
         for (int c = 0; c < columns; ++c)
             cells.push_back(c == column ? QUtf8StringView(utf8) : cell(row, c));
         std::string block;
-        encodeBlock(block, cells, cells.size());
+        encodeBlock(block, columns, cells, cells.size());
         const quint64 oldSize = blockSize(row.at);
         if (row.at + oldSize == text.size())
             text.resize(row.at);
@@ -749,15 +758,13 @@ void Listbox::AddRow(const QStringList& texts) {
     cells.reserve(size_t(texts.size()));
     for (const QString& text : texts)
         cells.push_back(text.toUtf8());
-    m_model->rows.push_back(
-        {m_model->appendBlock(cells, qsizetype(cells.size())), m_model->nextId++, {}});
+    m_model->appendRow(m_model->columns, cells, qsizetype(cells.size()));
     m_lastIndex = int(m_model->rows.size()) - 1;
     m_model->scheduleFlush();
 }
 
 void Listbox::AddRowUtf8(std::span<const QUtf8StringView> texts) {
-    m_model->rows.push_back(
-        {m_model->appendBlock(texts, qsizetype(texts.size())), m_model->nextId++, {}});
+    m_model->appendRow(m_model->columns, texts, qsizetype(texts.size()));
     m_lastIndex = int(m_model->rows.size()) - 1;
     m_model->scheduleFlush();
 }
@@ -814,6 +821,17 @@ void Listbox::DeleteAllRows() {
     selectionMaybeChanged();
 }
 
+void Listbox::SwapRows(ListRows& rows) {
+    if (rows.m_columns != ColumnCount())
+        throw OutOfBoundsError(QStringLiteral("list \"%1\" has %2 columns, the rows to swap in %3")
+                                   .arg(Name())
+                                   .arg(ColumnCount())
+                                   .arg(rows.m_columns));
+    m_model->reset([&] { std::swap(static_cast<detail::RowState&>(*m_model), *rows.m_state); });
+    m_lastIndex = ListCount() - 1;
+    selectionMaybeChanged();
+}
+
 int Listbox::ListCount() const {
     return int(m_model->rows.size());
 }
@@ -839,8 +857,10 @@ void Listbox::SetColumnCount(int columns) {
         model.text.clear();
         model.waste = 0;
         model.columns = columns;
-        for (size_t r = 0; r < kept.size(); ++r)
-            model.rows[r].at = model.appendBlock(kept[r], qsizetype(kept[r].size()));
+        for (size_t r = 0; r < kept.size(); ++r) {
+            model.rows[r].at = model.text.size();
+            detail::RowState::encodeBlock(model.text, columns, kept[r], qsizetype(kept[r].size()));
+        }
         model.forgetKeys();
         model.headings.resize(size_t(columns));
     });
@@ -1000,6 +1020,35 @@ void Listbox::deliverDoubleClick() {
     if (!DoubleClick || !OwnerWindow().IsOpen())
         return;
     detail::guarded([this] { DoubleClick(); });
+}
+
+// --- rows made apart from a list
+
+ListRows::ListRows(int columns)
+    : m_columns(std::max(1, columns)), m_state(std::make_unique<detail::RowState>()) {}
+
+ListRows::ListRows(ListRows&&) noexcept = default;
+ListRows& ListRows::operator=(ListRows&&) noexcept = default;
+ListRows::~ListRows() = default;
+
+void ListRows::Reserve(qsizetype rows, qsizetype textBytes) {
+    m_state->rows.reserve(size_t(std::max<qsizetype>(rows, 0)));
+    m_state->text.reserve(size_t(std::max<qsizetype>(textBytes, 0)));
+}
+
+void ListRows::AddRowUtf8(std::span<const QUtf8StringView> cells) {
+    m_state->appendRow(m_columns, cells, qsizetype(cells.size()));
+}
+
+int ListRows::ListCount() const {
+    return int(m_state->rows.size());
+}
+
+QUtf8StringView ListRows::CellUtf8(int row, int column) const {
+    if (row < 0 || row >= ListCount() || column < 0 || column >= m_columns)
+        throw OutOfBoundsError(
+            QStringLiteral("rows have no cell at row %1, column %2").arg(row).arg(column));
+    return m_state->cellOf(m_state->rows[size_t(row)], m_columns, column);
 }
 
 } // namespace fw

@@ -13,6 +13,11 @@
 //                       to a store without converting each text twice.
 //   AddRowUtf8(cells)   appends a row whose cells are `cells` (UTF-8, as a store gives them; cells
 //                       past the end empty), like AddRow: the fill of a list from a store.
+//   SwapRows(rows)      the list shows `rows` (ListRows, below) in place of its own rows, which
+//                       `rows` then holds, with all the list knew of their order: swapping them
+//                       back leaves the list as it was but for the selection. No row is selected
+//                       afterwards. For a fill that may fail part-way: the rows are made apart
+//                       and the list changes in one step, or not at all.
 //   FindRow(c, text)    the first row whose cell in column c is `text`, or -1.
 //   RemoveRow(r)        removes row r; the others keep their order.
 //   DeleteAllRows()     removes every row.
@@ -67,6 +72,7 @@
 #include <QStringList>
 #include <QUtf8StringView>
 #include <functional>
+#include <memory>
 #include <span>
 #include <stdexcept>
 
@@ -75,7 +81,34 @@ namespace fw {
 namespace detail {
 class ListModel;
 class ListView;
+struct RowState;
 } // namespace detail
+
+// Rows made apart from any list, in the form a list keeps them (UTF-8 cells, one buffer for all),
+// for a list to take whole with SwapRows: filling them costs what filling a list does, and a
+// failed fill leaves no list changed.
+class ListRows {
+public:
+    explicit ListRows(int columns);
+    ListRows(ListRows&&) noexcept;
+    ListRows& operator=(ListRows&&) noexcept;
+    ~ListRows();
+
+    // Room for `rows` rows whose cells take `textBytes` bytes in all (with a byte per cell for
+    // its length), taken at once rather than by growing.
+    void Reserve(qsizetype rows, qsizetype textBytes);
+    // Appends a row whose cells are `cells` (cells past the end empty, extra cells dropped).
+    void AddRowUtf8(std::span<const QUtf8StringView> cells);
+    int ListCount() const;
+    int ColumnCount() const { return m_columns; }
+    // A cell as kept, valid until the rows next change; raises OutOfBoundsError outside them.
+    QUtf8StringView CellUtf8(int row, int column) const;
+
+private:
+    friend class Listbox;
+    int m_columns;
+    std::unique_ptr<detail::RowState> m_state;
+};
 
 class Listbox : public Control {
 public:
@@ -93,6 +126,7 @@ public:
     void SetCell(int row, int column, const QString& text);
     void RemoveRow(int row);
     void DeleteAllRows();
+    void SwapRows(ListRows& rows);
     int ListCount() const;
     int ColumnCount() const;
     void SetColumnCount(int columns);

@@ -259,6 +259,45 @@ TEST_F(ListboxTest, CellsOutsideTheListAreAnError) {
     EXPECT_THROW(list.RemoveRow(7), fw::OutOfBoundsError);
 }
 
+// Rows made apart take the list's place in one step, with no row selected; the list's own rows,
+// swapped back, are the list as it was, and rows added to either sort in after their equals.
+TEST_F(ListboxTest, SwappedRowsTakeTheListsPlaceAndSwappingBackRestoresIt) {
+    fw::Listbox& list = ListWindow::instance().Listbox1();
+    list.SetSortedColumn(1);
+    list.SortLikeRefill();
+    const QStringList keys = column(list, 0);
+    list.SetListIndex(1);
+    events.clear();
+
+    fw::ListRows rows(list.ColumnCount());
+    for (const auto& [key, name] : {std::pair{"a", "zulu"}, {"b", "Yankee"}, {"c", "ZULU"}}) {
+        const QUtf8StringView cells[] = {key, name};
+        rows.AddRowUtf8(cells);
+    }
+    EXPECT_EQ(rows.CellUtf8(2, 1), "ZULU");
+    EXPECT_EQ(rows.CellUtf8(2, 4), "");
+    list.SwapRows(rows);
+    EXPECT_EQ(rows.ListCount(), 5);
+    EXPECT_EQ(column(list, 0), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(events, QStringList({"Change -1/0"}));
+    list.AddRow("d");
+    list.SetCell(list.LastIndex(), 1, "yankee");
+    list.SortLikeRefill();
+    EXPECT_EQ(column(list, 0), QStringList({"b", "d", "a", "c"}));
+
+    list.SwapRows(rows);
+    EXPECT_EQ(column(list, 0), keys);
+    list.AddRow("6");
+    list.SetCell(list.LastIndex(), 1, "ALPHA");
+    list.SortLikeRefill();
+    EXPECT_EQ(column(list, 1),
+              QStringList({"Alpha", "alpha", "ALPHA", "bravo", "charlie", "delta"}));
+    fw::ListRows narrower(3);
+    EXPECT_THROW(list.SwapRows(narrower), fw::OutOfBoundsError);
+    EXPECT_THROW(rows.CellUtf8(0, 5), fw::OutOfBoundsError);
+}
+
 TEST_F(ListboxTest, FewerColumnsTakeTheSortColumnWithThemSoASortStaysInsideTheRows) {
     fw::Listbox& list = ListWindow::instance().Listbox1();
     list.SetSortedColumn(4);
