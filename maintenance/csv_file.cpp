@@ -1,5 +1,9 @@
 #include "maintenance/csv_file.h"
 
+#include <QStringDecoder>
+#include <string>
+#include <vector>
+
 namespace CsvFile {
 namespace {
 
@@ -27,7 +31,7 @@ template <typename Text> bool skipLineEnd(const Text& text, qsizetype& i) {
 
 // Length of the UTF-8 sequence at `i`, or 0 when it is not one: no overlong forms, no
 // surrogates, nothing above U+10FFFF.
-qsizetype utf8SequenceLength(const QByteArray& bytes, qsizetype i) {
+qsizetype utf8SequenceLength(QByteArrayView bytes, qsizetype i) {
     const auto byte = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
     const unsigned char lead = byte(i);
     qsizetype length = 0;
@@ -61,8 +65,8 @@ qsizetype utf8SequenceLength(const QByteArray& bytes, qsizetype i) {
 }
 
 // The first fault in the bytes themselves: a byte order mark of UTF-16 or UTF-32, a NUL byte, or
-// bytes that are not UTF-8.
-std::optional<Fault> byteFault(const QByteArray& bytes) {
+// bytes that are not UTF-8. `lines`, when given, receives how many lines the bytes hold.
+std::optional<Fault> byteFault(QByteArrayView bytes, qsizetype* lines) {
     if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE") ||
         bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
         return Fault{1, QStringLiteral("starts with a UTF-16 or UTF-32 byte order mark: only UTF-8 "
@@ -80,6 +84,11 @@ std::optional<Fault> byteFault(const QByteArray& bytes) {
                 return Fault{line, QStringLiteral("holds bytes that are not UTF-8 text.")};
             i += length - 1;
         }
+    }
+    if (lines) {
+        // The last line needs no line end of its own.
+        const bool endless = !bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r';
+        *lines = line - 1 + (endless ? 1 : 0);
     }
     return std::nullopt;
 }
@@ -103,78 +112,157 @@ QString JoinFields(const QStringList& fields) {
     return line;
 }
 
-// Files written by hand or by other programs are read leniently: a quote inside an unquoted
-// field is an ordinary character and text after a closing quote is kept.
-QList<QStringList> ParseEntries(const QString& text, std::optional<Fault>* fault) {
-    QList<QStringList> entries;
-    QStringList fields;
-    QString field;
-    bool lineHasCharacters = false;
-    bool fieldStarted = false; // a character or an opening quote has been seen in this field
-    bool inQuotes = false;
-    int line = 1;
-    int quoteLine = 0; // where the open quote opened
+namespace {
 
-    qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+// The line that a quote left open at the end opened, or 0. Files written by hand or by other
+// programs are read leniently: a quote inside an unquoted field is an ordinary character and text
+// after a closing quote is kept.
+int splitEntries(QByteArrayView text, const EntrySink& entry) {
+    const char* const p = text.data();
     const qsizetype size = text.size();
-    for (; i < size; ++i) {
-        const QChar c = text[i];
-        if (inQuotes) {
-            if (c != u'"') {
-                field += c;
-                if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-                    field += text[++i];
-                if (c == u'\r' || c == u'\n')
-                    ++line;
-            } else if (i + 1 < size && text[i + 1] == u'"') {
-                field += c;
-                ++i;
-            } else {
-                inQuotes = false;
-            }
-            continue;
-        }
-        if (skipLineEnd(text, i)) {
+    const auto endsField = [p](qsizetype i) {
+        const char c = p[i];
+        return c == ',' || c == '\n' || c == '\r';
+    };
+    // A field is a run of the text itself, or one of `rewritten` when it held a doubled quote or
+    // text after its closing quote; the views are made once the entry is whole, as `rewritten`
+    // may move while it grows.
+    struct Span {
+        qsizetype at;
+        qsizetype size;
+        bool rewritten;
+    };
+    std::vector<Span> spans;
+    std::vector<QUtf8StringView> fields;
+    std::string rewritten;
+    int line = 1;
+    qsizetype i = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < size) {
+        if (skipLineEnd(text, i)) { // a line with no characters at all is no entry
+            ++i;
             ++line;
-            if (lineHasCharacters) {
-                fields << field;
-                entries << fields;
-            }
-            fields.clear();
-            field.clear();
-            lineHasCharacters = fieldStarted = false;
             continue;
         }
-        lineHasCharacters = true;
-        if (c == u',') {
-            fields << field;
-            field.clear();
-            fieldStarted = false;
-        } else if (c == u'"' && !fieldStarted) {
-            inQuotes = fieldStarted = true;
-            quoteLine = line;
-        } else {
-            field += c;
-            fieldStarted = true;
+        spans.clear();
+        rewritten.clear();
+        int openQuote = 0;
+        for (;;) {
+            if (i < size && p[i] == '"') {
+                const int opened = line;
+                qsizetype run = ++i; // the start of what is taken as it is
+                qsizetype rewrittenAt = -1;
+                bool closed = false;
+                for (; i < size; ++i) {
+                    const char c = p[i];
+                    if (c == '"') {
+                        if (i + 1 < size && p[i + 1] == '"') {
+                            if (rewrittenAt < 0)
+                                rewrittenAt = qsizetype(rewritten.size());
+                            rewritten.append(p + run, size_t(i + 1 - run));
+                            run = ++i + 1;
+                            continue;
+                        }
+                        closed = true;
+                        break;
+                    }
+                    if (skipLineEnd(text, i))
+                        ++line;
+                }
+                const qsizetype runEnd = i;
+                qsizetype tail = closed ? i + 1 : size;
+                const qsizetype tailStart = tail;
+                while (tail < size && !endsField(tail))
+                    ++tail;
+                if (rewrittenAt < 0 && tail == tailStart) {
+                    spans.push_back({run, runEnd - run, false});
+                } else {
+                    if (rewrittenAt < 0)
+                        rewrittenAt = qsizetype(rewritten.size());
+                    rewritten.append(p + run, size_t(runEnd - run));
+                    rewritten.append(p + tailStart, size_t(tail - tailStart));
+                    spans.push_back({rewrittenAt, qsizetype(rewritten.size()) - rewrittenAt, true});
+                }
+                i = tail;
+                if (!closed)
+                    openQuote = opened;
+            } else {
+                const qsizetype start = i;
+                while (i < size && !endsField(i))
+                    ++i;
+                spans.push_back({start, i - start, false});
+            }
+            if (i < size && p[i] == ',') {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        fields.resize(spans.size());
+        for (size_t k = 0; k < spans.size(); ++k)
+            fields[k] = QUtf8StringView((spans[k].rewritten ? rewritten.data() : p) + spans[k].at,
+                                        spans[k].size);
+        entry(fields);
+        if (openQuote)
+            return openQuote;
+        if (i < size && skipLineEnd(text, i)) {
+            ++i;
+            ++line;
         }
     }
-    if (lineHasCharacters) {
-        fields << field;
-        entries << fields;
-    }
+    return 0;
+}
+
+Fault openQuoteFault(int line) {
+    return Fault{line, QStringLiteral("opens a quote that is never closed.")};
+}
+
+// A value's text. Qt's decoding takes a leading U+FEFF for a byte order mark and drops it; in a
+// value it is a character like any other.
+QString valueText(QUtf8StringView value) {
+    const QByteArrayView bytes(value.data(), value.size());
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return value.toString();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+QList<QStringList> entriesOf(QByteArrayView bytes, std::optional<Fault>* fault) {
+    QList<QStringList> entries;
+    const int openQuote = splitEntries(bytes, [&entries](std::span<const QUtf8StringView> fields) {
+        QStringList texts;
+        texts.reserve(qsizetype(fields.size()));
+        for (const QUtf8StringView field : fields)
+            texts << valueText(field);
+        entries << texts;
+    });
     if (fault)
-        *fault = inQuotes ? std::optional(Fault{
-                                quoteLine, QStringLiteral("opens a quote that is never closed.")})
-                          : std::nullopt;
+        *fault = openQuote ? std::optional(openQuoteFault(openQuote)) : std::nullopt;
     return entries;
+}
+
+} // namespace
+
+QList<QStringList> ParseEntries(const QString& text, std::optional<Fault>* fault) {
+    return entriesOf(text.toUtf8(), fault);
+}
+
+ByteCheck CheckBytes(QByteArrayView bytes) {
+    ByteCheck check;
+    check.fault = byteFault(bytes, &check.lines);
+    return check;
+}
+
+std::optional<Fault> ReadEntries(QByteArrayView bytes, const EntrySink& entry) {
+    const int openQuote = splitEntries(bytes, entry);
+    return openQuote ? std::optional(openQuoteFault(openQuote)) : std::nullopt;
 }
 
 FileContents ReadFile(const QByteArray& bytes) {
     FileContents contents;
-    contents.fault = byteFault(bytes);
+    contents.fault = byteFault(bytes, nullptr);
     if (contents.fault)
         return contents;
-    contents.entries = ParseEntries(QString::fromUtf8(bytes), &contents.fault);
+    contents.entries = entriesOf(bytes, &contents.fault);
     if (contents.fault)
         contents.entries.clear();
     return contents;

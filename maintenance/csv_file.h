@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUtf8StringView>
+#include <functional>
 #include <optional>
+#include <span>
 
 // The sheet CSV file: one entry per line, the sheet's data columns in table order joined by ",",
 // no header. A value is written as it is unless it holds a comma, a double quote, a carriage
@@ -30,6 +34,24 @@ struct Fault {
 // A quote left open at the end of the text runs to the end; `fault`, when given, then receives
 // the line where it opened (and stays empty otherwise).
 QList<QStringList> ParseEntries(const QString& text, std::optional<Fault>* fault = nullptr);
+
+// Receives one entry's fields, UTF-8, valid during the call only.
+using EntrySink = std::function<void(std::span<const QUtf8StringView> fields)>;
+
+// What the bytes of a file tell before any entry is read: the first fault in the bytes
+// themselves (see ReadFile), and otherwise how many lines they hold, at least as many as the
+// entries (a quoted line end starts a line, not an entry).
+struct ByteCheck {
+    std::optional<Fault> fault;
+    qsizetype lines = 0;
+};
+ByteCheck CheckBytes(QByteArrayView bytes);
+
+// Reads the entries of a file's bytes that CheckBytes found no fault in, as ParseEntries reads a
+// text, handing each to `entry` in file order: the fields are the file's own bytes wherever a
+// value needs no rewriting, so nothing is decoded or copied for them. The result is the fault of
+// a quote left open (found only at the end, after the entries before it were handed on).
+std::optional<Fault> ReadEntries(QByteArrayView bytes, const EntrySink& entry);
 
 // A file as read for the import: its entries, or the first fault that refuses the whole file.
 struct FileContents {

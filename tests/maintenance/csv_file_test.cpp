@@ -57,6 +57,11 @@ TEST(CsvFile, ReadsQuotedAndPlainFieldsWithAnyLineEnd) {
     // Decoding usually drops the byte order mark; one that reaches the reader is skipped too.
     EXPECT_EQ(CsvFile::ParseEntries(QChar(0xFEFF) + QStringLiteral("a,b\n")),
               (Entries{{"a", "b"}}));
+    // Of two at the start of a file, the second is the first value's own character.
+    EXPECT_EQ(CsvFile::ReadFile("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                "a,b\n")
+                  .entries,
+              (Entries{{QStringLiteral("\uFEFFa"), "b"}}));
 }
 
 TEST(CsvFile, AFileThatIsNotUtf8TextOrLeavesAQuoteOpenIsRefusedAtItsLine) {
@@ -99,6 +104,23 @@ TEST(CsvFile, AFileThatIsNotUtf8TextOrLeavesAQuoteOpenIsRefusedAtItsLine) {
         EXPECT_TRUE(read.fault->reason.startsWith(QString::fromUtf8(c.reason)))
             << read.fault->reason.toStdString();
         EXPECT_TRUE(read.entries.isEmpty());
+    }
+}
+
+// The lines are counted before anything is made of them: a line end ends a line, also inside
+// quotes, and a last line needs none.
+TEST(CsvFile, TheBytesCheckCountsTheLines) {
+    const struct {
+        const char* bytes;
+        qsizetype lines;
+    } cases[] = {
+        {"", 0},    {"a", 1},    {"a\n", 1},      {"a\r\n", 1},
+        {"a\r", 1}, {"a\nb", 2}, {"\n\r\n\r", 3}, {"\"x\ny\",z\r\nw\n", 3},
+    };
+    for (const auto& c : cases) {
+        const CsvFile::ByteCheck check = CsvFile::CheckBytes(c.bytes);
+        EXPECT_FALSE(check.fault.has_value()) << c.bytes;
+        EXPECT_EQ(check.lines, c.lines) << c.bytes;
     }
 }
 
