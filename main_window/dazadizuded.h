@@ -93,7 +93,7 @@ public:
 
     // CSV exchange of one sheet (maintenance/csv_exchange.cpp). The exporters write sheet 0 to 4
     // to a file the user names, the importers replace its table by a file the user picks; their
-    // callers have asked the user first. ImportList fills `list` from the file at `path`.
+    // callers have asked the user first. ImportList reads the file at `path` into rows for `list`.
     void CSVExport_Tab1();
     void CSVExport_Tab2();
     void CSVExport_Tab3();
@@ -104,7 +104,8 @@ public:
     void CSVImport_Tab3();
     void CSVImport_Tab4();
     void CSVImport_Tab5();
-    void ImportList(const QString& name, const QString& path, fw::Listbox& list);
+    std::optional<fw::ListRows> ImportList(const QString& name, const QString& path,
+                                           const fw::Listbox& list);
     bool _CommandsExportCSV_Action();
     bool _CommandsImportCSV_Action();
 

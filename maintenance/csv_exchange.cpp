@@ -13,12 +13,39 @@
 #include "main_window/dazadizuded.h"
 #include "maintenance/csv_file.h"
 
+#include <charconv>
+#include <new>
 #include <optional>
+#include <vector>
 
 namespace {
 
 const QString kNotCreated = QStringLiteral("The file could not be created!");
 const QString kNotRead = QStringLiteral("Error Reading input file: ");
+
+// The largest file the import reads, and the most lines it takes. The sheet's list keeps every
+// entry in memory, some 50 bytes besides its values, and the import holds the file too while it
+// makes the entries: 256 MiB is some three million entries of ordinary length, and four million
+// lines keep a file of very short ones from costing many times its size. Both are far more than
+// anyone keeps passwords for; at either, an import into an empty sheet peaks at some 700 MB.
+constexpr qint64 kMostImportBytes = qint64(256) << 20;
+const QString kMostImportBytesText = QStringLiteral("256 MiB");
+constexpr qsizetype kMostImportLines = 4'000'000;
+const QString kMostImportLinesText = QStringLiteral("4,000,000");
+
+// The alert of an import that changed nothing: its first line names the file, `reason` follows.
+QString notImported(const QString& name, const QString& reason) {
+    return QStringLiteral("The CSV file \"") + name +
+           QStringLiteral("\" was not imported - nothing was changed.") + fw::EndOfLine() + reason;
+}
+
+void refuseImport(const QString& name, const QString& reason) {
+    fw::MsgBox(notImported(name, reason));
+}
+
+QString faultReason(const CsvFile::Fault& fault) {
+    return QStringLiteral("Line ") + fw::Str(fault.line) + QLatin1Char(' ') + fault.reason;
+}
 
 using Routine = void (DazadizuDed::*)();
 constexpr Routine kExporters[SheetCatalogue::SheetCount] = {
@@ -61,29 +88,35 @@ QString insertStatement(const SheetCatalogue::Sheet& sheet) {
     return sql + QLatin1Char(')');
 }
 
-// Empties the sheet's table and writes one entry per row of `list`, keyed 0, 1, 2 … in the
-// list's order, all in one write: afterwards the table holds exactly the list's rows, or, when
-// the result says why not, exactly what it held before.
-Result replaceTable(const SheetCatalogue::Sheet& sheet, const fw::Listbox& list) {
+// Empties the sheet's table and writes one entry per row of `rows`, each keyed by its cell 0, all
+// in one write; `beforeCommit` runs once every statement has, inside the write. Afterwards the
+// table holds exactly the rows, or, when the result says why not, exactly what it held before.
+// Running out of memory is such a failure too, saying `noMemory`.
+Result replaceTable(const SheetCatalogue::Sheet& sheet, const fw::ListRows& rows,
+                    const std::function<void()>& beforeCommit, const QString& noMemory) {
     return Store::Write(
-        [&sheet, &list](fw::Database& db) {
-            if (!db.SQLExecute(QStringLiteral("DELETE FROM ") + sheet.table))
-                return Store::EngineFailure(db);
-            fw::PreparedStatement insert = db.Prepare(insertStatement(sheet));
-            if (db.Error())
-                return Store::EngineFailure(db);
-            const int columns = static_cast<int>(sheet.dataColumns.size());
-            for (int k = 0; k <= columns; ++k)
-                insert.BindType(k, 3);
-            // The key column takes the decimal text as the whole number it spells.
-            for (int row = 0; row < list.ListCount(); ++row) {
-                insert.Bind(0, QUtf8StringView(QByteArray::number(row)));
-                for (int k = 1; k <= columns; ++k)
-                    insert.Bind(k, list.CellUtf8(row, k));
-                if (!insert.SQLExecute())
+        [&](fw::Database& db) {
+            try {
+                if (!db.SQLExecute(QStringLiteral("DELETE FROM ") + sheet.table))
                     return Store::EngineFailure(db);
+                fw::PreparedStatement insert = db.Prepare(insertStatement(sheet));
+                if (db.Error())
+                    return Store::EngineFailure(db);
+                const int columns = static_cast<int>(sheet.dataColumns.size());
+                for (int k = 0; k <= columns; ++k)
+                    insert.BindType(k, 3);
+                // The key column takes the decimal text as the whole number it spells.
+                for (int row = 0; row < rows.ListCount(); ++row) {
+                    for (int k = 0; k <= columns; ++k)
+                        insert.Bind(k, rows.CellUtf8(row, k));
+                    if (!insert.SQLExecute())
+                        return Store::EngineFailure(db);
+                }
+                beforeCommit();
+                return Result::Done();
+            } catch (const std::bad_alloc&) {
+                return Result::Failed(noMemory);
             }
-            return Result::Done();
         },
         {}, Store::Extent::WholeTable);
 }
@@ -180,37 +213,69 @@ void DazadizuDed::CSVImport_Tab5() {
     ImportSheetCSV(4);
 }
 
-// Empties `list` and appends one row per entry of the file, in file order: cell 0 (the key) empty,
-// cell k the entry's k-th field, empty where the entry has fewer fields, extra fields dropped.
-// A file that cannot be had or read, or that is not a CSV file of UTF-8 text, says so and leaves
-// the list empty; so does a file without entries, silently.
-void DazadizuDed::ImportList(const QString& name, const QString& path, fw::Listbox& list) {
+// The rows the file gives `list`, made apart from it, one per entry in file order: cell 0 the
+// key the entry is stored under (its place in the file, from 0), cell k the entry's k-th field,
+// empty where the entry has fewer fields, extra fields dropped. A file that cannot be had or
+// read, that is larger or has more lines than the import takes, or that is not a CSV file of
+// UTF-8 text gives no rows, after one alert that says why; a file without entries gives none,
+// silently. The list itself is not touched.
+std::optional<fw::ListRows> DazadizuDed::ImportList(const QString& name, const QString& path,
+                                                    const fw::Listbox& list) {
     const int columns = list.ColumnCount();
-    list.DeleteAllRows();
     const auto file = fw::GetFolderItem(path);
-    const auto bytes = file ? file->ReadAllBytes() : std::nullopt;
+    if (!file) {
+        fw::MsgBox(kNotRead + name);
+        return std::nullopt;
+    }
+    // Refused before a byte is read: what a larger file would cost is not asked for at all.
+    if (file->Length() > kMostImportBytes) {
+        refuseImport(name, QStringLiteral("It is larger than ") + kMostImportBytesText +
+                               QStringLiteral(", the most a CSV file to import may hold."));
+        return std::nullopt;
+    }
+    const auto bytes = file->ReadAllBytesWithin(kMostImportBytes);
     if (!bytes) {
-        fw::MsgBox(file ? fw::WithFileErrorReason(kNotRead + name) : kNotRead + name);
-        return;
+        fw::MsgBox(fw::WithFileErrorReason(kNotRead + name));
+        return std::nullopt;
     }
-    const CsvFile::FileContents contents = CsvFile::ReadFile(*bytes);
-    if (contents.fault) {
-        fw::MsgBox(QStringLiteral("The CSV file \"") + name +
-                   QStringLiteral("\" was not imported - nothing was changed.") + fw::EndOfLine() +
-                   QStringLiteral("Line ") + fw::Str(contents.fault->line) + QLatin1Char(' ') +
-                   contents.fault->reason);
-        return;
+    const CsvFile::ByteCheck check = CsvFile::CheckBytes(*bytes);
+    if (check.fault) {
+        refuseImport(name, faultReason(*check.fault));
+        return std::nullopt;
     }
-    for (const QStringList& fields : contents.entries) {
-        QStringList cells{QString()};
-        cells.append(fields.mid(0, columns - 1));
-        list.AddRow(cells);
+    if (check.lines > kMostImportLines) {
+        refuseImport(name, QStringLiteral("It has more than ") + kMostImportLinesText +
+                               QStringLiteral(" lines, the most a CSV file to import may have."));
+        return std::nullopt;
     }
+    // The rows are the file's values with a key and a length byte per cell instead of the commas
+    // and line ends: taken at once, they need no room to grow in.
+    fw::ListRows rows(columns);
+    rows.Reserve(check.lines, bytes->size() + check.lines * (columns + 8));
+    std::vector<QUtf8StringView> cells(static_cast<size_t>(columns));
+    char key[16];
+    const std::optional<CsvFile::Fault> fault =
+        CsvFile::ReadEntries(*bytes, [&](std::span<const QUtf8StringView> fields) {
+            const char* end = std::to_chars(key, key + sizeof key, rows.ListCount()).ptr;
+            cells[0] = QUtf8StringView(key, end - key);
+            for (size_t k = 1; k < cells.size(); ++k)
+                cells[k] = k - 1 < fields.size() ? fields[k - 1] : QUtf8StringView();
+            rows.AddRowUtf8(cells);
+        });
+    if (fault) {
+        refuseImport(name, faultReason(*fault));
+        return std::nullopt;
+    }
+    return rows;
 }
 
-// Replaces the sheet's table by the file's entries, keyed from 0 in file order. A cancelled
-// dialog changes nothing; a file that gives no entries leaves the table as it is. Either way the
-// list ends showing the table, sorted, with no row selected.
+// Replaces the sheet's table by the file's entries, keyed from 0 in file order, and the list's
+// rows by the same entries, sorted: the list then shows the table without reading it back. The
+// list takes its new rows inside the write, before the commit, so that once the store has
+// changed nothing is left to fail; a write that fails gives the list its own rows back. A
+// refused file, a failed write or too little memory (at any step) says so in one alert and
+// changes nothing; a file that gives no entries changes nothing, silently. Either way no row is
+// selected afterwards.
 void DazadizuDed::ImportSheetCSV(int sheet) {
     fw::OpenDialog dialog;
     dialog.SetInitialDirectory(fw::SpecialFolder::Desktop());
@@ -221,8 +286,28 @@ void DazadizuDed::ImportSheetCSV(int sheet) {
     if (!chosen)
         return;
     fw::Listbox& list = SheetList(sheet);
-    ImportList(chosen->Name(), chosen->AbsolutePath(), list);
-    if (list.ListCount() > 0)
-        ShowIfFailed(replaceTable(SheetCatalogue::sheet(sheet), list));
-    ReloadSheetList(sheet);
+    const QString name = chosen->Name();
+    const QString noMemory =
+        notImported(name, QStringLiteral("There is not enough memory to import it."));
+    try {
+        std::optional<fw::ListRows> rows = ImportList(name, chosen->AbsolutePath(), list);
+        if (rows && rows->ListCount() > 0) {
+            bool swapped = false;
+            const Result written = replaceTable(
+                SheetCatalogue::sheet(sheet), *rows,
+                [&] {
+                    list.SwapRows(*rows);
+                    swapped = true;
+                    SortSheetList(sheet);
+                },
+                noMemory);
+            if (!written.ok() && swapped)
+                list.SwapRows(*rows);
+            ShowIfFailed(written);
+        }
+    } catch (const std::bad_alloc&) {
+        fw::MsgBox(noMemory);
+    }
+    list.SetListIndex(-1);
+    ApplySelectionRule(sheet);
 }

@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <malloc.h>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -659,6 +660,187 @@ TEST_F(CsvTest, AStoreThatDoesNotOpenIsReportedAndNothingIsWritten) {
     EXPECT_FALSE(QFile::exists(storePath()));
     ASSERT_TRUE(QFile::rename(storePath() + ".away", storePath()));
     EXPECT_EQ(tableRows(0), seededTable(0));
+}
+
+// --- limits --------------------------------------------------------------------------------------
+
+// How much private writable memory this process has mapped now (its data), from
+// /proc/self/status.
+qint64 dataBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmData:"))
+            return line.mid(7).trimmed().split(' ')[0].toLongLong() * 1024;
+    return -1;
+}
+
+// From now on this process's data can grow by `room` bytes at most; no limit when not given.
+// What the allocator holds free already is not counted: the heap's free top is handed back first.
+void limitRoom(std::optional<qint64> room) {
+    malloc_trim(0);
+    const rlimit data{room ? rlim_t(dataBytes() + *room) : RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_DATA, &data);
+}
+
+// Runs `work` in a forked child: what `work` found wrong ("" when nothing), or how the child
+// ended. A forked child cannot paint (the painter's threads stayed in the parent), so `work`
+// presses toolbar items through the toolbar's own Click and lets no events be processed.
+std::string inChild(const std::function<std::string()>& work) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        std::string found;
+        try {
+            found = work();
+        } catch (const std::exception& error) {
+            found = std::string("the check itself failed: ") + error.what();
+        }
+        [[maybe_unused]] const auto written = write(channel[1], found.data(), found.size());
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string found;
+    char buffer[512];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+        found.append(buffer, size_t(got));
+    close(channel[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return "no child";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child ended with status " + std::to_string(status) + "; " + found;
+    return found;
+}
+
+// A file the import refuses for its size is never read, so it costs no memory: with room for
+// little more than the program, it is refused with the limit named, where reading it would have
+// run out of memory. One just within the limit is read (and refused for its bytes). A file of
+// more lines than the import takes is refused before a row is made of it. Running out
+// of memory at any step of an import (reading the file, making its rows, writing them, sorting
+// the list) is an import that failed: one alert, the table and the list as they were, and the
+// program goes on, as short of memory as it was, to import the next file. With room enough the
+// same file is imported. Each case runs in a child process whose memory is limited.
+TEST_F(CsvTest, TheLimitsOfAnImportChangeNothingAndTheProgramGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator ends the process where memory runs out";
+#endif
+    // Large blocks mapped anew each time and handed back when freed, rather than kept in the heap
+    // once one was freed: what the test itself frees then leaves no room for the import.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    seedAndLogin();
+    constexpr qint64 kMostBytes = qint64(256) << 20;
+    const auto sparse = [this](const char* name, qint64 size) {
+        QFile file(path(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size));
+        return file.fileName();
+    };
+    const QString above = sparse("above.csv", kMostBytes + 1);
+    const QString within = sparse("within.csv", kMostBytes);
+    // Some 12 MiB: more than the program holds unused.
+    constexpr int kLargeEntries = 250'000;
+    const QString large = path("large.csv");
+    {
+        std::string lines;
+        for (int i = 0; i < kLargeEntries; ++i) {
+            const std::string n = std::to_string(i);
+            lines += "site-" + n + ".example,Entry " + n + ",user" + n + ",pw-" + n + "\n";
+        }
+        writeBytes(large, QByteArray::fromStdString(lines));
+    }
+    const QString next = path("next.csv");
+    writeBytes(next, "next.example,Next,u,p\n");
+    // A line more than the import takes, each an entry of empty values: a small file whose
+    // entries would cost many times its size.
+    const QString longFile = path("long.csv");
+    QByteArray commas;
+    for (int i = 0; i <= 4'000'000; ++i)
+        commas += ",\n";
+    writeBytes(longFile, commas);
+
+    const auto notImported = [](const char* name, const QString& reason) {
+        return QStringLiteral("The CSV file \"") + QString::fromLatin1(name) +
+               QStringLiteral("\" was not imported - nothing was changed.") + EOL + reason;
+    };
+    const QString noMemory =
+        notImported("large.csv", QStringLiteral("There is not enough memory to import it."));
+    // Where memory runs out was found by trying: the file takes 12 MiB, its rows some 23 MiB more,
+    // the write a page cache of some 8 MiB besides them, and the sort some 14 MiB: each room
+    // below lies halfway between two of those steps.
+    constexpr qint64 MiB = 1 << 20;
+    const struct {
+        const char* what;
+        QString file;
+        std::optional<qint64> room;
+        QString alert; // empty: the file is imported
+    } cases[] = {
+        {"above the size limit", above, 8 * MiB,
+         notImported("above.csv", QStringLiteral("It is larger than 256 MiB, the most a CSV file "
+                                                 "to import may hold."))},
+        {"at the size limit", within, std::nullopt,
+         notImported("within.csv", QStringLiteral("Line 1 holds a NUL byte."))},
+        {"more lines than the limit", longFile, 16 * MiB,
+         notImported("long.csv", QStringLiteral("It has more than 4,000,000 lines, the most a "
+                                                "CSV file to import may have."))},
+        {"no room to read the file", large, 4 * MiB, noMemory},
+        {"room to read, not to make the rows", large, 24 * MiB, noMemory},
+        {"room for the rows, not to write them", large, 39 * MiB,
+         QStringLiteral("out of memory")}, // the engine's own text, as for any failed write
+        {"room to write, not to sort the list", large, 50 * MiB, noMemory},
+        {"room enough", large, 2048 * MiB, {}},
+    };
+    const Rows listBefore = zt::ListRows(main().Listbox1());
+    const auto import = [this](const QString& file) {
+        TestSeams::Reset();
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        TestSeams::ScriptFileDialog(file);
+        main().MainToolbar1().Click(QStringLiteral("ImportCSVButton"));
+        return TestSeams::Messages();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string found = inChild([&]() -> std::string {
+            std::string wrong;
+            const auto check = [&wrong](bool ok, const QString& what) {
+                if (!ok)
+                    wrong += what.toStdString() + "; ";
+            };
+            limitRoom(c.room);
+            const QStringList messages = import(c.file);
+            limitRoom(std::nullopt);
+            check(TestSeams::UncaughtErrors().isEmpty(), "an error went uncaught");
+            check(TestSeams::QuitCodes().isEmpty(), "the program was ended");
+            if (c.alert.isEmpty()) {
+                check(messages.size() == 1, "an alert was shown");
+                check(main().Listbox1().ListCount() == kLargeEntries, "the list lacks entries");
+                check(int(tableRows(0).size()) == kLargeEntries, "the table lacks entries");
+                return wrong;
+            }
+            check(messages.size() == 2, "not exactly one alert");
+            if (messages.size() == 2)
+                check(messages[1] == c.alert, QStringLiteral("the alert reads: ") + messages[1]);
+            check(tableRows(0) == seededTable(0), "the table changed");
+            check(zt::ListRows(main().Listbox1()) == listBefore, "the list changed");
+            limitRoom(c.room);
+            const QStringList nextMessages = import(next);
+            limitRoom(std::nullopt);
+            check(nextMessages.size() == 1, "the next import showed an alert");
+            check(tableRows(0) == Rows{{"0", "next.example", "Next", "u", "p"}},
+                  "the next import did not go through");
+            return wrong;
+        });
+        EXPECT_EQ(found, "");
+        // The store as the parent process knows it, for the next case.
+        storeExecute({QStringLiteral("DELETE FROM web")});
+        storeInsert(QStringLiteral("web"), SheetCatalogue::sheet(0).dataColumns,
+                    zt::SampleEntries(0, kSeedCounts[0]));
+    }
 }
 
 } // namespace
