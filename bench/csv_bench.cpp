@@ -8,6 +8,11 @@
 // key, work, exit): `.mode csv` output of the sheet's four columns to a file, and `.import` of
 // the same file into the sheet's table, emptied first in the same transaction. Each side runs
 // three times, alternating, and the best run counts.
+//
+// The memory of a large import: a file of 1,000,000 entries imported into an empty sheet by the
+// program in a child process of its own (this program with "--import-rss FILE N"), which reports
+// its peak RSS, its RSS before the import and after it (the sheet then held by its list). Its
+// peer is the peak RSS of the `sqlcipher` shell's `.import` of the same file.
 #include "app/settings.h"
 #include "app/sheet_catalogue.h"
 #include "app/startup.h"
@@ -24,15 +29,22 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kRows = 100000;
+constexpr int kLargeRows = 1000000;
 
 QStringList rowFields(int i) {
     // Every tenth entry holds a comma or a quote, so the quoting is part of the work.
@@ -126,6 +138,116 @@ int fail(const char* what) {
     return 1;
 }
 
+// A line of /proc/self/status ("VmRSS", "VmHWM") in MiB.
+double statusMiB(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(QByteArray(key) + ':'))
+            return line.mid(qsizetype(std::strlen(key)) + 1).trimmed().split(' ')[0].toDouble() /
+                   1024.0;
+    return -1;
+}
+
+bool writeLargeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray chunk;
+    for (int i = 0; i < kLargeRows; ++i) {
+        chunk += (CsvFile::JoinFields(rowFields(i)) + QLatin1Char('\n')).toUtf8();
+        if (chunk.size() > (1 << 20) || i + 1 == kLargeRows) {
+            if (file.write(chunk) != chunk.size())
+                return false;
+            chunk.clear();
+        }
+    }
+    return true;
+}
+
+// The child: a first run, the login, and the import of `file`, `entries` entries, into the empty
+// Web Logins sheet.
+int importRss(const QString& file, int entries) {
+    QTemporaryDir root;
+    SetUpHomeAndBundle(root);
+    std::unique_ptr<fw::Application> app = StartUp();
+    if (!app)
+        return fail("start-up failed");
+    app->Start();
+    fw::TestSeams::ProcessEvents();
+    if (!LoginForm::isOpen())
+        return fail("no login window");
+    LoginForm& login = LoginForm::instance();
+    login.TextField2().SetText(QStringLiteral("9306"));
+    login.PushButton1().Push();
+    fw::TestSeams::ProcessEvents();
+    if (!DazadizuDed::isOpen())
+        return fail("the main window did not open");
+    const double before = statusMiB("VmRSS");
+    fw::TestSeams::ScriptAnswer(6);
+    fw::TestSeams::ScriptFileDialog(file);
+    const qint64 ms = clickTimed("ImportCSVButton");
+    const double peak = statusMiB("VmHWM");
+    const double after = statusMiB("VmRSS");
+    if (DazadizuDed::instance().Listbox1().ListCount() != entries ||
+        fw::TestSeams::Messages().size() != 1)
+        return fail(qPrintable(QStringLiteral("the large import did not go through: ") +
+                               fw::TestSeams::Messages().join(QLatin1Char('|'))));
+    std::printf("R before %.1f\nR peak %.1f\nR after %.1f\nR ms %lld\n", before, peak, after,
+                static_cast<long long>(ms));
+    std::fflush(stdout);
+    // What is measured is done; the teardown of a million rows is not.
+    _exit(0);
+}
+
+// Runs the program on `arguments` and gives its "R name value" lines.
+QMap<QString, double> runChild(const QStringList& arguments) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    QMap<QString, double> results;
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return results;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 3 && parts[0] == "R")
+            results.insert(QString::fromLatin1(parts[1]), parts[2].toDouble());
+    }
+    return results;
+}
+
+// The shell's peak RSS in MiB running `commands` (given as its standard input) on `store`, or -1.
+double shellPeakMiB(const QString& shell, const QString& store, const QString& commands,
+                    const QString& scratch) {
+    {
+        QFile input(scratch);
+        if (!input.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            input.write(commands.toUtf8()) < 0)
+            return -1;
+    }
+    const QByteArray program = shell.toLocal8Bit();
+    const QByteArray storeArg = store.toLocal8Bit();
+    const QByteArray inputPath = scratch.toLocal8Bit();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int in = ::open(inputPath.constData(), O_RDONLY);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (in < 0 || null < 0 || dup2(in, 0) < 0 || dup2(null, 1) < 0)
+            _exit(127);
+        execl(program.constData(), program.constData(), storeArg.constData(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +255,8 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     fw::TestSeams::Install();
+    if (argc == 4 && QByteArray(argv[1]) == "--import-rss")
+        return importRss(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
 
     QTemporaryDir root;
     const QString home = SetUpHomeAndBundle(root);
@@ -225,6 +349,26 @@ int main(int argc, char** argv) {
     if (!fw::TestSeams::TakeProblems().isEmpty())
         return fail("a script was left over or missing");
 
+    // The large import's memory.
+    const QString largeFile = root.path() + QStringLiteral("/large.csv");
+    if (!writeLargeFile(largeFile))
+        return fail("writing the large file failed");
+    const QMap<QString, double> large =
+        runChild({QStringLiteral("--import-rss"), largeFile, QString::number(kLargeRows)});
+    if (large.isEmpty())
+        return fail("the large import's child failed");
+    QFile::remove(peerStore);
+    if (!QFile::copy(Store::StoreFile()->AbsolutePath(), peerStore))
+        return fail("copying the store for the shell failed");
+    const double peerPeak =
+        shellPeakMiB(shell, peerStore,
+                     QStringLiteral("PRAGMA key = '") + Settings::DatabaseKey() +
+                         QStringLiteral("';\n") + QString(peerImport).replace(file, largeFile),
+                     root.path() + QStringLiteral("/peer-input.sql"));
+    if (peerPeak < 0)
+        return fail("the shell's large import failed");
+    const double largeMiB = double(QFileInfo(largeFile).size()) / (1024.0 * 1024.0);
+
     DazadizuDed::instance().Close();
     fw::TestSeams::ProcessEvents();
     app.reset();
@@ -236,5 +380,10 @@ int main(int argc, char** argv) {
                 static_cast<long long>(bytes));
     printBench("csv-export-100k", exportMs, peerExportMs);
     printBench("csv-import-100k", importMs, peerImportMs);
+    std::printf("BENCH csv-import-1m-rss ours=%.1fMiB peer=%.1fMiB ratio=%.2f (peak RSS; peer: "
+                "the shell's .import; ours %.1f MiB before, %.1f MiB holding the sheet after, "
+                "%.0f ms; file %.1f MiB)\n",
+                large["peak"], peerPeak, peerPeak / large["peak"], large["before"], large["after"],
+                large["ms"], largeMiB);
     return 0;
 }
