@@ -87,12 +87,22 @@ Result checkCandidate(fw::Database& candidate) {
                                   findings.join(eol));
     }
     {
-        fw::RecordSet pass =
-            candidate.SQLSelect(QStringLiteral("SELECT ") + PassTable::PasswordColumn +
-                                QStringLiteral(" FROM ") + PassTable::Table);
+        // The login reads the table's first row and a change of master password writes row 1:
+        // with any other row in the table, or row 1 missing, a changed password would not be
+        // the one the next login asks for.
+        fw::RecordSet pass = candidate.SQLSelect(QStringLiteral("SELECT ") + PassTable::KeyColumn +
+                                                 QStringLiteral(", ") + PassTable::PasswordColumn +
+                                                 QStringLiteral(" FROM ") + PassTable::Table +
+                                                 QStringLiteral(" LIMIT 2"));
         if (pass.Error() || pass.Eof())
             return Result::Failed(QStringLiteral("The chosen file holds no master password."));
+        const QString key = pass.Field(PassTable::KeyColumn).StringValue();
         const QString hash = pass.Field(PassTable::PasswordColumn).StringValue();
+        pass.MoveNext();
+        if (key != u"1" || !pass.Eof() || pass.Error())
+            return Result::Failed(QStringLiteral("The chosen file does not keep its master "
+                                                 "password in the one row Zelvorin reads and "
+                                                 "changes."));
         if (!IsMasterPasswordHash(hash))
             return Result::Failed(
                 QStringLiteral("The master password in the chosen file is not kept in a form "

@@ -311,6 +311,15 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
                                          {QStringLiteral("UPDATE pass SET mainpwd = '9306'")});
     const QString emptyPass = spoiltCopy(QStringLiteral("empty-pass.rsd"),
                                          {QStringLiteral("UPDATE pass SET mainpwd = ''")});
+    // The login reads the first row of `pass`, a change of master password writes row 1.
+    const QString rowBefore = spoiltCopy(
+        QStringLiteral("row-before.rsd"),
+        {QStringLiteral("INSERT INTO pass (Code2, mainpwd) SELECT 0, mainpwd FROM pass")});
+    const QString rowAfter = spoiltCopy(
+        QStringLiteral("row-after.rsd"),
+        {QStringLiteral("INSERT INTO pass (Code2, mainpwd) SELECT 2, mainpwd FROM pass")});
+    const QString otherRow =
+        spoiltCopy(QStringLiteral("other-row.rsd"), {QStringLiteral("UPDATE pass SET Code2 = 5")});
     const QString noSoft =
         spoiltCopy(QStringLiteral("no-soft.rsd"), {QStringLiteral("DROP TABLE soft")});
     const QString noPin = spoiltCopy(
@@ -394,6 +403,9 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
     const QString uncheckable = QStringLiteral("The master password in the chosen file is not kept "
                                                "in a form Zelvorin can check: no password would "
                                                "open it.");
+    const QString notWhereChanged =
+        QStringLiteral("The chosen file does not keep its master password in the one row "
+                       "Zelvorin reads and changes.");
     const QString lacks =
         QStringLiteral("The chosen file lacks a table or column Zelvorin reads:") + EOL;
     const QString madeOtherwise =
@@ -420,6 +432,10 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
         {"a store without its master password", noPass, true,
          QStringLiteral("The chosen file holds no master password.")},
         {"a master password kept in the clear", plainPass, true, uncheckable},
+        {"a second master password in a row before the one a change writes", rowBefore, true,
+         notWhereChanged},
+        {"a second master password after it", rowAfter, true, notWhereChanged},
+        {"the master password in a row a change does not write", otherRow, true, notWhereChanged},
         {"an empty master password", emptyPass, true, uncheckable},
         {"a sheet table missing", noSoft, true, lacks + QStringLiteral("no such table: soft")},
         {"a sheet table missing a column", noPin, true,
