@@ -28,6 +28,17 @@ void LoginForm::CreateControls() {
     _CreateControls0();
 }
 
+namespace {
+
+// No typed password can be checked against a stored text that is no hash this program can check
+// (a password kept in the clear, an empty text), nor against a hash made to take hours and
+// gigabytes to check: a store that holds either cannot admit anyone.
+bool noPasswordCanBeChecked(const QString& storedHash) {
+    return !IsMasterPasswordHash(storedHash) || IsTooCostlyToCheck(storedHash);
+}
+
+} // namespace
+
 void LoginForm::_CreateControls0() {
     Add(m_label3, QStringLiteral("Label3"), 498, 200, 121, 20)
         .SetText(QStringLiteral("Master Password:"));
@@ -81,9 +92,10 @@ void LoginForm::Event_Open() {
     Module1::MasterPassword = rs.Field(QStringLiteral("mainpwd")).StringValue();
     rs.Close();
     Module1::Db->Close();
-    // A hash made to take hours and gigabytes to check would keep this window from ever
-    // showing, and every login after it: a store that holds one cannot be used.
-    if (IsTooCostlyToCheck(Module1::MasterPassword)) {
+    // Otherwise every login would say the password is wrong, or a hash made to take hours to
+    // check would keep this window from ever showing: a store that holds such a text cannot be
+    // used.
+    if (noPasswordCanBeChecked(Module1::MasterPassword)) {
         StoreOpenFailed();
         return;
     }
@@ -132,7 +144,7 @@ bool LoginForm::IsMasterPassword(const QString& typed) const {
 }
 
 void LoginForm::PushButton1_Action() {
-    if (IsTooCostlyToCheck(Module1::MasterPassword)) {
+    if (noPasswordCanBeChecked(Module1::MasterPassword)) {
         StoreOpenFailed();
         return;
     }

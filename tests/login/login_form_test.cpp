@@ -209,15 +209,24 @@ TEST_F(LoginTest, AStoreThatCannotBeReadEndsTheProgramWithoutAMainWindow) {
 }
 
 // A master password hashed at a cost made to take hours and gigabytes would keep every start
-// from ever showing the login window: that store cannot be used. Nothing is hashed to tell.
-TEST_F(LoginTest, AMasterPasswordTooCostlyToCheckEndsTheProgramWithoutRunningIt) {
-    const char* costs[] = {"m=1048576,t=4294967295,p=1", "m=4194304,t=3,p=1",
-                           "m=65536,t=4294967295,p=1", "m=262144,t=2,p=1"};
-    for (const char* cost : costs) {
-        SCOPED_TRACE(cost);
+// from ever showing the login window; one kept in the clear, or no hash at all, would refuse
+// every password typed. Either way that store cannot be used. Nothing is hashed to tell.
+TEST_F(LoginTest, AMasterPasswordNoPasswordCanBeCheckedAgainstEndsTheProgramWithoutRunningIt) {
+    const QString own = HashMasterPassword(QStringLiteral("9306"));
+    const QString stored[] = {
+        zt::HashWithCost(QStringLiteral("9306"), QStringLiteral("m=1048576,t=4294967295,p=1")),
+        zt::HashWithCost(QStringLiteral("9306"), QStringLiteral("m=4194304,t=3,p=1")),
+        zt::HashWithCost(QStringLiteral("9306"), QStringLiteral("m=65536,t=4294967295,p=1")),
+        zt::HashWithCost(QStringLiteral("9306"), QStringLiteral("m=262144,t=2,p=1")),
+        QStringLiteral("9306"), // kept in the clear
+        QString(),
+        own.left(own.size() - 5), // cut short
+    };
+    for (const QString& hash : stored) {
+        SCOPED_TRACE(hash.toStdString());
         QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
         firstRunThenEnd();
-        setHash(zt::HashWithCost(QStringLiteral("9306"), QString::fromLatin1(cost)));
+        setHash(hash);
         startProgram();
         EXPECT_EQ(TestSeams::Messages(), QStringList{kCannotOpen});
         EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0});
