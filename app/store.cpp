@@ -312,7 +312,7 @@ Result CheckShape(fw::Database& candidate) {
 }
 
 QString StoreJournalMode() {
-    // The engine's default, which nothing here changes.
+    // The engine's default.
     return QStringLiteral("delete");
 }
 
@@ -321,6 +321,11 @@ std::shared_ptr<fw::Database> NewStoreObject() {
     if (const auto file = StoreFile())
         db->SetDatabaseFile(*file);
     db->SetEncryptionKey(Settings::DatabaseKey());
+    // The engine keeps a file in write-ahead-log mode whenever a log lies beside it, whatever
+    // its header says (and a store restored by an earlier version may say so): its latest
+    // changes would then sit in that log, and a backup, a copy of the store file alone, would
+    // lack them.
+    db->SetJournalMode(StoreJournalMode());
     return db;
 }
 

@@ -35,7 +35,8 @@ Result CheckShape(fw::Database& candidate);
 QString StoreJournalMode();
 
 // A new store object, prepared the one way every store object is: its file set to StoreFile()
-// (left unset when there is no item, so connecting fails) and its key set from the settings.
+// (left unset when there is no item, so connecting fails), its key set from the settings, and
+// each new connection putting the store in StoreJournalMode().
 // The login window makes one each time it opens.
 std::shared_ptr<fw::Database> NewStoreObject();
 

@@ -437,6 +437,10 @@ bool Database::open(Mode mode) {
             QFile::remove(path);
         return m_state->fail(message, busy);
     }
+    // Leaving write-ahead-log mode plays the log into the file and removes it. Another program
+    // keeping the file open in that mode may hold this off; the connection still works as it is.
+    if (mode == Mode::Connect && !m_journalMode.isEmpty())
+        m_state->execute(("PRAGMA journal_mode = " + m_journalMode.toUtf8()).constData());
     // Only a connection that sees the file as others change it is worth keeping.
     if (mode != Mode::ReadOnly)
         m_state->keptFile = detail::FileIdentity::of(path);

@@ -168,6 +168,10 @@ public:
     // The key is kept only to open the file; it cannot be read back.
     void SetEncryptionKey(const QString& key);
 
+    // The journal mode ("delete", say) each new connection by Connect() puts the file in, so
+    // that a file found in another mode is put back in it; empty (as made): the file's own.
+    void SetJournalMode(const QString& mode) { m_journalMode = mode; }
+
     bool CreateDatabaseFile();
     bool Connect();
     // Connects to the file as it is, for looking at a file that is not the store: nothing is
@@ -202,6 +206,7 @@ private:
     std::shared_ptr<detail::DatabaseState> m_state;
     std::optional<FolderItem> m_file;
     QString m_key;
+    QString m_journalMode;
 };
 
 } // namespace fw

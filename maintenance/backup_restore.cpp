@@ -132,6 +132,8 @@ Result checkCandidate(fw::Database& candidate) {
 Result checkFile(const fw::FolderItem& file, bool readOnly) {
     const std::shared_ptr<fw::Database> check = Store::NewStoreObject();
     check->SetDatabaseFile(file);
+    // Seen as it comes, journal mode included.
+    check->SetJournalMode(QString());
     const Result checked =
         (readOnly ? check->ConnectReadOnly() : check->Connect())
             ? checkCandidate(*check)

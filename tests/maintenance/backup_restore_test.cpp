@@ -98,6 +98,54 @@ TEST_F(BackupRestoreTest, TwoBackupsInOneSecondLeaveOneCompleteCopyOfTheLaterSto
               fileBytes(storePath()));
 }
 
+// A log beside the store keeps the engine writing into it rather than into the store, whatever
+// the store's header says: a copy of the store file alone would lack the latest entries.
+TEST_F(BackupRestoreTest, ABackupHoldsTheLatestEntriesOfAStoreFoundWithAWriteAheadLog) {
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+    } cases[] = {
+        {"kept in that mode (brought in by an earlier restore)",
+         [&] {
+             fw::Database db;
+             db.SetDatabaseFile(fw::FolderItem(storePath()));
+             db.SetEncryptionKey(Settings::DatabaseKey());
+             ASSERT_TRUE(db.Connect());
+             ASSERT_TRUE(db.SQLExecute(QStringLiteral("PRAGMA journal_mode = WAL")));
+         }},
+        {"a log left beside the store",
+         [&] {
+             QFile log(storePath() + QStringLiteral("-wal"));
+             ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+             log.write(QByteArray(4096, 'x'));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+        QDir(backupFolderPath()).removeRecursively();
+        firstRunThenEnd();
+        c.leave();
+        startAndLogin();
+        seedEntries();
+        EXPECT_EQ(backupAt(2013, 5, 7, 9, 5, 3), okMessage());
+        fw::Database backup;
+        backup.SetDatabaseFile(
+            fw::FolderItem(backupFolderPath() + QStringLiteral("/ZLRBackup-2013-5-7-905-03.rsd")));
+        backup.SetEncryptionKey(Settings::DatabaseKey());
+        ASSERT_TRUE(backup.ConnectReadOnly());
+        for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet) {
+            fw::RecordSet rows = backup.SQLSelect(QStringLiteral("SELECT count(*) FROM ") +
+                                                  SheetCatalogue::sheet(sheet).table);
+            EXPECT_EQ(rows.IdxField(1).StringValue(), QStringLiteral("3"));
+        }
+        backup.Close();
+        EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
+                  QStringList{"ZLRDatabase.rsd"});
+        endProgram();
+    }
+}
+
 TEST_F(BackupRestoreTest, AFailedBackupSaysWhyAndLeavesNoFileUnderItsName) {
     startAndLogin();
     const QString name = QStringLiteral("ZLRBackup-2013-5-7-905-03.rsd");
