@@ -1,5 +1,6 @@
 // The ten entry-dialog windows as built: size, frame, fonts, captions and what is hidden.
 #include "app/module1.h"
+#include "app/sheet_catalogue.h"
 #include "entry_dialogs/add/w_insert_tab.h"
 #include "entry_dialogs/edit/w_edit_tab.h"
 #include "support/fixture.h"
@@ -99,7 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{true, 1, 600, 222, "Email or FTP Accounts", 4, nullptr, "Label6"},
         WindowCase{true, 2, 600, 341, "Bank Accounts and PIN's", 8, nullptr, nullptr},
         WindowCase{true, 3, 647, 222, "Software Purchases", 4, nullptr, "Label6"},
-        WindowCase{true, 4, 600, 222, "Other", 4, "PushButton3", nullptr}));
+        WindowCase{true, 4, 600, 222, "Other", 4, "PushButton3", nullptr}),
+    // Each case is named by the dialog and its sheet's table ("add_web", "edit_soft").
+    [](const ::testing::TestParamInfo<WindowCase>& named) {
+        const WindowCase& c = named.param;
+        return (c.edit ? "edit_" : "add_") + SheetCatalogue::sheet(c.sheet).table.toStdString();
+    });
 
 // A sheet's add and edit dialogs caption its fields alike.
 TEST_F(DialogWindows, AddAndEditCaptionTheSheetsFieldsAlike) {

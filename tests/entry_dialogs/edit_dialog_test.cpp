@@ -289,8 +289,7 @@ TEST_P(CopyWell, CopiesItsFieldAndShowsOk) {
     EXPECT_EQ(fw::Clipboard().Text(), QStringLiteral(" s3cret, not saved "));
 }
 
-// Without its picture the well is empty, the dialog builds and the well still copies. (The
-// picture, once read, is kept for the run: this test needs a process of its own, as ctest gives.)
+// Without its picture the well is empty, the dialog builds and the well still copies.
 TEST_P(CopyWell, WorksWithoutItsPicture) {
     const WellCase c = GetParam();
     removeResource(QStringLiteral("clipboard.png"));
@@ -302,9 +301,14 @@ TEST_P(CopyWell, WorksWithoutItsPicture) {
     EXPECT_TRUE(dialog.Get<fw::Label>(QString::fromLatin1(c.okLabel)).Visible());
 }
 
-INSTANTIATE_TEST_SUITE_P(ThreeWells, CopyWell,
-                         ::testing::Values(WellCase{0, 4, "Label7"}, WellCase{1, 4, "Label6"},
-                                           WellCase{3, 1, "Label6"}));
+// Each case is named by the store column of the field its well copies ("web_pass").
+INSTANTIATE_TEST_SUITE_P(
+    ThreeWells, CopyWell,
+    ::testing::Values(WellCase{0, 4, "Label7"}, WellCase{1, 4, "Label6"}, WellCase{3, 1, "Label6"}),
+    [](const ::testing::TestParamInfo<WellCase>& named) {
+        const WellCase& c = named.param;
+        return SheetCatalogue::sheet(c.sheet).dataColumns[c.field - 1].toStdString();
+    });
 
 TEST_F(EditDialogTest, OnlyTheWebEmailAndSoftwareDialogsHaveAWell) {
     for (int sheet : {2, 4})
