@@ -85,11 +85,13 @@ TEST_P(AddDialogSheets, ASecondNewShowsTheOpenDialogWithWhatWasTyped) {
     const int sheet = GetParam();
     fw::Window& dialog = clickNew(sheet);
     type(dialog, values(sheet, QStringLiteral("half")));
-    // While it is open the main window is blocked, so no click reaches its toolbar; New (by
-    // menu key or program) shows it again.
+    // While it is open the main window is blocked, so no click reaches its toolbar; New asked
+    // by the program shows it again.
     EXPECT_EQ(QApplication::activeModalWidget(), dialog.widget());
     EXPECT_TRUE(main().IsBlocked());
-    main().MainToolbar1_Action(main().MainToolbar1().InsertButton());
+    zt::ClickDisabledToolItem(main().MainToolbar1(), QStringLiteral("InsertButton"));
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog.widget());
+    main().NewEntryCommand();
     EXPECT_TRUE(AddEntryDialogIsOpen(sheet));
     fw::Window& again = AddEntryDialogOf(sheet);
     EXPECT_EQ(&again, &dialog);

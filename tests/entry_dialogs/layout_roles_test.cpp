@@ -3,6 +3,7 @@
 #include "entry_dialogs/entry_dialog.h"
 #include "framework/random.h"
 #include "support/fixture.h"
+#include "support/user_driver.h"
 
 namespace {
 
@@ -69,12 +70,12 @@ TEST_F(LayoutRolesTest, EachButtonDoesWhatItsRowsRoleSays) {
     // A button without a role does nothing.
     EXPECT_FALSE(button("PushButton2").Action);
 
-    button("PushButton1").Push();
+    zt::ClickButton(button("PushButton1"));
     EXPECT_EQ(dialog.TextField4().Text(), QString(15, QLatin1Char('A')));
     EXPECT_TRUE(dialog.TextField3().Text().isEmpty());
     EXPECT_TRUE(ShuffledDialog::isOpen());
 
-    button("PushButton7").Push();
+    zt::ClickButton(button("PushButton7"));
     EXPECT_FALSE(ShuffledDialog::isOpen());
 }
 

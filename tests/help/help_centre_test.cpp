@@ -3,6 +3,7 @@
 #include "framework/seams.h"
 #include "help/w_help.h"
 #include "support/fixture.h"
+#include "support/user_driver.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -154,7 +155,7 @@ TEST_F(HelpCentreTest, AskingAgainKeepsTheTopicAndANewHelpCentreStartsOnGeneralI
     EXPECT_EQ(help.TextArea1().Text(), textOf("Sheet_Customisation.txt"));
 
     // "close" ends the window; the next one shows General Information again.
-    help.PushButton1().Push();
+    zt::ClickButton(help.PushButton1());
     EXPECT_FALSE(w_Help::isOpen());
     fw::TestSeams::ProcessEvents();
     w_Help& second = w_Help::instance();

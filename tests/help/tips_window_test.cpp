@@ -7,6 +7,7 @@
 #include "help/info_window.h"
 #include "resources/picture_items.h"
 #include "support/fixture.h"
+#include "support/user_driver.h"
 
 #include <QFile>
 #include <QList>
@@ -85,7 +86,7 @@ TEST_F(TipsWindowTest, ClosingWritesTheBoxBackByEveryWayOut) {
             toggle(w);
         switch (row.way) {
         case Way::CloseButton:
-            w.PushButton3().Push();
+            zt::ClickButton(w.PushButton3());
             break;
         case Way::Return:
             QTest::keyClick(w.widget(), Qt::Key_Return);
@@ -139,11 +140,11 @@ TEST_F(TipsWindowTest, OpeningAndNextTipEachDrawAnyOfTheTwentyFiveAgain) {
 
     toggle(w); // the box and the place stay as they are through "Next Tip"
     const int left = w.Left(), top = w.Top();
-    w.PushButton2().Push();
+    zt::ClickButton(w.PushButton2());
     EXPECT_EQ(shown(w), tip(6)); // the tip on display may come again
-    w.PushButton2().Push();
+    zt::ClickButton(w.PushButton2());
     EXPECT_EQ(shown(w), tip(24));
-    w.PushButton2().Push();
+    zt::ClickButton(w.PushButton2());
     EXPECT_EQ(shown(w), tip(0));
     EXPECT_FALSE(w.CheckBox1().Value());
     EXPECT_EQ(w.Left(), left);
@@ -165,7 +166,7 @@ TEST_F(TipsWindowTest, ADrawThatFallsOnAMissingTipLeavesTheAreaEmptyAndTheNextDr
     EXPECT_TRUE(w.ImageWell2().Image().IsNil());
     EXPECT_TRUE(fw::TestSeams::Messages().isEmpty());
     copyResource(QStringLiteral("tip7.gif"));
-    w.PushButton2().Push();
+    zt::ClickButton(w.PushButton2());
     EXPECT_FALSE(w.ImageWell2().Image().IsNil());
 }
 

@@ -447,10 +447,7 @@ TEST_F(MainWindowTest, LockScreenAndEveryQuitEmptyThePrimarySelectionToo) {
         {"the toolbar's Quit", true, [this] { click("QuitButton"); }},
         {"File > Quit", true, [this] { choose("FileQuit"); }},
         {"the login window's Quit", false,
-         [] {
-             LoginForm::instance().PushButton2().Push();
-             TestSeams::ProcessEvents();
-         }},
+         [] { zt::ClickButton(LoginForm::instance().PushButton2()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -495,13 +492,9 @@ TEST_F(MainWindowTest, HelpTipsAndAboutOpenOneWindowEach) {
     EXPECT_TRUE(InfoWindow::isOpen()); // whatever PrefsTipsTicked holds
     choose("CommandsAbout");
     EXPECT_TRUE(wAbout::isOpen());
-    // Each handler reports the choice as not handled, as the menu expects of it.
-    EXPECT_FALSE(main()._CommandsHelp_Action());
-    EXPECT_FALSE(main()._CommandsShowTips_Action());
-    EXPECT_FALSE(main()._CommandsAbout_Action());
 
     // Lock Screen closes only the main window; the others stay.
-    EXPECT_FALSE(main()._CommandsLockScreen_Action());
+    choose("CommandsLockScreen");
     EXPECT_FALSE(DazadizuDed::isOpen());
     EXPECT_TRUE(w_Help::isOpen());
     EXPECT_TRUE(InfoWindow::isOpen());
@@ -662,8 +655,8 @@ TEST_F(MainWindowTest, TheToolbarHoldsFifteenItemsInBarOrder) {
         EXPECT_EQ(!button.Icon().IsNil(), expected[i].icon);
     }
     // A click on a spacer is no command.
-    main().MainToolbar1_Action(bar.Item(QStringLiteral("ToolItem2")));
-    main().MainToolbar1_Action(bar.Item(QStringLiteral("ToolItem3")));
+    clickDisabled("ToolItem2");
+    clickDisabled("ToolItem3");
     EXPECT_TRUE(DazadizuDed::isOpen());
     EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
 }
@@ -698,8 +691,8 @@ TEST_F(MainWindowTest, EveryCommandIsEnabledAndBoundToEachNewMainWindow) {
             EXPECT_TRUE(main().HasMenuHandler(name)) << command;
             EXPECT_TRUE(MenuBar1::instance().FindItem(name)->Enabled()) << command;
         }
-        ASSERT_FALSE(main()._CommandsLockScreen_Action());
-        TestSeams::ProcessEvents();
+        choose("CommandsLockScreen");
+        ASSERT_FALSE(DazadizuDed::isOpen());
     }
     // Only the main window binds them: the login window has none.
     for (const char* command : commands)

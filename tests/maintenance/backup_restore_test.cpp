@@ -81,7 +81,7 @@ TEST_F(BackupRestoreTest, ABackupIsAByteCopyNamedFromOneReadingOfTheClock) {
                                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                             QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_FALSE(QFileInfo(backupFolderPath()).permissions() & others);
-    EXPECT_FALSE(main()._CommandsBackupDatabase_Action());
+    choose("CommandsBackupDatabase");
     TestSeams::Reset();
     EXPECT_EQ(main().Listbox1().ListCount(), 3); // the window is as it was
 }

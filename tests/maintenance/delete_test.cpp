@@ -143,7 +143,7 @@ TEST_F(DeleteTest, TheWholeSheetQuestionNamesTheSheetAndYesEmptiesOnlyThatSheet)
                                  EOL + EOL + QStringLiteral("Are You Sure?");
 
         TestSeams::ScriptAnswer(fw::MsgBoxNo);
-        EXPECT_FALSE(w._CommandsDeleteSheet_Action());
+        choose("CommandsDeleteSheet");
         EXPECT_EQ(TestSeams::Messages(), QStringList{question});
         EXPECT_EQ(storeKeys(sheet).size(), 3);
         EXPECT_EQ(list.ListCount(), 3);

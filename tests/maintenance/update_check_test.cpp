@@ -133,7 +133,7 @@ TEST_F(UpdateCheckTest, NoUsableAnswerGivesTheProblemMessage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.arrange();
-        EXPECT_FALSE(main()._CommandsCheckForNewVersion_Action());
+        choose("CommandsCheckForNewVersion");
         EXPECT_EQ(TestSeams::Messages(), QStringList{NoAnswer});
         EXPECT_TRUE(TestSeams::OpenedUrls().isEmpty());
         TestSeams::Reset();
@@ -153,7 +153,7 @@ TEST_F(UpdateCheckTest, OnlyAnHttpsSiteIsAsked) {
         SCOPED_TRACE(address.toStdString());
         nameSite(address);
         startAndLogin();
-        EXPECT_FALSE(main()._CommandsCheckForNewVersion_Action());
+        choose("CommandsCheckForNewVersion");
         EXPECT_EQ(TestSeams::Messages(), QStringList{NoAnswer});
         EXPECT_TRUE(TestSeams::OpenedUrls().isEmpty());
         endProgram();

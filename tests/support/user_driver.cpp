@@ -48,6 +48,17 @@ QModelIndex shownCell(const QTreeView& view, int row) {
     return view.model()->index(row, column);
 }
 
+// A click on `widget` that the window system hands to its window, as a real one: it reaches no
+// hidden widget and no window blocked by a dialog. Used where the test expects nothing to happen.
+void clickThroughWindow(QWidget& widget) {
+    QWidget* top = widget.window();
+    if (!widget.isVisible() || !top->windowHandle())
+        return;
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                      widget.mapTo(top, widget.rect().center()));
+    fw::TestSeams::ProcessEvents();
+}
+
 void clickRowWith(fw::Listbox& list, int row, Qt::MouseButton button, bool twice) {
     const QString why = unreachable(list);
     if (!why.isEmpty()) {
@@ -107,14 +118,13 @@ void ClickToolItem(fw::Toolbar& bar, const QString& name) {
 }
 
 void ClickDisabledToolItem(fw::Toolbar& bar, const QString& name) {
-    if (bar.Item(name).Enabled() && unreachable(bar).isEmpty()) {
+    const fw::ToolItem& item = bar.Item(name);
+    if (!item.IsSpacer() && item.Enabled() && unreachable(bar).isEmpty()) {
         ADD_FAILURE() << "toolbar item " << name.toStdString() << " takes clicks";
         return;
     }
-    if (QWidget* button = toolButton(bar, name)) {
-        QTest::mouseClick(button, Qt::LeftButton);
-        fw::TestSeams::ProcessEvents();
-    }
+    if (QWidget* button = toolButton(bar, name))
+        clickThroughWindow(*button);
 }
 
 void ClickButton(fw::PushButton& button) {
@@ -132,10 +142,7 @@ void ClickDisabledButton(fw::PushButton& button) {
         ADD_FAILURE() << "button " << button.Name().toStdString() << " takes clicks";
         return;
     }
-    if (button.widget()->isVisible()) {
-        QTest::mouseClick(button.widget(), Qt::LeftButton);
-        fw::TestSeams::ProcessEvents();
-    }
+    clickThroughWindow(*button.widget());
 }
 
 void ChooseMenuItem(const QString& name) {
@@ -180,8 +187,15 @@ void Type(fw::TextField& field, const QString& text) {
         ADD_FAILURE() << "field " << field.Name().toStdString() << ' ' << why.toStdString();
         return;
     }
+    // The click brings the field's window to the front and makes it the active one.
     QWidget* widget = field.widget();
-    widget->window()->activateWindow();
+    if (!widget->isActiveWindow()) {
+        widget->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(widget->window(), 1000)) {
+            ADD_FAILURE() << "field " << field.Name().toStdString() << "'s window stays inactive";
+            return;
+        }
+    }
     QTest::mouseClick(widget, Qt::LeftButton);
     if (QApplication::focusWidget() != widget) {
         ADD_FAILURE() << "field " << field.Name().toStdString() << " takes no focus";

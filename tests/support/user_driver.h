@@ -23,13 +23,15 @@ namespace zt {
 
 // Clicks the toolbar item called `name`; it must be an enabled command on an unblocked window.
 void ClickToolItem(fw::Toolbar& bar, const QString& name);
-// Clicks an item the test expects to be off: fails when the item would take the click.
+// Clicks an item the test expects to be off (disabled, a spacer, or on a blocked window): fails
+// when the item would take the click.
 void ClickDisabledToolItem(fw::Toolbar& bar, const QString& name);
 
 // Clicks a push button; it must be enabled and shown, on an unblocked window.
 void ClickButton(fw::PushButton& button);
-// Clicks a button the test expects the user cannot press: fails when it would take the click.
-// A shown button gets the click, to show that it does nothing.
+// Clicks a button the test expects the user cannot press (disabled, hidden, or on a blocked
+// window): fails when it would take the click. A shown button gets the click through its window,
+// to show that it does nothing.
 void ClickDisabledButton(fw::PushButton& button);
 
 // Chooses the menu entry called `name` from the menu bar of the front-most window that shows

@@ -44,9 +44,9 @@ protected:
         gen().CheckBox3().SetValue(digits);
     }
     QString generate(const QString& length) {
-        gen().TextField1().SetText(length);
+        zt::Type(gen().TextField1(), length);
         ranges.clear();
-        gen().PushButton3().Push();
+        zt::ClickButton(gen().PushButton3());
         return gen().TextField2().Text();
     }
 
@@ -189,7 +189,7 @@ TEST_F(PasswordGeneratorTest, SaveToClipboardCopiesTheFieldAndSaysSoForTwoSecond
     fw::Clipboard().SetText(QStringLiteral("kept"));
 
     // Nothing to save yet.
-    w.PushButton1().Push();
+    zt::ClickButton(w.PushButton1());
     EXPECT_EQ(TestSeams::Messages(), QStringList{NothingToSave});
     EXPECT_EQ(fw::Clipboard().Text(), QStringLiteral("kept"));
     EXPECT_TRUE(w.Label3().Text().isEmpty());
@@ -202,7 +202,7 @@ TEST_F(PasswordGeneratorTest, SaveToClipboardCopiesTheFieldAndSaysSoForTwoSecond
     // A count below 1 leaves nothing to save either.
     generate(QStringLiteral("0"));
     TestSeams::Reset();
-    w.PushButton1().Push();
+    zt::ClickButton(w.PushButton1());
     EXPECT_EQ(TestSeams::Messages(), QStringList{NothingToSave});
 
     // The field as the user left it is copied, edits included, marked as a secret for
@@ -210,10 +210,10 @@ TEST_F(PasswordGeneratorTest, SaveToClipboardCopiesTheFieldAndSaysSoForTwoSecond
     script = {25, 0};
     generate(QStringLiteral("2"));
     EXPECT_EQ(w.TextField2().Text(), QStringLiteral("ZA"));
-    w.TextField2().SetText(QStringLiteral("ZA-edited"));
+    zt::Type(w.TextField2(), QStringLiteral("ZA-edited"));
     TestSeams::Reset();
     EXPECT_EQ(zt::ClipboardPasswordHint(), QByteArray());
-    w.PushButton1().Push();
+    zt::ClickButton(w.PushButton1());
     EXPECT_TRUE(TestSeams::Messages().isEmpty());
     EXPECT_EQ(fw::Clipboard().Text(), QStringLiteral("ZA-edited"));
     EXPECT_EQ(zt::ClipboardPasswordHint(), QByteArray("secret"));
@@ -233,10 +233,10 @@ TEST_F(PasswordGeneratorTest, SaveToClipboardCopiesTheFieldAndSaysSoForTwoSecond
     EXPECT_FALSE(w.Timer1().Armed()); // one shot, then silent until the next save
 
     // A text typed into the field by hand is copied too, and each save arms the shot anew.
-    w.TextField2().SetText(QStringLiteral("typed by hand"));
-    w.PushButton1().Push();
+    zt::Type(w.TextField2(), QStringLiteral("typed by hand"));
+    zt::ClickButton(w.PushButton1());
     TestSeams::AdvanceClock(1500);
-    w.PushButton1().Push();
+    zt::ClickButton(w.PushButton1());
     TestSeams::AdvanceClock(1500);
     EXPECT_EQ(w.Label3().Text(), QStringLiteral("OK saved"));
     EXPECT_EQ(fw::Clipboard().Text(), QStringLiteral("typed by hand"));
@@ -250,9 +250,9 @@ TEST_F(PasswordGeneratorTest, ReturnGeneratesAndClosingForgetsEverything) {
     QTest::keyClick(w.TextField1().widget(), Qt::Key_Return);
     EXPECT_EQ(w.TextField2().Text().size(), 12);
 
-    w.TextField1().SetText(QStringLiteral("5"));
+    zt::Type(w.TextField1(), QStringLiteral("5"));
     w.CheckBox2().SetValue(false);
-    w.PushButton2().Push();
+    zt::ClickButton(w.PushButton2());
     EXPECT_FALSE(w_DazadizuDederator::isOpen());
     TestSeams::ProcessEvents();
 
@@ -270,8 +270,8 @@ TEST_F(PasswordGeneratorTest, TheToolbarAndMenuShowOneWindowThatOutlivesTheMainW
     zt::ClickToolItem(main.MainToolbar1(), QStringLiteral("DazadizuDederatorButton"));
     ASSERT_TRUE(w_DazadizuDederator::isOpen());
     w_DazadizuDederator* w = &gen();
-    w->TextField1().SetText(QStringLiteral("8"));
-    w->PushButton3().Push();
+    zt::Type(w->TextField1(), QStringLiteral("8"));
+    zt::ClickButton(w->PushButton3());
     const QString password = w->TextField2().Text();
     ASSERT_EQ(password.size(), 8);
 
@@ -282,7 +282,6 @@ TEST_F(PasswordGeneratorTest, TheToolbarAndMenuShowOneWindowThatOutlivesTheMainW
     EXPECT_EQ(&gen(), w);
     EXPECT_GT(w->frontStamp(), main.frontStamp());
     EXPECT_EQ(w->TextField2().Text(), password);
-    EXPECT_FALSE(main._CommandsDazadizuDederator_Action()); // the menu is told "not handled"
     int generators = 0;
     for (fw::Window* open : fw::OpenWindows())
         generators += dynamic_cast<w_DazadizuDederator*>(open) != nullptr;

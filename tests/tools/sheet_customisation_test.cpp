@@ -113,13 +113,14 @@ TEST_F(SheetCustomisationTest, OpensWithTheCurrentTextsAndBlocksTheMainWindowUnt
     pressTab(2);
     EXPECT_EQ(main().TabPanel1().Value(), 0);
 
-    // Asked again: the same dialog with what was typed; it does not fill itself afresh.
-    w.TextField2().SetText(QStringLiteral("typed"));
-    EXPECT_FALSE(main()._CommandsCustomiseOtherSheet_Action());
+    // Asked again (the user cannot ask while it blocks the main window, but the program may): the
+    // same dialog with what was typed; it does not fill itself afresh.
+    zt::Type(w.TextField2(), QStringLiteral("typed"));
+    main().ShowCustomisation();
     EXPECT_EQ(&dialog(), &w);
     EXPECT_EQ(w.TextField2().Text(), QStringLiteral("typed"));
 
-    w.PushButton2().Push();
+    zt::ClickButton(w.PushButton2());
     EXPECT_FALSE(wCustomise::isOpen());
     TestSeams::ProcessEvents();
     pressTab(2);
@@ -147,9 +148,9 @@ TEST_F(SheetCustomisationTest, EmptyTextsShowTheirDefaultsWhichCancelAndTheClose
     EXPECT_EQ(fields(), defaults);
     EXPECT_EQ(globals(), defaults);
 
-    dialog().TextField1().SetText(QStringLiteral("Dropped"));
-    dialog().TextField3().SetText(QString());
-    dialog().PushButton2().Push();
+    zt::Type(dialog().TextField1(), QStringLiteral("Dropped"));
+    zt::Type(dialog().TextField3(), QString());
+    zt::ClickButton(dialog().PushButton2());
     EXPECT_FALSE(wCustomise::isOpen());
     EXPECT_EQ(globals(), defaults);
     EXPECT_EQ(fifthSheet(), empty);
@@ -157,7 +158,7 @@ TEST_F(SheetCustomisationTest, EmptyTextsShowTheirDefaultsWhichCancelAndTheClose
     TestSeams::ProcessEvents();
     clickCustomise();
     EXPECT_EQ(dialog().Label1().Text(), Intro1 + QStringLiteral("Other") + Intro2);
-    dialog().TextField5().SetText(QStringLiteral("Dropped too"));
+    zt::Type(dialog().TextField5(), QStringLiteral("Dropped too"));
     dialog().widget()->close(); // the close box
     EXPECT_FALSE(wCustomise::isOpen());
     EXPECT_EQ(globals(), defaults);
@@ -183,12 +184,12 @@ TEST_F(SheetCustomisationTest, SaveRenamesTheFifthSheetAndPrefsLearnItAtTheNextS
     const QByteArray storeBefore = fileBytes(storePath());
 
     clickCustomise();
-    dialog().TextField1().SetText(QStringLiteral("My\nSheet")); // a line end got in
-    dialog().TextField2().SetText(QString());                   // stands for its default
-    dialog().TextField3().SetText(QStringLiteral("   "));       // blanks are a text
-    dialog().TextField4().SetText(QStringLiteral(" Mixed Case "));
-    dialog().TextField5().SetText(QStringLiteral("PIN"));
-    dialog().PushButton1().Push();
+    dialog().TextField1().SetText(QStringLiteral("My\nSheet")); // a line end got in (pasted)
+    zt::Type(dialog().TextField2(), QString());                 // stands for its default
+    zt::Type(dialog().TextField3(), QStringLiteral("   "));     // blanks are a text
+    zt::Type(dialog().TextField4(), QStringLiteral(" Mixed Case "));
+    zt::Type(dialog().TextField5(), QStringLiteral("PIN"));
+    zt::ClickButton(dialog().PushButton1());
     EXPECT_FALSE(wCustomise::isOpen());
 
     const QStringList saved = {"My\nSheet", "Info 1", "   ", " Mixed Case ", "PIN"};
@@ -210,7 +211,7 @@ TEST_F(SheetCustomisationTest, SaveRenamesTheFifthSheetAndPrefsLearnItAtTheNextS
     clickCustomise();
     EXPECT_EQ(fields(), saved);
     EXPECT_EQ(dialog().Label1().Text(), Intro1 + QStringLiteral("My\nSheet") + Intro2);
-    dialog().PushButton2().Push();
+    zt::ClickButton(dialog().PushButton2());
     TestSeams::ProcessEvents();
 
     // Lock Screen writes the preferences: one line each, the line end as a blank.
@@ -241,12 +242,12 @@ TEST_F(SheetCustomisationTest, RenamedColumnsLeaveTheEntryDialogsCaptionsAlone) 
     typeAndLogin(QStringLiteral("9306"));
     ASSERT_TRUE(DazadizuDed::isOpen());
     clickCustomise();
-    dialog().TextField1().SetText(QStringLiteral("Cards"));
-    dialog().TextField2().SetText(QStringLiteral("Card"));
-    dialog().TextField3().SetText(QStringLiteral("Number"));
-    dialog().TextField4().SetText(QStringLiteral("Expiry"));
-    dialog().TextField5().SetText(QStringLiteral("PIN"));
-    dialog().PushButton1().Push();
+    zt::Type(dialog().TextField1(), QStringLiteral("Cards"));
+    zt::Type(dialog().TextField2(), QStringLiteral("Card"));
+    zt::Type(dialog().TextField3(), QStringLiteral("Number"));
+    zt::Type(dialog().TextField4(), QStringLiteral("Expiry"));
+    zt::Type(dialog().TextField5(), QStringLiteral("PIN"));
+    zt::ClickButton(dialog().PushButton1());
     TestSeams::ProcessEvents();
     ASSERT_EQ(main().Listbox5().Heading(1), QStringLiteral("Card"));
 
