@@ -115,6 +115,47 @@ QString SelectStatement(const Sheet& sheet) {
            sheet.dataColumns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + sheet.table;
 }
 
+namespace {
+
+// "?, ?, ?" for `count` values.
+QString placeholders(qsizetype count) {
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString InsertStatement(const Sheet& sheet) {
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES(%3)")
+        .arg(sheet.table, sheet.dataColumns.join(QStringLiteral(", ")),
+             placeholders(sheet.dataColumns.size()));
+}
+
+QString InsertWithKeyStatement(const Sheet& sheet) {
+    return QStringLiteral("INSERT INTO %1 (%2, %3) VALUES(%4)")
+        .arg(sheet.table, sheet.keyColumn, sheet.dataColumns.join(QStringLiteral(", ")),
+             placeholders(1 + sheet.dataColumns.size()));
+}
+
+QString UpdateStatement(const Sheet& sheet, qint64 key) {
+    QStringList sets;
+    for (const QString& column : sheet.dataColumns)
+        sets << column + QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
+        .arg(sheet.table, sets.join(QStringLiteral(", ")), sheet.keyColumn, QString::number(key));
+}
+
+QString DeleteStatement(const Sheet& sheet, qint64 key) {
+    return DeleteAllStatement(sheet) + QStringLiteral(" WHERE ") + sheet.keyColumn +
+           QStringLiteral(" = ") + QString::number(key);
+}
+
+QString DeleteAllStatement(const Sheet& sheet) {
+    return QStringLiteral("DELETE FROM ") + sheet.table;
+}
+
 QString DefaultSheet5Name() {
     return QStringLiteral("Other");
 }
@@ -130,6 +171,20 @@ namespace PassTable {
 QString CreateTableStatement() {
     return QStringLiteral("CREATE TABLE ") + Table + QStringLiteral(" (") + KeyColumn +
            QStringLiteral(" INTEGER PRIMARY KEY, ") + PasswordColumn + QStringLiteral(" varchar)");
+}
+
+QString SelectStatement() {
+    return QStringLiteral("SELECT ") + PasswordColumn + QStringLiteral(" FROM ") + Table;
+}
+
+QString InsertStatement() {
+    return QStringLiteral("INSERT INTO ") + Table + QStringLiteral(" (") + PasswordColumn +
+           QStringLiteral(") VALUES(?)");
+}
+
+QString UpdateStatement() {
+    return QStringLiteral("UPDATE ") + Table + QStringLiteral(" SET ") + PasswordColumn +
+           QStringLiteral(" = ? WHERE ") + KeyColumn + QStringLiteral(" = 1");
 }
 
 } // namespace PassTable

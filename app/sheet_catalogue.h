@@ -52,6 +52,22 @@ QString CreateTableStatement(const Sheet& sheet);
 // columns in catalogue order, no condition and no ordering.
 QString SelectStatement(const Sheet& sheet);
 
+// The statements that change a sheet's table. Every value is bound to a "?" placeholder, in
+// catalogue order; a key is a number the program holds, so it is written in as its digits.
+//
+// "INSERT INTO web (web_name, web_more, web_user, web_pass) VALUES(?, ?, ?, ?)": a new entry,
+// under the key the store gives it.
+QString InsertStatement(const Sheet& sheet);
+// "INSERT INTO web (c1, web_name, web_more, web_user, web_pass) VALUES(?, ?, ?, ?, ?)": an entry
+// under a key of its own, bound first.
+QString InsertWithKeyStatement(const Sheet& sheet);
+// "UPDATE web SET web_name = ?, web_more = ?, web_user = ?, web_pass = ? WHERE c1 = 17".
+QString UpdateStatement(const Sheet& sheet, qint64 key);
+// "DELETE FROM web WHERE c1 = 17".
+QString DeleteStatement(const Sheet& sheet, qint64 key);
+// "DELETE FROM web": every entry of the sheet.
+QString DeleteAllStatement(const Sheet& sheet);
+
 // The fifth sheet's defaults: what an empty caption or heading becomes when the preferences are
 // saved or the sheet is customised.
 QString DefaultSheet5Name();
@@ -66,4 +82,10 @@ inline const QString Table = QStringLiteral("pass");
 inline const QString KeyColumn = QStringLiteral("Code2");
 inline const QString PasswordColumn = QStringLiteral("mainpwd");
 QString CreateTableStatement();
+// "SELECT mainpwd FROM pass".
+QString SelectStatement();
+// "INSERT INTO pass (mainpwd) VALUES(?)": the first row of a new table, which takes key 1.
+QString InsertStatement();
+// "UPDATE pass SET mainpwd = ? WHERE Code2 = 1": the one row the first run made.
+QString UpdateStatement();
 } // namespace PassTable

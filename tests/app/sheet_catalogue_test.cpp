@@ -38,6 +38,37 @@ TEST(SheetCatalogue, SchemaAndSelectTextsAreExact) {
               QStringLiteral("CREATE TABLE pass (Code2 INTEGER PRIMARY KEY, mainpwd varchar)"));
 }
 
+// The statements that change a table name its columns in the order the select reads them and
+// bind every value; a key goes in as the program's own digits, whatever its size.
+TEST(SheetCatalogue, ChangeStatementTextsAreExact) {
+    const auto& web = SheetCatalogue::sheet(0);
+    const auto& bank = SheetCatalogue::sheet(2);
+    const struct {
+        QString made;
+        const char* expected;
+    } cases[] = {
+        {SheetCatalogue::InsertStatement(web),
+         "INSERT INTO web (web_name, web_more, web_user, web_pass) VALUES(?, ?, ?, ?)"},
+        {SheetCatalogue::InsertWithKeyStatement(web),
+         "INSERT INTO web (c1, web_name, web_more, web_user, web_pass) VALUES(?, ?, ?, ?, ?)"},
+        {SheetCatalogue::UpdateStatement(web, 17),
+         "UPDATE web SET web_name = ?, web_more = ?, web_user = ?, web_pass = ? WHERE c1 = 17"},
+        {SheetCatalogue::DeleteStatement(web, 3000000000), "DELETE FROM web WHERE c1 = 3000000000"},
+        {SheetCatalogue::DeleteAllStatement(web), "DELETE FROM web"},
+        {SheetCatalogue::InsertWithKeyStatement(bank),
+         "INSERT INTO bank (c3, bank_bank, bank_sort, bank_account, bank_card, bank_from, "
+         "bank_expiry, bank_3digit, bank_pin) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"},
+        {SheetCatalogue::UpdateStatement(bank, 0),
+         "UPDATE bank SET bank_bank = ?, bank_sort = ?, bank_account = ?, bank_card = ?, "
+         "bank_from = ?, bank_expiry = ?, bank_3digit = ?, bank_pin = ? WHERE c3 = 0"},
+        {PassTable::SelectStatement(), "SELECT mainpwd FROM pass"},
+        {PassTable::InsertStatement(), "INSERT INTO pass (mainpwd) VALUES(?)"},
+        {PassTable::UpdateStatement(), "UPDATE pass SET mainpwd = ? WHERE Code2 = 1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.made, QString::fromUtf8(c.expected));
+}
+
 TEST(SheetCatalogue, CaptionsSortColumnsAndCsvNames) {
     struct Row {
         const char* caption;
