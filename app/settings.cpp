@@ -71,12 +71,12 @@ QString FileName() {
     return QStringLiteral("settings.ini");
 }
 
-Result Load(const QString& path) {
+fw::Result Load(const QString& path) {
     values() = {};
     // Every refusal names the file first, then what is wrong with it.
     const auto refused = [&path](const QString& what) {
-        return Result::Failed(QStringLiteral("Zelvorin cannot start: its settings file") +
-                              fw::EndOfLine() + path + fw::EndOfLine() + what);
+        return fw::Result::Failed(QStringLiteral("Zelvorin cannot start: its settings file") +
+                                  fw::EndOfLine() + path + fw::EndOfLine() + what);
     };
     const QFileInfo file(path);
     if (!file.isFile() || !file.isReadable())
@@ -121,7 +121,7 @@ Result Load(const QString& path) {
                                "characters out."));
     }
     values() = read;
-    return Result::Done();
+    return fw::Result::Done();
 }
 
 const QString& DatabaseKey() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/result.h"
+#include "framework/result.h"
 
 #include <QString>
 
@@ -16,7 +16,7 @@ QString FileName();
 // Reads the settings file at `path`. On success the values below are set. Otherwise the result's
 // message, for the user, names the file and what is missing, never a value, and the values stay
 // empty.
-Result Load(const QString& path);
+fw::Result Load(const QString& path);
 
 // The store's encryption key. Never shown, logged or stored anywhere else.
 const QString& DatabaseKey();

@@ -55,7 +55,7 @@ bool loadSettings() {
     const auto resources = ResourcesFolder();
     const QString path = (resources ? resources->AbsolutePath() : QStringLiteral("Resources")) +
                          QLatin1Char('/') + Settings::FileName();
-    return ShowIfFailed(Settings::Load(path));
+    return fw::ShowIfFailed(Settings::Load(path));
 }
 
 } // namespace

@@ -219,11 +219,11 @@ void DiscardUnfinishedRestore() {
     }
 }
 
-Result CheckShape(fw::Database& candidate) {
+fw::Result CheckShape(fw::Database& candidate) {
     QString error;
     const auto unreadable = [&error] {
-        return Result::Failed(QStringLiteral("Its tables could not be read:") + fw::EndOfLine() +
-                              error);
+        return fw::Result::Failed(QStringLiteral("Its tables could not be read:") +
+                                  fw::EndOfLine() + error);
     };
     const QString objects = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
                                            "ORDER BY rowid");
@@ -240,15 +240,15 @@ Result CheckShape(fw::Database& candidate) {
     // The store as the first run makes it, made by the same statements in a scratch database.
     fw::Database reference;
     if (!reference.ConnectInMemory())
-        return Result::Failed(reference.ErrorMessage());
+        return fw::Result::Failed(reference.ErrorMessage());
     for (const QString& statement : schema()) {
         if (!reference.SQLExecute(statement))
-            return Result::Failed(reference.ErrorMessage());
+            return fw::Result::Failed(reference.ErrorMessage());
     }
     const auto want = readObjects(reference);
     const auto have = readObjects(candidate);
     if (!want)
-        return Result::Failed(error);
+        return fw::Result::Failed(error);
     if (!have)
         return unreadable();
 
@@ -274,7 +274,7 @@ Result CheckShape(fw::Database& candidate) {
         }
         const auto wantShape = readTableShape(reference, w.name, error);
         if (!wantShape)
-            return Result::Failed(error);
+            return fw::Result::Failed(error);
         const auto haveShape = readTableShape(candidate, h->name, error);
         if (!haveShape)
             return unreadable();
@@ -300,7 +300,7 @@ Result CheckShape(fw::Database& candidate) {
                         StoreJournalMode();
 
     if (findings.isEmpty())
-        return Result::Done();
+        return fw::Result::Done();
     // A file made to be refused could hold thousands of objects: the first few say enough.
     constexpr qsizetype shown = 5;
     if (findings.size() > shown) {
@@ -308,7 +308,7 @@ Result CheckShape(fw::Database& candidate) {
         findings.resize(shown - 1);
         findings << QStringLiteral("and ") + QString::number(more) + QStringLiteral(" more");
     }
-    return Result::Failed(findings.join(fw::EndOfLine()));
+    return fw::Result::Failed(findings.join(fw::EndOfLine()));
 }
 
 QString StoreJournalMode() {
@@ -329,12 +329,13 @@ std::shared_ptr<fw::Database> NewStoreObject() {
     return db;
 }
 
-Result CreateOnFirstRun() {
-    const Result notCreated = Result::Failed(QStringLiteral("Error - Unable To Create Database"));
+fw::Result CreateOnFirstRun() {
+    const fw::Result notCreated =
+        fw::Result::Failed(QStringLiteral("Error - Unable To Create Database"));
     // The store counts as present as soon as its folder exists, whether or not the file does:
     // a missing file is the login window's to report ("... has been moved").
     if (StoreFile())
-        return Result::Done();
+        return fw::Result::Done();
     const auto folder = fw::SpecialFolder::UserHome().Child(FolderName);
     if (!folder)
         return notCreated; // no home folder to make it in
@@ -349,18 +350,18 @@ Result CreateOnFirstRun() {
         return notCreated;
     }
     // Left connected: the first login window replaces it with a new store object.
-    return Result::Done();
+    return fw::Result::Done();
 }
 
 QString NotOpenedMessage() {
     return QStringLiteral("The database couldn't be opened - nothing was changed.");
 }
 
-Result DamagedRead(const QString& engineText) {
+fw::Result DamagedRead(const QString& engineText) {
     if (damageReported)
-        return Result::Done();
+        return fw::Result::Done();
     damageReported = true;
-    return Result::Failed(
+    return fw::Result::Failed(
         QStringLiteral("The database is damaged - please restore from a backup.") +
         fw::EndOfLine() + engineText);
 }
@@ -373,16 +374,16 @@ QString BusyMessage() {
     return QStringLiteral("The database is busy - nothing was changed.");
 }
 
-Result EngineFailure(const fw::Database& db) {
-    return Result::Failed(db.Busy() ? BusyMessage() : db.ErrorMessage());
+fw::Result EngineFailure(const fw::Database& db) {
+    return fw::Result::Failed(db.Busy() ? BusyMessage() : db.ErrorMessage());
 }
 
-Result Write(const Statements& statements, const AfterCommit& afterCommit, Extent extent) {
+fw::Result Write(const Statements& statements, const AfterCommit& afterCommit, Extent extent) {
     const std::shared_ptr<fw::Database> db = Module1::Db;
     // A lock held elsewhere says nothing about the store itself: it is named, so that nobody
     // restores a good store from a backup because of it.
     if (!db || !db->Connect())
-        return Result::NotAttempted(db && db->Busy() ? BusyMessage() : NotOpenedMessage());
+        return fw::Result::NotAttempted(db && db->Busy() ? BusyMessage() : NotOpenedMessage());
     // The connection outlives Close, so the cache a whole-table write raises is put back after it.
     QString usualCache;
     if (extent == Extent::WholeTable) {
@@ -393,7 +394,7 @@ Result Write(const Statements& statements, const AfterCommit& afterCommit, Exten
             usualCache = QStringLiteral("-2000");
         db->SQLExecute(QStringLiteral("PRAGMA cache_size = -65536"));
     }
-    Result result = db->BeginTransaction() ? statements(*db) : EngineFailure(*db);
+    fw::Result result = db->BeginTransaction() ? statements(*db) : EngineFailure(*db);
     if (result.ok() && !db->Commit())
         result = EngineFailure(*db);
     if (!result.ok())
@@ -406,7 +407,7 @@ Result Write(const Statements& statements, const AfterCommit& afterCommit, Exten
     return result;
 }
 
-Result Write(const QString& sql, const QStringList& values, const AfterCommit& afterCommit) {
+fw::Result Write(const QString& sql, const QStringList& values, const AfterCommit& afterCommit) {
     return Write(
         [&sql, &values](fw::Database& db) {
             fw::PreparedStatement statement = db.Prepare(sql);
@@ -418,7 +419,7 @@ Result Write(const QString& sql, const QStringList& values, const AfterCommit& a
                 statement.Bind(i, values[i]);
             if (!statement.SQLExecute() || db.Error())
                 return EngineFailure(db);
-            return Result::Done();
+            return fw::Result::Done();
         },
         afterCommit);
 }

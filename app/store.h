@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/result.h"
 #include "framework/database.h"
 #include "framework/folderitem.h"
+#include "framework/result.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,7 +30,7 @@ void DiscardUnfinishedRestore();
 // view, index or trigger — kept with the store's rollback journal, not a write-ahead log. The
 // comparison is with a store made by the first run's own statements, in memory. A failed result
 // names what differs, one finding per line (the first few).
-Result CheckShape(fw::Database& candidate);
+fw::Result CheckShape(fw::Database& candidate);
 // The journal mode of the store: "delete", the engine's rollback journal.
 QString StoreJournalMode();
 
@@ -47,7 +47,7 @@ std::shared_ptr<fw::Database> NewStoreObject();
 // failed, saying "Error - Unable To Create Database"; then nothing of it is left (no file, no
 // folder, Db empty), so the next start tries again. A present folder — with or without the
 // file — means there is nothing to do.
-Result CreateOnFirstRun();
+fw::Result CreateOnFirstRun();
 
 // What every write says when the store cannot be connected.
 QString NotOpenedMessage();
@@ -57,7 +57,7 @@ QString NotOpenedMessage();
 // restore from a backup." and the engine's text on the next line; later ones are ok, as every
 // read after it would say the same and the user has been told. ForgetReportedDamage() starts a
 // new run.
-Result DamagedRead(const QString& engineText);
+fw::Result DamagedRead(const QString& engineText);
 void ForgetReportedDamage();
 
 // What every operation says when another program kept the store locked beyond the busy timeout.
@@ -65,11 +65,11 @@ QString BusyMessage();
 
 // What a failed statement or commit on `db` says: BusyMessage() when the store was kept locked,
 // otherwise the engine's own text. For the statements a write runs.
-Result EngineFailure(const fw::Database& db);
+fw::Result EngineFailure(const fw::Database& db);
 
 // The statements of one write, run on the connected store inside its transaction: an ok result
 // commits them; any other result is what the write reports, after rolling them back.
-using Statements = std::function<Result(fw::Database&)>;
+using Statements = std::function<fw::Result(fw::Database&)>;
 // What has to be read back once the write is committed (the new row's key), while the store is
 // still connected.
 using AfterCommit = std::function<void(fw::Database&)>;
@@ -82,11 +82,11 @@ enum class Extent { Rows, WholeTable };
 // connected nothing is tried: the result is NotAttempted with BusyMessage() for a store kept
 // locked, otherwise NotOpenedMessage(). On any later failure the transaction is rolled back and
 // the result carries what the failing step said: nothing was changed. Nothing is shown here.
-Result Write(const Statements& statements, const AfterCommit& afterCommit = {},
-             Extent extent = Extent::Rows);
+fw::Result Write(const Statements& statements, const AfterCommit& afterCommit = {},
+                 Extent extent = Extent::Rows);
 // The common write of one statement: `sql` with `values` bound as text to its "?" placeholders in
 // order.
-Result Write(const QString& sql, const QStringList& values = {},
-             const AfterCommit& afterCommit = {});
+fw::Result Write(const QString& sql, const QStringList& values = {},
+                 const AfterCommit& afterCommit = {});
 
 } // namespace Store

@@ -9,7 +9,7 @@ void Zelvorin::Constructor() {}
 
 void Zelvorin::Event_Open() {
     WritePrefs();
-    if (!ShowIfFailed(Store::CreateOnFirstRun())) {
+    if (!fw::ShowIfFailed(Store::CreateOnFirstRun())) {
         // The program ends here. Nothing of the store was left, so the next start tries again;
         // the login window would only add advice to restore a store that never existed.
         fw::Quit(1);

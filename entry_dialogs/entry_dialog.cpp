@@ -96,8 +96,8 @@ bool SaveNewEntry(const DialogControls& dialog, const DialogLayout& layout) {
     const SheetCatalogue::Sheet& sheet = SheetCatalogue::sheet(layout.sheet);
     const QStringList values = trimmedFields(dialog, layout.fieldCount);
     qint64 key = 0;
-    if (!ShowIfFailed(Store::Write(insertStatement(sheet), values,
-                                   [&key](fw::Database& db) { key = db.LastRowID(); })))
+    if (!fw::ShowIfFailed(Store::Write(insertStatement(sheet), values,
+                                       [&key](fw::Database& db) { key = db.LastRowID(); })))
         return false;
 
     // The new row shows what was stored, under the key the store gave it.
@@ -111,7 +111,7 @@ bool UpdateEntry(const DialogControls& dialog, const DialogLayout& layout) {
     const SheetCatalogue::Sheet& sheet = SheetCatalogue::sheet(layout.sheet);
     const QStringList values = trimmedFields(dialog, layout.fieldCount);
     qint64 changed = 0;
-    if (!ShowIfFailed(
+    if (!fw::ShowIfFailed(
             Store::Write(updateStatement(sheet, Module1::sjs), values,
                          [&changed](fw::Database& db) { changed = db.ChangedRowCount(); })))
         return false;

@@ -41,7 +41,7 @@ bool readAsWritten(const QString& read, const QString& written) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString rawPath = writeFile(QStringLiteral("raw.ini"), bytes);
-    if (const Result raw = Settings::Load(rawPath); raw.ok()) {
+    if (const fw::Result raw = Settings::Load(rawPath); raw.ok()) {
         FUZZ_CHECK(!Settings::DatabaseKey().isEmpty());
         FUZZ_CHECK(!Settings::DefaultMasterPassword().isEmpty());
         FUZZ_CHECK(!Settings::UpdateSiteUrl().isEmpty());
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             "\nDefaultMasterPassword=" + values[1].toUtf8() +
                             "\n[Update]\nSiteURL=" + values[2].toUtf8() + "\n";
     const QString laidOutPath = writeFile(QStringLiteral("laid-out.ini"), file);
-    const Result laidOut = Settings::Load(laidOutPath);
+    const fw::Result laidOut = Settings::Load(laidOutPath);
     const bool loaded = laidOut.ok();
     const QString& problem = laidOut.message();
     // Plain values, as the shipped file holds, are always taken.

@@ -144,9 +144,9 @@ void w_MasterPassword::PushButton4_Action() {
 
     // Stored as a salted hash of the password exactly as typed, never the password itself.
     const QString hash = HashMasterPassword(password);
-    const Result written = Store::Write([&hash](fw::Database& db) {
+    const fw::Result written = Store::Write([&hash](fw::Database& db) {
         if (hash.isEmpty())
-            return Result::Failed(QStringLiteral("Master Password has not changed"));
+            return fw::Result::Failed(QStringLiteral("Master Password has not changed"));
         fw::PreparedStatement update =
             db.Prepare(QStringLiteral("UPDATE pass SET mainpwd = ? WHERE Code2 = 1"));
         update.BindType(0, 3);
@@ -155,14 +155,14 @@ void w_MasterPassword::PushButton4_Action() {
             return Store::EngineFailure(db);
         // No master-password row to change: nothing may look changed.
         if (db.ChangedRowCount() != 1)
-            return Result::Failed(
+            return fw::Result::Failed(
                 QStringLiteral("The database holds no master password to change.") +
                 fw::EndOfLine() + QStringLiteral("Master Password has not changed"));
-        return Result::Done();
+        return fw::Result::Done();
     });
     // When the store could not be connected the window stays in this step, so "OK" can be
     // tried again.
-    if (!ShowIfFailed(written) && !written.attempted())
+    if (!fw::ShowIfFailed(written) && !written.attempted())
         return;
     w_MasterPassword::instance().Close();
     if (written.ok())

@@ -76,7 +76,7 @@ void DazadizuDed::LoadRows(int sheet) {
     // The rows read before a damaged page stay shown; the user is told the list is incomplete.
     // A lock held elsewhere is no damage: like a failed connect, that read stays silent.
     if (rs.Error() && !rs.Busy())
-        ShowIfFailed(Store::DamagedRead(rs.ErrorMessage()));
+        fw::ShowIfFailed(Store::DamagedRead(rs.ErrorMessage()));
 }
 
 void DazadizuDed::SortSheetList(int sheet) {

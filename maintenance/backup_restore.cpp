@@ -44,27 +44,27 @@ QString backupName(const fw::Date& now) {
 }
 
 // Makes the backup; a failed result says what went wrong.
-Result makeBackup(const fw::Date& now, const std::optional<fw::FolderItem>& folder) {
+fw::Result makeBackup(const fw::Date& now, const std::optional<fw::FolderItem>& folder) {
     const QString eol = fw::EndOfLine();
     const std::optional<fw::FolderItem> store = Store::StoreFile();
     if (!store)
-        return Result::Failed(kFolderMissing);
+        return fw::Result::Failed(kFolderMissing);
     if (!store->Exists())
-        return Result::Failed(QStringLiteral("The database file was not found:") + eol +
-                              store->AbsolutePath());
+        return fw::Result::Failed(QStringLiteral("The database file was not found:") + eol +
+                                  store->AbsolutePath());
     if (!folder)
-        return Result::Failed(fw::WithFileErrorReason(
+        return fw::Result::Failed(fw::WithFileErrorReason(
             QStringLiteral("The backup folder could not be created:") + eol +
             fw::SpecialFolder::UserHome().AbsolutePath() + QStringLiteral("/Zelvorin Backup")));
     // Looked at after the folder, whose reason for failing is the last file error until here.
     if (!store->IsReadableFile())
-        return Result::Failed(fw::WithFileErrorReason(
+        return fw::Result::Failed(fw::WithFileErrorReason(
             QStringLiteral("The database file could not be read:") + eol + store->AbsolutePath()));
     const std::optional<fw::FolderItem> target = folder->Child(backupName(now));
     if (!target || !store->CopyFileTo(*target))
-        return Result::Failed(fw::WithFileErrorReason(
+        return fw::Result::Failed(fw::WithFileErrorReason(
             QStringLiteral("The copy could not be written in:") + eol + folder->AbsolutePath()));
-    return Result::Done();
+    return fw::Result::Done();
 }
 
 // Whether the connected `candidate` may become the store, or why not: it must be whole, hold a
@@ -72,7 +72,7 @@ Result makeBackup(const fw::Date& now, const std::optional<fw::FolderItem>& fold
 // log in again), give every sheet's list its rows through the very select the list uses, and be
 // made exactly as this program makes a store: a trigger, a view, a constraint or a column type
 // of someone else's making would change or lose entries behind the user's back.
-Result checkCandidate(fw::Database& candidate) {
+fw::Result checkCandidate(fw::Database& candidate) {
     const QString eol = fw::EndOfLine();
     {
         // "ok" alone, or the engine's findings, one per row; the first few say enough.
@@ -83,8 +83,8 @@ Result checkCandidate(fw::Database& candidate) {
         if (check.Error())
             findings << check.ErrorMessage();
         if (findings != QStringList{QStringLiteral("ok")})
-            return Result::Failed(QStringLiteral("The chosen file is damaged:") + eol +
-                                  findings.join(eol));
+            return fw::Result::Failed(QStringLiteral("The chosen file is damaged:") + eol +
+                                      findings.join(eol));
     }
     {
         // The login reads the table's first row and a change of master password writes row 1:
@@ -95,20 +95,20 @@ Result checkCandidate(fw::Database& candidate) {
                                                  QStringLiteral(" FROM ") + PassTable::Table +
                                                  QStringLiteral(" LIMIT 2"));
         if (pass.Error() || pass.Eof())
-            return Result::Failed(QStringLiteral("The chosen file holds no master password."));
+            return fw::Result::Failed(QStringLiteral("The chosen file holds no master password."));
         const QString key = pass.Field(PassTable::KeyColumn).StringValue();
         const QString hash = pass.Field(PassTable::PasswordColumn).StringValue();
         pass.MoveNext();
         if (key != u"1" || !pass.Eof() || pass.Error())
-            return Result::Failed(QStringLiteral("The chosen file does not keep its master "
-                                                 "password in the one row Zelvorin reads and "
-                                                 "changes."));
+            return fw::Result::Failed(QStringLiteral("The chosen file does not keep its master "
+                                                     "password in the one row Zelvorin reads and "
+                                                     "changes."));
         if (!IsMasterPasswordHash(hash))
-            return Result::Failed(
+            return fw::Result::Failed(
                 QStringLiteral("The master password in the chosen file is not kept in a form "
                                "Zelvorin can check: no password would open it."));
         if (IsTooCostlyToCheck(hash))
-            return Result::Failed(
+            return fw::Result::Failed(
                 QStringLiteral("The master password in the chosen file is kept with a cost far "
                                "beyond Zelvorin's own: checking a password against it would "
                                "keep Zelvorin busy at every start."));
@@ -117,63 +117,63 @@ Result checkCandidate(fw::Database& candidate) {
         fw::RecordSet rows =
             candidate.SQLSelect(SheetCatalogue::SelectStatement(SheetCatalogue::sheet(sheet)));
         if (rows.Error())
-            return Result::Failed(
+            return fw::Result::Failed(
                 QStringLiteral("The chosen file lacks a table or column Zelvorin reads:") + eol +
                 rows.ErrorMessage());
     }
-    if (const Result shape = Store::CheckShape(candidate); !shape.ok())
-        return Result::Failed(
+    if (const fw::Result shape = Store::CheckShape(candidate); !shape.ok())
+        return fw::Result::Failed(
             QStringLiteral("The chosen file is not made the way Zelvorin makes its database:") +
             eol + shape.message());
-    return Result::Done();
+    return fw::Result::Done();
 }
 
 // Connects a new store object to `file` (read-only: it may be anyone's) and checks it.
-Result checkFile(const fw::FolderItem& file, bool readOnly) {
+fw::Result checkFile(const fw::FolderItem& file, bool readOnly) {
     const std::shared_ptr<fw::Database> check = Store::NewStoreObject();
     check->SetDatabaseFile(file);
     // Seen as it comes, journal mode included.
     check->SetJournalMode(QString());
-    const Result checked =
+    const fw::Result checked =
         (readOnly ? check->ConnectReadOnly() : check->Connect())
             ? checkCandidate(*check)
-            : Result::Failed(QStringLiteral("The chosen file is not a Zelvorin database that "
-                                            "can be opened."));
+            : fw::Result::Failed(QStringLiteral("The chosen file is not a Zelvorin database that "
+                                                "can be opened."));
     // The object goes with its engine handle on return: nothing keeps the file open.
     return checked;
 }
 
 // Puts `chosen` in the store's place; a failed result says why the store was left as it was.
-Result replaceStore(const fw::FolderItem& chosen) {
+fw::Result replaceStore(const fw::FolderItem& chosen) {
     const std::optional<fw::FolderItem> store = Store::StoreFile();
     const std::optional<fw::FolderItem> incoming = Store::RestoringFile();
     if (!store || !incoming)
-        return Result::Failed(kFolderMissing);
+        return fw::Result::Failed(kFolderMissing);
     // Only a file can be a store; a pipe or a device is told by its type, never read.
     if (chosen.Exists() && !chosen.IsReadableFile())
-        return Result::Failed(
+        return fw::Result::Failed(
             fw::WithFileErrorReason(QStringLiteral("The chosen item is not a file Zelvorin can "
                                                    "read.")));
     // Checked where it is first, so that nothing that is no store of ours is copied (a file of
     // gigabytes would take the disk and the time first); then the copy, which is what becomes
     // the store, is checked again, this time as the store will be opened.
     if (chosen.Exists()) {
-        if (const Result checked = checkFile(chosen, true); !checked.ok())
+        if (const fw::Result checked = checkFile(chosen, true); !checked.ok())
             return checked;
     }
     if (!chosen.CopyFileTo(*incoming))
-        return Result::Failed(
+        return fw::Result::Failed(
             fw::WithFileErrorReason(QStringLiteral("The chosen file could not be copied.")));
-    Result replaced = checkFile(*incoming, false);
+    fw::Result replaced = checkFile(*incoming, false);
     // The store being replaced is kept the way a backup keeps it, so this restore can be undone.
     if (replaced.ok() && store->Exists()) {
-        if (const Result kept = makeBackup(fw::Date(), BackupFolder()); !kept.ok())
-            replaced = Result::Failed(
+        if (const fw::Result kept = makeBackup(fw::Date(), BackupFolder()); !kept.ok())
+            replaced = fw::Result::Failed(
                 QStringLiteral("The current database could not be kept as a backup first.") +
                 fw::EndOfLine() + kept.message());
     }
     if (replaced.ok() && !incoming->MoveFileTo(*store))
-        replaced = Result::Failed(
+        replaced = fw::Result::Failed(
             fw::WithFileErrorReason(QStringLiteral("The database could not be replaced.")));
     if (!replaced.ok())
         Store::DiscardUnfinishedRestore();
@@ -186,7 +186,7 @@ void DazadizuDed::BackupDatabase() {
     const fw::Date now;
     const std::optional<fw::FolderItem> folder = BackupFolder();
     const QString eol = fw::EndOfLine();
-    if (const Result made = makeBackup(now, folder); !made.ok()) {
+    if (const fw::Result made = makeBackup(now, folder); !made.ok()) {
         fw::MsgBox(QStringLiteral("The backup could not be created.") + eol + eol + made.message());
         return;
     }
@@ -223,7 +223,7 @@ void DazadizuDed::RestoreDatabase() {
                    fw::MsgBoxYesNoQuestion, QString()) != fw::MsgBoxYes)
         return;
 
-    if (const Result replaced = replaceStore(*chosen); !replaced.ok()) {
+    if (const fw::Result replaced = replaceStore(*chosen); !replaced.ok()) {
         fw::MsgBox(notRestored + replaced.message() + unchanged);
         return;
     }

@@ -92,8 +92,8 @@ QString insertStatement(const SheetCatalogue::Sheet& sheet) {
 // in one write; `beforeCommit` runs once every statement has, inside the write. Afterwards the
 // table holds exactly the rows, or, when the result says why not, exactly what it held before.
 // Running out of memory is such a failure too, saying `noMemory`.
-Result replaceTable(const SheetCatalogue::Sheet& sheet, const fw::ListRows& rows,
-                    const std::function<void()>& beforeCommit, const QString& noMemory) {
+fw::Result replaceTable(const SheetCatalogue::Sheet& sheet, const fw::ListRows& rows,
+                        const std::function<void()>& beforeCommit, const QString& noMemory) {
     return Store::Write(
         [&](fw::Database& db) {
             try {
@@ -113,9 +113,9 @@ Result replaceTable(const SheetCatalogue::Sheet& sheet, const fw::ListRows& rows
                         return Store::EngineFailure(db);
                 }
                 beforeCommit();
-                return Result::Done();
+                return fw::Result::Done();
             } catch (const std::bad_alloc&) {
-                return Result::Failed(noMemory);
+                return fw::Result::Failed(noMemory);
             }
         },
         {}, Store::Extent::WholeTable);
@@ -293,7 +293,7 @@ void DazadizuDed::ImportSheetCSV(int sheet) {
         std::optional<fw::ListRows> rows = ImportList(name, chosen->AbsolutePath(), list);
         if (rows && rows->ListCount() > 0) {
             bool swapped = false;
-            const Result written = replaceTable(
+            const fw::Result written = replaceTable(
                 SheetCatalogue::sheet(sheet), *rows,
                 [&] {
                     list.SwapRows(*rows);
@@ -303,7 +303,7 @@ void DazadizuDed::ImportSheetCSV(int sheet) {
                 noMemory);
             if (!written.ok() && swapped)
                 list.SwapRows(*rows);
-            ShowIfFailed(written);
+            fw::ShowIfFailed(written);
         }
     } catch (const std::bad_alloc&) {
         fw::MsgBox(noMemory);

@@ -65,9 +65,9 @@ void DazadizuDed::DeleteRecord() {
     if (!key)
         return;
     const SheetCatalogue::Sheet& catalogued = SheetCatalogue::sheet(sheet);
-    if (!ShowIfFailed(Store::Write(QStringLiteral("DELETE FROM ") + catalogued.table +
-                                   QStringLiteral(" WHERE ") + catalogued.keyColumn +
-                                   QStringLiteral(" = ") + QString::number(*key))))
+    if (!fw::ShowIfFailed(Store::Write(QStringLiteral("DELETE FROM ") + catalogued.table +
+                                       QStringLiteral(" WHERE ") + catalogued.keyColumn +
+                                       QStringLiteral(" = ") + QString::number(*key))))
         return;
     list.RemoveRow(row);
     ApplySelectionRule(sheet);
@@ -82,7 +82,7 @@ void DazadizuDed::DeleteWholeSheet() {
                   QStringLiteral("This will delete all the data in that sheet!") + eol + eol +
                   QStringLiteral("Are You Sure?")))
         return;
-    if (!ShowIfFailed(
+    if (!fw::ShowIfFailed(
             Store::Write(QStringLiteral("DELETE FROM ") + SheetCatalogue::sheet(sheet).table)))
         return;
     SheetList(sheet).DeleteAllRows();

@@ -23,7 +23,7 @@ private:
 };
 
 TEST_F(SettingsTest, ShippedFileHoldsTheStoreKeyDefaultPasswordAndHttpsSite) {
-    const Result loaded =
+    const fw::Result loaded =
         Settings::Load(zt::sourceResourcesPath() + QStringLiteral("/settings.ini"));
     ASSERT_TRUE(loaded.ok()) << loaded.message().toStdString();
     EXPECT_EQ(Settings::DatabaseKey().size(), 21);
@@ -50,7 +50,7 @@ TEST_F(SettingsTest, EveryGapIsNamedAndNoValueIsShown) {
         {key + "DefaultMasterPassword=a,b\n" + site, "double quotes"},
     };
     for (const Case& c : cases) {
-        const Result loaded = Settings::Load(write(c.text));
+        const fw::Result loaded = Settings::Load(write(c.text));
         const QString& problem = loaded.message();
         EXPECT_FALSE(loaded.ok()) << c.named;
         EXPECT_TRUE(problem.contains(QString::fromUtf8(c.named))) << problem.toStdString();
@@ -59,7 +59,7 @@ TEST_F(SettingsTest, EveryGapIsNamedAndNoValueIsShown) {
         EXPECT_TRUE(Settings::DatabaseKey().isEmpty());
     }
 
-    const Result absent = Settings::Load(home().filePath(QStringLiteral("absent.ini")));
+    const fw::Result absent = Settings::Load(home().filePath(QStringLiteral("absent.ini")));
     const QString& problem = absent.message();
     EXPECT_FALSE(absent.ok());
     EXPECT_TRUE(problem.contains(QStringLiteral("absent.ini")));
@@ -98,7 +98,7 @@ TEST_F(SettingsTest, AValueIsTakenExactlyAsWrittenAfterTheEqualsSignOrRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyLine.toStdString());
-        const Result read = Settings::Load(write("[Store]\r\n" + c.keyLine + "\r\n" + rest));
+        const fw::Result read = Settings::Load(write("[Store]\r\n" + c.keyLine + "\r\n" + rest));
         const bool loaded = read.ok();
         const QString& problem = read.message();
         if (c.key) {
@@ -146,7 +146,7 @@ TEST_F(SettingsTest, AnEntryGivenMoreThanOnceIsRefusedAsSuch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Result loaded = Settings::Load(write(c.text));
+        const fw::Result loaded = Settings::Load(write(c.text));
         const QString& problem = loaded.message();
         EXPECT_FALSE(loaded.ok());
         EXPECT_TRUE(problem.contains(QStringLiteral("\"") + QString::fromUtf8(c.entry) +

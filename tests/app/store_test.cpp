@@ -151,7 +151,7 @@ TEST_F(StoreTest, AWriteToAStoreKeptLockedSaysBusyAndChangesNothing) {
         ASSERT_TRUE(
             holder->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('theirs')")));
         // As a window handler does: the write reports, the handler shows it.
-        EXPECT_FALSE(ShowIfFailed(Store::Write(
+        EXPECT_FALSE(fw::ShowIfFailed(Store::Write(
             QStringLiteral("INSERT INTO web (web_name) VALUES(?)"), {QStringLiteral("mine")})));
         EXPECT_EQ(fw::TestSeams::Messages(),
                   QStringList{QStringLiteral("The database is busy - nothing was changed.")});
@@ -191,7 +191,7 @@ TEST_F(StoreTest, TheFirstWriteAfterTheFileWasOverwrittenByAnotherStoreLandsInIt
     ASSERT_TRUE(store.write(source.readAll()) > 0);
     store.close();
 
-    const Result written =
+    const fw::Result written =
         Store::Write(QStringLiteral("INSERT INTO web (web_name) VALUES('after')"));
     EXPECT_TRUE(written.ok()) << written.message().toStdString();
     auto db = openStore();

@@ -29,7 +29,7 @@ class EntryDialogTest : public ZelvorinTest {
 protected:
     void SetUp() override {
         ZelvorinTest::SetUp();
-        const Result loaded = Settings::Load(resourcesPath() + QStringLiteral("/settings.ini"));
+        const fw::Result loaded = Settings::Load(resourcesPath() + QStringLiteral("/settings.ini"));
         ASSERT_TRUE(loaded.ok()) << loaded.message().toStdString();
         ASSERT_TRUE(Store::CreateOnFirstRun().ok());
         Module1::Db->Close();
