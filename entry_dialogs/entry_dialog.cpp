@@ -3,13 +3,13 @@
 #include "app/module1.h"
 #include "app/sheet_catalogue.h"
 #include "app/store.h"
+#include "app/web_address.h"
 #include "entry_dialogs/quick_password.h"
 #include "framework/desktop.h"
 #include "framework/listbox.h"
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
 #include "main_window/dazadizuded.h"
-#include "main_window/web_address.h"
 #include "resources/picture_items.h"
 
 namespace entry_dialogs {

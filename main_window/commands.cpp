@@ -1,6 +1,7 @@
 // What the toolbar's items and the Commands menu's entries do.
 #include "app/module1.h"
 #include "app/preferences.h"
+#include "app/web_address.h"
 #include "framework/application.h"
 #include "framework/desktop.h"
 #include "framework/textfunctions.h"
@@ -11,7 +12,6 @@
 #include "login/w_master_password.h"
 #include "main_window/dazadizuded.h"
 #include "main_window/menubar1.h"
-#include "main_window/web_address.h"
 #include "tools/w_dazadizudederator.h"
 #include "tools/wcustomise.h"
 

@@ -4,9 +4,9 @@
 #include "app/module1.h"
 #include "app/sheet_catalogue.h"
 #include "app/store.h"
+#include "app/web_address.h"
 #include "framework/listbox.h"
 #include "main_window/dazadizuded.h"
-#include "main_window/web_address.h"
 
 // A new window's lists start empty and each list opens once, so the fill adds without emptying.
 void DazadizuDed::FillSheetList(int sheet) {

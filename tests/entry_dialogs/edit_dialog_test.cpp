@@ -3,9 +3,9 @@
 // password).
 #include "entry_dialog_fixture.h"
 
+#include "app/web_address.h"
 #include "entry_dialogs/edit/w_edit_tab.h"
 #include "framework/desktop.h"
-#include "main_window/web_address.h"
 
 #include <QApplication>
 #include <QTest>

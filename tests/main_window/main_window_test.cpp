@@ -2,6 +2,7 @@
 // and the Commands menu's commands, lock and quit.
 #include "app/module1.h"
 #include "app/sheet_catalogue.h"
+#include "app/web_address.h"
 #include "framework/desktop.h"
 #include "framework/menu.h"
 #include "framework/textfunctions.h"
@@ -9,7 +10,6 @@
 #include "help/w_about.h"
 #include "help/w_help.h"
 #include "main_window/menubar1.h"
-#include "main_window/web_address.h"
 #include "support/program_session.h"
 #include "support/statement_refusal.h"
 #include "support/store_rows.h"

@@ -1,4 +1,4 @@
-#include "main_window/web_address.h"
+#include "app/web_address.h"
 
 #include "framework/desktop.h"
 #include "framework/textfunctions.h"
