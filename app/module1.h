@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-// The program-wide globals. Besides the window accessors they are the only channel through which
-// the windows share data. Everything starts zeroed (0, the empty text) until its writer sets it.
+// The program-wide globals. Besides the window accessors and the notices of SheetChanges they are
+// the only channel through which the windows share data. Everything starts zeroed (0, the empty
+// text) until its writer sets it.
 namespace Module1 {
 
 // The store object. None (null) until the first run creates the store or the first login window

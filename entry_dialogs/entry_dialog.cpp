@@ -2,14 +2,13 @@
 
 #include "app/module1.h"
 #include "app/sheet_catalogue.h"
+#include "app/sheet_changes.h"
 #include "app/store.h"
 #include "app/web_address.h"
 #include "entry_dialogs/quick_password.h"
 #include "framework/desktop.h"
-#include "framework/listbox.h"
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
-#include "main_window/dazadizuded.h"
 #include "resources/picture_items.h"
 
 namespace entry_dialogs {
@@ -41,12 +40,6 @@ QStringList trimmedFields(const DialogControls& dialog, int count) {
     for (int k = 1; k <= count; ++k)
         texts << fw::Trim(dialog.field(k).Text());
     return texts;
-}
-
-// Sorting by each column in turn, done as one sort.
-void sortList(fw::Listbox& list, const std::vector<int>& columns) {
-    list.SetColumnSortDirection(0, -1);
-    list.SortByColumns(columns);
 }
 
 } // namespace
@@ -99,11 +92,7 @@ bool SaveNewEntry(const DialogControls& dialog, const DialogLayout& layout) {
     if (!fw::ShowIfFailed(Store::Write(insertStatement(sheet), values,
                                        [&key](fw::Database& db) { key = db.LastRowID(); })))
         return false;
-
-    // The new row shows what was stored, under the key the store gave it.
-    fw::Listbox& list = DazadizuDed::instance().SheetList(layout.sheet);
-    list.AddRow(QStringList{fw::Format(static_cast<double>(key), QStringLiteral("#"))} << values);
-    sortList(list, layout.sortsAfterSave);
+    SheetChanges::Notify(SheetChanges::EntryAdded{layout.sheet, key, values});
     return true;
 }
 
@@ -115,7 +104,8 @@ bool UpdateEntry(const DialogControls& dialog, const DialogLayout& layout) {
             Store::Write(updateStatement(sheet, Module1::sjs), values,
                          [&changed](fw::Database& db) { changed = db.ChangedRowCount(); })))
         return false;
-    DazadizuDed::instance().ShowUpdatedRow(layout.sheet, Module1::sjs, values, changed == 1);
+    SheetChanges::Notify(
+        SheetChanges::EntryUpdated{layout.sheet, Module1::sjs, values, changed == 1});
     return true;
 }
 

@@ -65,14 +65,16 @@ void BindControlRole(fw::Window& dialog, const DialogControls& controls, const D
 // Field k (1-based) of an entry dialog.
 fw::TextField& Field(fw::Window& dialog, int k);
 
-// "Save Data": inserts the fields, trimmed, as one new row of the sheet's table, appends that row
-// to the sheet's list and sorts the list. On any failure an alert says why, nothing changes and
-// the function returns false (the dialog then stays open with what was typed).
+// "Save Data": inserts the fields, trimmed, as one new row of the sheet's table and notifies
+// SheetChanges::EntryAdded (the open main window appends the row to the sheet's list and sorts
+// it). On any failure an alert says why, nothing changes and the function returns false (the
+// dialog then stays open with what was typed).
 bool SaveNewEntry(const DialogControls& dialog, const DialogLayout& layout);
 
-// "Update": writes the fields, trimmed, into the row whose key is Module1::sjs and reloads the
-// sheet's list, which leaves no row selected and so the toolbar's entry commands off. On any
-// failure an alert says why, nothing changes and it returns false.
+// "Update": writes the fields, trimmed, into the row whose key is Module1::sjs and notifies
+// SheetChanges::EntryUpdated (the open main window's list then shows the sheet as a reload would,
+// with no row selected and so the toolbar's entry commands off). On any failure an alert says
+// why, nothing changes and it returns false.
 bool UpdateEntry(const DialogControls& dialog, const DialogLayout& layout);
 
 // "Generate a Password": replaces the text of the dialog's TextField4 with a quick password.
@@ -82,7 +84,7 @@ void GenerateQuickPassword(const DialogControls& dialog);
 // label; an empty field copies nothing. Always returns false (the press is not claimed).
 bool CopyWellPressed(const DialogControls& dialog, const DialogLayout& layout);
 
-// "Go to Website": opens the address in TextField1 by the main window's web-address rule.
+// "Go to Website": opens the address in TextField1 by the web-address rule (app/web_address.h).
 void GoToWebsite(const DialogControls& dialog);
 
 // The base of every entry dialog class T: its accessor (WindowOf<T>), its construction from the

@@ -39,6 +39,7 @@ void DazadizuDed::Layout() {
 
 void DazadizuDed::CreateControls() {
     _CreateControls0();
+    FollowSheetChanges();
 }
 
 void DazadizuDed::_CreateControls0() {
@@ -133,6 +134,8 @@ void DazadizuDed::Event_Open() {
 }
 
 void DazadizuDed::Event_Close() {
+    // A closed window shows no more changes, though it lives on until its handlers return.
+    m_sheetChanges.clear();
     fw::Clipboard().SetText(QString());
     DazadizuDed& self = DazadizuDed::instance();
     SavePrefs(self.Width(), self.Height(), Slider1().Value());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/sheet_catalogue.h"
+#include "app/sheet_changes.h"
 #include "framework/controls.h"
 #include "framework/listbox.h"
 #include "framework/menu.h"
@@ -9,10 +10,12 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // The main window: the five sheets as tabs of TabPanel1, one list per sheet (Listbox1 to
 // Listbox5), the toolbar MainToolbar1, the font-size row (Label1, Slider1, Label2) and the menu
-// bar MenuBar1. Other windows reach it only through DazadizuDed::instance().
+// bar MenuBar1. While it is open its lists follow every change to a sheet notified through
+// SheetChanges; the windows that make those changes never name it.
 class DazadizuDed : public fw::WindowOf<DazadizuDed> {
 public:
     // Controls.
@@ -33,13 +36,18 @@ public:
     int CurrentSheet();
 
     // Empties the sheet's list and fills it again from its table, sorted by the sheet's sort
-    // column, with no row selected. Whoever changes a sheet's table calls it through instance().
+    // column, with no row selected.
     void ReloadSheetList(int sheet);
+    // After a new row went into the sheet's table under `key`, holding `values`: the list gets it
+    // as its last row and is sorted as the sheet's add dialog asks, keeping its selection.
+    void ShowAddedRow(int sheet, qint64 key, const QStringList& values);
     // After one row of the sheet's table was updated (the row with key `key`, now holding
     // `values`): the list ends exactly as ReloadSheetList would leave it, but only that row is
     // rewritten and moved. When the list does not hold the row, or the update did not change
     // exactly one row, the list is reloaded instead.
     void ShowUpdatedRow(int sheet, qint64 key, const QStringList& values, bool oneRowChanged);
+    // The sheet's tab caption and list headings as they stand now.
+    void ShowSheetNames(int sheet);
 
     // Hands the selected row of the sheet's list to the sheet's edit dialog: shows the dialog,
     // fills its fields with the row's cells, then sets Module1::sjs to the row's key. Nothing
@@ -119,6 +127,10 @@ protected:
 private:
     void _CreateControls0();
     fw::MenuItem& menuEntry(const QString& name);
+
+    // From building until closing, each notified change to a sheet reaches the list above.
+    void FollowSheetChanges();
+    std::vector<SheetChanges::Subscription> m_sheetChanges;
 
     // The store key in the row's key cell; none when the cell is not a whole number, so nothing
     // that acts on a key can reach another row.

@@ -1,12 +1,25 @@
-// The five sheet lists of the main window: their fill when the window opens, the reload after a
-// table changed, the selection rule for the toolbar's entry commands, the change of tab and the
-// contextual click that opens a web login's address.
+// The five sheet lists of the main window: their fill when the window opens, how they follow a
+// change to a sheet, the selection rule for the toolbar's entry commands, the change of tab and
+// the contextual click that opens a web login's address.
 #include "app/module1.h"
 #include "app/sheet_catalogue.h"
 #include "app/store.h"
 #include "app/web_address.h"
+#include "entry_dialogs/entry_dialog_layouts.h"
 #include "framework/listbox.h"
+#include "framework/textfunctions.h"
 #include "main_window/dazadizuded.h"
+
+void DazadizuDed::FollowSheetChanges() {
+    using namespace SheetChanges;
+    m_sheetChanges.push_back(Subscribe<EntryAdded>(
+        [this](const EntryAdded& added) { ShowAddedRow(added.sheet, added.key, added.values); }));
+    m_sheetChanges.push_back(Subscribe<EntryUpdated>([this](const EntryUpdated& updated) {
+        ShowUpdatedRow(updated.sheet, updated.key, updated.values, updated.oneRowChanged);
+    }));
+    m_sheetChanges.push_back(Subscribe<SheetRenamed>(
+        [this](const SheetRenamed& renamed) { ShowSheetNames(renamed.sheet); }));
+}
 
 // A new window's lists start empty and each list opens once, so the fill adds without emptying.
 void DazadizuDed::FillSheetList(int sheet) {
@@ -26,6 +39,15 @@ void DazadizuDed::ReloadSheetList(int sheet) {
     SortSheetList(sheet);
     // The emptied list has no selection, whether or not the list reported the change.
     ApplySelectionRule(sheet);
+}
+
+void DazadizuDed::ShowAddedRow(int sheet, qint64 key, const QStringList& values) {
+    fw::Listbox& list = SheetList(sheet);
+    // The new row shows what was stored, under the key the store gave it.
+    list.AddRow(QStringList{fw::Format(static_cast<double>(key), QStringLiteral("#"))} << values);
+    // Sorting by each column in turn, done as one sort.
+    list.SetColumnSortDirection(0, -1);
+    list.SortByColumns(entry_dialogs::addDialogLayout(sheet).sortsAfterSave);
 }
 
 // The table's rows come in key order, and a row added later has a larger key than any listed, so
@@ -77,6 +99,13 @@ void DazadizuDed::LoadRows(int sheet) {
     // A lock held elsewhere is no damage: like a failed connect, that read stays silent.
     if (rs.Error() && !rs.Busy())
         fw::ShowIfFailed(Store::DamagedRead(rs.ErrorMessage()));
+}
+
+void DazadizuDed::ShowSheetNames(int sheet) {
+    TabPanel1().SetCaption(sheet, SheetCatalogue::TabCaption(sheet));
+    const QStringList headings = SheetCatalogue::ListHeadings(sheet);
+    for (int column = 1; column <= headings.size(); ++column)
+        SheetList(sheet).SetHeading(column, headings[column - 1]);
 }
 
 void DazadizuDed::SortSheetList(int sheet) {

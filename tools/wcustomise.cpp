@@ -3,7 +3,7 @@
 #include "app/module1.h"
 #include "app/preferences.h"
 #include "app/sheet_catalogue.h"
-#include "main_window/dazadizuded.h"
+#include "app/sheet_changes.h"
 
 namespace {
 
@@ -102,16 +102,15 @@ void wCustomise::Event_Open() {
     }
 }
 
-// "Save": the texts as typed, an empty one as its default, into the globals and onto the main
-// window's fifth tab and list. The preferences file follows with the next SavePrefs.
+// "Save": the texts as typed, an empty one as its default, into the globals; the open main
+// window shows them on its fifth tab and list before the dialog closes. The preferences file
+// follows with the next SavePrefs.
 void wCustomise::PushButton1_Action() {
     for (int i = 0; i < PairCount; ++i) {
         const QString typed = PairField(i).Text();
         PairGlobal(i) = typed.isEmpty() ? PairDefault(i) : typed;
     }
-    DazadizuDed::instance().TabPanel1().SetCaption(4, Module1::PrefsSheet5Name);
-    for (int k = 1; k <= 4; ++k)
-        DazadizuDed::instance().Listbox5().SetHeading(k, Module1::PrefsSheet5Field(k));
+    SheetChanges::Notify(SheetChanges::SheetRenamed{4});
     wCustomise::instance().Close();
 }
 

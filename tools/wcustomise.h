@@ -8,7 +8,8 @@
 
 // The customisation of the fifth sheet: its name (the caption of the main window's fifth tab) and
 // the headings of its list's four data columns. The texts live in the PrefsSheet5 globals; "Save"
-// puts them on the open main window, and they reach prefs.txt with the next SavePrefs. An empty
+// notifies SheetChanges::SheetRenamed, so an open main window shows them at once, and they reach
+// prefs.txt with the next SavePrefs. An empty
 // text stands for its default. The dialog blocks the main window while it is open.
 class wCustomise : public fw::WindowOf<wCustomise> {
 public:
