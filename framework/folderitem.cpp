@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -172,42 +173,50 @@ bool FolderItem::Delete() const {
 }
 
 bool FolderItem::CopyFileTo(const FolderItem& destination) const {
-    QFile source(m_path);
     if (!QFileInfo(m_path).isFile())
         return outcome(false, missingFileReason(m_path));
-    if (!source.open(QIODevice::ReadOnly))
+    // Opened without waiting and looked at again once open: a pipe put here since the look above
+    // would otherwise hold the program until someone writes to it.
+    const int sourceFd =
+        ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (sourceFd < 0)
+        return outcome(false, systemReason());
+    QFile source;
+    if (!source.open(sourceFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(sourceFd);
         return outcome(false, source.errorString());
-    // QSaveFile writes beside the destination and renames over it only on commit.
-    QSaveFile target(destination.m_path);
-    target.setDirectWriteFallback(false);
-    if (!target.open(QIODevice::WriteOnly))
-        return outcome(false, target.errorString());
-    // Narrowed before the first byte: QSaveFile would otherwise give the copy the replaced
-    // file's mode, or the umask's.
-    if (::fchmod(target.handle(), 0600) != 0) {
-        const QString reason = systemReason();
-        target.cancelWriting();
-        return outcome(false, reason);
     }
-    const auto fail = [&target](const QString& reason) {
-        target.cancelWriting();
-        return outcome(false, reason);
-    };
+    struct stat info {};
+    if (::fstat(sourceFd, &info) != 0 || !S_ISREG(info.st_mode))
+        return outcome(false, notAFileReason(info.st_mode));
+    // A new temporary file beside the destination, renamed over it only when complete. A
+    // symbolic link at the destination is replaced, never followed: the copy goes where it is
+    // asked to, not over whatever other file a link there names (QSaveFile would follow it).
+    QTemporaryFile target(destination.m_path + QStringLiteral(".XXXXXX"));
+    if (!target.open())
+        return outcome(false, target.errorString());
+    // Narrowed before the first byte, whatever the umask.
+    if (::fchmod(target.handle(), 0600) != 0)
+        return outcome(false, systemReason());
     qint64 copied = 0;
     QByteArray chunk;
-    while (!(chunk = source.read(1 << 16)).isEmpty()) {
-        if (!detail::WriteAll(target.handle(), chunk)) {
-            target.cancelWriting();
+    // No more than the file held when it was opened: a file that keeps growing is not copied
+    // without end.
+    while (copied <= info.st_size && !(chunk = source.read(1 << 16)).isEmpty()) {
+        if (!detail::WriteAll(target.handle(), chunk))
             return false;
-        }
         copied += chunk.size();
     }
     if (source.error() != QFileDevice::NoError)
-        return fail(source.errorString());
-    if (copied != source.size())
-        return fail(QString());
-    if (!target.commit())
-        return outcome(false, target.errorString());
+        return outcome(false, source.errorString());
+    if (copied != info.st_size || copied != source.size())
+        return outcome(false, QString());
+    if (::fsync(target.handle()) != 0)
+        return outcome(false, systemReason());
+    if (std::rename(QFile::encodeName(target.fileName()).constData(),
+                    QFile::encodeName(destination.m_path).constData()) != 0)
+        return outcome(false, systemReason());
+    target.setAutoRemove(false); // it is the destination now
     return outcome(true, {});
 }
 

@@ -69,9 +69,10 @@ public:
     bool Delete() const;
     // Copies this file's bytes to `destination`, replacing a file there. The copy is written to a
     // temporary file beside the destination, flushed, checked for size and then renamed over it,
-    // so the destination is either the old file or a complete copy — never a partial one.
-    // The copy is the user's alone (0600) whatever the umask or the mode of a file it replaces:
-    // the files this program copies are stores. True only when the complete copy is in place.
+    // so the destination is either the old file or a complete copy — never a partial one. A
+    // symbolic link at the destination is replaced by the copy, not followed. The copy is the
+    // user's alone (0600) whatever the umask or the mode of a file it replaces: the files this
+    // program copies are stores. True only when the complete copy is in place.
     bool CopyFileTo(const FolderItem& destination) const;
     // Renames this file over `destination` (same file system), replacing a file there in one step.
     bool MoveFileTo(const FolderItem& destination) const;

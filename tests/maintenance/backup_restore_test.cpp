@@ -146,6 +146,39 @@ TEST_F(BackupRestoreTest, ABackupHoldsTheLatestEntriesOfAStoreFoundWithAWriteAhe
     }
 }
 
+// The backup's name is known in advance; a link put there names some other file. The backup
+// takes the link's place and leaves that file alone, or unmade.
+TEST_F(BackupRestoreTest, ABackupReplacesALinkNamedLikeItAndNeverWritesWhereTheLinkPoints) {
+    startAndLogin();
+    const QString name = backupFolderPath() + QStringLiteral("/ZLRBackup-2013-5-7-905-03.rsd");
+    const QString other = home().filePath(QStringLiteral("other.txt"));
+    const struct {
+        const char* what;
+        bool otherExists;
+    } cases[] = {{"a link to a file", true}, {"a link to no file yet", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(name);
+        QFile::remove(other);
+        if (c.otherExists) {
+            QFile file(other);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("kept as it was\n");
+        }
+        ASSERT_TRUE(QFile::link(other, name));
+        EXPECT_EQ(backupAt(2013, 5, 7, 9, 5, 3), okMessage());
+        EXPECT_FALSE(QFileInfo(name).isSymLink());
+        EXPECT_EQ(fileBytes(name), fileBytes(storePath()));
+        EXPECT_EQ(QFileInfo::exists(other), c.otherExists);
+        if (c.otherExists) {
+            EXPECT_EQ(fileBytes(other), QByteArray("kept as it was\n"));
+        }
+        EXPECT_EQ(filesIn(backupFolderPath()),
+                  (QStringList{"ZLRBackup-2013-5-7-905-03.rsd", "prefs.txt"}));
+        TestSeams::Reset();
+    }
+}
+
 TEST_F(BackupRestoreTest, AFailedBackupSaysWhyAndLeavesNoFileUnderItsName) {
     startAndLogin();
     const QString name = QStringLiteral("ZLRBackup-2013-5-7-905-03.rsd");
