@@ -9,6 +9,7 @@
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
 #include "login/login_form.h"
+#include "main_window/dazadizuded.h"
 #include "main_window/menubar1.h"
 #include "resources/help_texts.h"
 #include "resources/picture_items.h"
@@ -75,12 +76,15 @@ std::unique_ptr<fw::Application> StartUp() {
         return app;
     }
     // The default window. Built now, it opens only after the application's Open event has
-    // finished: on a first run it reads the store that event has just created.
+    // finished: on a first run it reads the store that event has just created. Each login, the
+    // first and every one after a Lock Screen, leads to the main window.
+    LoginForm::SetWhatOpensAfterLogin([] { DazadizuDed::instance().Show(); });
     LoginForm::instance();
     return app;
 }
 
 void ReleaseAtExit() {
+    LoginForm::SetWhatOpensAfterLogin(nullptr);
     ReleaseSound();
     ReleaseHelpTexts();
     Module1::ReleaseGlobals();

@@ -8,12 +8,13 @@ class Application;
 }
 
 // The start-up routine, run once before the event loop: makes the application object, reads the
-// settings, takes the one-instance lock and asks for the default window. When the settings cannot
-// be had it shows what is wrong, when another Zelvorin of this user is running it says so, and
-// when the lock file's path holds something that cannot be locked (a folder, a symbolic link) it
-// names the file and the reason; each time it asks the framework to end the program (exit code 1)
-// before anything is made in the home folder (a refused settings file leaves it as it was, lock
-// file included). Returns the application object for the framework to run.
+// settings, takes the one-instance lock, ties every login to the main window it leads to and asks
+// for the default window. When the settings cannot be had it shows what is wrong, when another
+// Zelvorin of this user is running it says so, and when the lock file's path holds something that
+// cannot be locked (a folder, a symbolic link) it names the file and the reason; each time it asks
+// the framework to end the program (exit code 1) before anything is made in the home folder (a
+// refused settings file leaves it as it was, lock file included). Returns the application object
+// for the framework to run.
 std::unique_ptr<fw::Application> StartUp();
 
 // The lock file that keeps a second Zelvorin of the same user from starting ($HOME/.Zelvorin.lock).

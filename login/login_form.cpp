@@ -10,8 +10,17 @@
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
 #include "help/info_window.h"
-#include "main_window/dazadizuded.h"
 #include "resources/picture_items.h"
+
+namespace {
+
+std::function<void()> g_afterLogin;
+
+} // namespace
+
+void LoginForm::SetWhatOpensAfterLogin(std::function<void()> open) {
+    g_afterLogin = std::move(open);
+}
 
 void LoginForm::Layout() {
     // The artwork is the window's whole look, so it goes on before anything else.
@@ -155,7 +164,8 @@ void LoginForm::PushButton1_Action() {
         }
         lock().Play();
         LoginForm::instance().Close();
-        DazadizuDed::instance().Show();
+        if (g_afterLogin)
+            g_afterLogin();
         if (Module1::PrefsTipsTicked != 0)
             InfoWindow::instance().Show();
         return;

@@ -4,6 +4,8 @@
 #include "framework/timer.h"
 #include "framework/window.h"
 
+#include <functional>
+
 // The login window: the default window at start-up and the window every Lock Screen returns to.
 // Each new login window reads the master password's hash from the store, admits the user only on
 // an exact match and locks its "Login" button for three seconds after a wrong password.
@@ -21,6 +23,11 @@ public:
     void PushButton1_Action();
     void PushButton2_Action();
     void Timer1_Action();
+
+    // What opens once a login succeeds, after this window has closed and before the tips: the
+    // program's start-up names it, so the login never names the window it leads to. Kept for
+    // every later login window; none set opens nothing.
+    static void SetWhatOpensAfterLogin(std::function<void()> open);
 
 protected:
     void Layout() override;
