@@ -72,6 +72,11 @@ bool QuitRequested() {
     return g_quitRequested;
 }
 
+void detail::forgetQuitRequest() {
+    g_quitRequested = false;
+    g_exitCode = 0;
+}
+
 void Quit(int code) {
     if (g_closingForQuit)
         return;

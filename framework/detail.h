@@ -68,6 +68,9 @@ std::optional<qint64> nextTimerDeadline();
 void fireDueTimers(qint64 now);
 bool fireTimerNow(Timer& timer);
 
+// Under the test seams a quit ends no process: TestSeams::Reset forgets it, as a new run would.
+void forgetQuitRequest();
+
 // Windows built while the application's Open is pending, opened by Application::Start.
 void holdBackOpen(Window* window);
 void openHeldBackWindows();

@@ -71,6 +71,7 @@ void TestSeams::Reset() {
     s.uncaught.clear();
     s.problems.clear();
     s.primarySelection.clear();
+    detail::forgetQuitRequest();
 }
 
 void TestSeams::ScriptAnswer(int code) {

@@ -76,7 +76,8 @@ public:
     // Switches every seam to its test form for the rest of the process.
     static void Install();
     static bool Installed();
-    // Forgets every script and record (the screen size and the clock stay).
+    // Forgets every script and record, and a quit already asked for (QuitRequested is false
+    // again); the screen size and the clock stay.
     static void Reset();
 
     // Message boxes.

@@ -346,6 +346,20 @@ TEST_F(LoginTest, LeavingTheProgramFromTheLoginWindowAnyOtherWayAlsoCleansUp) {
     EXPECT_FALSE(LoginForm::isOpen());
 }
 
+// Only a way out of the program cleans up: the login window that closes for a login leaves the
+// clipboard and prefs.txt as they were.
+TEST_F(LoginTest, ALoginLeavesTheClipboardAndThePrefsAlone) {
+    firstRunThenEnd();
+    const QStringList prefs = prefsLines();
+    writePrefs(prefs.mid(0, 8)); // a line short, as SavePrefs would never leave it
+    startProgram();
+    fw::Clipboard().SetText(QStringLiteral("copied secret"));
+    typeAndLogin(QStringLiteral("9306"));
+    ASSERT_TRUE(DazadizuDed::isOpen());
+    EXPECT_EQ(fw::Clipboard().Text(), QStringLiteral("copied secret"));
+    EXPECT_EQ(prefsLines(), prefs.mid(0, 8));
+}
+
 // Neither window has a close box: a window manager's close key must not take one away and leave
 // the program running with no window to reach it.
 TEST_F(LoginTest, TheLoginAndMainWindowsRefuseTheSystemsCloseRequest) {

@@ -3,8 +3,6 @@
 #include "app/module1.h"
 #include "app/startup.h"
 #include "framework/folderitem.h"
-#include "framework/picture.h"
-#include "framework/random.h"
 #include "framework/seams.h"
 #include "framework/window.h"
 #include "resources/help_texts.h"
@@ -61,9 +59,6 @@ void ReleaseWhatARunLeaves() {
 
 void ZelvorinTest::TearDown() {
     ReleaseWhatARunLeaves();
-    // What a test may have set in the framework's seams.
-    fw::SetRandomSourceForTesting(nullptr);
-    fw::SetSoundDecodeTimeoutForTesting(0);
     qputenv("HOME", m_oldHome);
     fw::SetExecutableFilePath({});
 }
