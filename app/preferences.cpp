@@ -61,6 +61,11 @@ bool writePrefsFile(const fw::FolderItem& folder, const QStringList& lines) {
     const auto temporary = folder.Child(PrefsFileName + QStringLiteral(".new"));
     if (!target || !temporary)
         return false;
+    // Only an interrupted write leaves something under the temporary name, and it goes first:
+    // written through, a link there would overwrite the file it names, and a pipe there would
+    // hold the program until something read it. (A folder there stays; the write then fails.)
+    if (!temporary->IsFolder())
+        temporary->Delete();
     // The sheet captions may say what the user keeps: the file is the user's alone.
     auto out = temporary->CreateTextFile(fw::FolderItem::Access::OwnerOnly);
     if (!out)

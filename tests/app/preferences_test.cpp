@@ -4,8 +4,11 @@
 #include "support/fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <climits>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,6 +247,53 @@ TEST_F(PreferencesTest, SavePrefsMakesTheFolderAgainWhenItHasGone) {
     ASSERT_TRUE(SavePrefs(1101, 634, 13));
     EXPECT_EQ(readPrefs(), "1\n1101\n634\nNotes\nInfo 1\nInfo 2\nInfo 3\nInfo 4\n13\n");
     EXPECT_FALSE(QFile::exists(prefsPath() + QStringLiteral(".new")));
+}
+
+// Whatever an interrupted write could leave under the temporary name is replaced: nothing is
+// written through a link there, and a pipe there does not hold the program.
+TEST_F(PreferencesTest, WhatIsLeftUnderTheTemporaryNameIsReplacedNeverWrittenThrough) {
+    LoadPrefs();
+    const QString temporary = prefsPath() + QStringLiteral(".new");
+    const QString other = home().filePath(QStringLiteral("other.txt"));
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+    } cases[] = {
+        {"a file",
+         [&] {
+             QFile file(temporary);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("half a file");
+         }},
+        {"a link to another file",
+         [&] {
+             QFile file(other);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("kept as it was");
+             file.close();
+             ASSERT_TRUE(QFile::link(other, temporary));
+         }},
+        {"a link to no file", [&] { ASSERT_TRUE(QFile::link(other, temporary)); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(temporary).constData(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(other);
+        c.leave();
+        const bool otherExisted = QFile::exists(other);
+        Module1::PrefsSheet5Name = QString::fromLatin1(c.what);
+        ASSERT_TRUE(SavePrefs(1101, 634, 13));
+        EXPECT_EQ(readPrefs(),
+                  "1\n1101\n634\n" + QByteArray(c.what) + "\nInfo 1\nInfo 2\nInfo 3\nInfo 4\n13\n");
+        EXPECT_FALSE(QFileInfo(prefsPath()).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(temporary) || QFileInfo(temporary).isSymLink());
+        EXPECT_EQ(QFile::exists(other), otherExisted);
+        if (otherExisted) {
+            QFile file(other);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), "kept as it was");
+        }
+    }
 }
 
 TEST_F(PreferencesTest, AFailedWriteLeavesThePreviousFileWhole) {
