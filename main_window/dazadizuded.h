@@ -89,7 +89,7 @@ public:
     bool _CommandsAbout_Action();
     bool _CommandsChangeMasterPassword_Action();
 
-    // Store maintenance (maintenance/).
+    // Store maintenance: the work is done in maintenance/ (maintenance_commands.cpp).
     void DeleteRecord();
     void DeleteWholeSheet();
     bool _CommandsDeleteSheet_Action();

@@ -10,6 +10,7 @@
 // exactly as this program makes a store. It keeps the store as a dated backup, and only then
 // renames the copy over the store: until that moment the store is untouched, whatever goes
 // wrong.
+#include "maintenance/backup_restore.h"
 #include "app/master_password_hash.h"
 #include "app/preferences.h"
 #include "app/sheet_catalogue.h"
@@ -20,7 +21,6 @@
 #include "framework/folderitem.h"
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
-#include "main_window/dazadizuded.h"
 
 #include <optional>
 
@@ -182,7 +182,7 @@ fw::Result replaceStore(const fw::FolderItem& chosen) {
 
 } // namespace
 
-void DazadizuDed::BackupDatabase() {
+void maintenance::BackupDatabase() {
     const fw::Date now;
     const std::optional<fw::FolderItem> folder = BackupFolder();
     const QString eol = fw::EndOfLine();
@@ -193,7 +193,7 @@ void DazadizuDed::BackupDatabase() {
     fw::MsgBox(QStringLiteral("OK Backup created in:") + eol + eol + folder->AbsolutePath());
 }
 
-void DazadizuDed::RestoreDatabase() {
+void maintenance::RestoreDatabase() {
     // A copy left by a restore that was killed is no store and never will be.
     Store::DiscardUnfinishedRestore();
     const fw::FileType rsd(QStringLiteral("sql database/rsd"), QStringLiteral("RSD"),
@@ -230,14 +230,4 @@ void DazadizuDed::RestoreDatabase() {
     fw::MsgBox(QStringLiteral("Zelvorin will now exit") + eol +
                QStringLiteral("Restart with restored databases password"));
     fw::Quit(0);
-}
-
-bool DazadizuDed::_CommandsBackupDatabase_Action() {
-    BackupDatabase();
-    return false;
-}
-
-bool DazadizuDed::_CommandsRestoreDatabase_Action() {
-    RestoreDatabase();
-    return false;
 }

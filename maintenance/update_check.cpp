@@ -2,13 +2,13 @@
 // the running one. The site's address comes from the settings file; the program fetches one
 // short text file from it and, when the user agrees, opens its front page in the browser. It
 // downloads and installs nothing itself.
+#include "maintenance/update_check.h"
 #include "app/settings.h"
 #include "app/zelvorin.h"
 #include "framework/desktop.h"
 #include "framework/http.h"
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
-#include "main_window/dazadizuded.h"
 
 #include <QUrl>
 
@@ -33,14 +33,14 @@ QString latestVersionText() {
 
 } // namespace
 
-bool DazadizuDed::_CommandsCheckForNewVersion_Action() {
+void maintenance::CheckForNewVersion() {
     // Any failure of the request, and a reply that does not begin with a number, read as 0.
     const QString body = latestVersionText();
     const float latest = fw::ToSingle(fw::Val(body));
     if (latest == 0) {
         fw::MsgBox(QStringLiteral(
             "There was a problem communicating with the website - please try again later."));
-        return false;
+        return;
     }
 
     // Major and minor run together as one decimal number: 3 and 9 read as 3.9.
@@ -59,5 +59,4 @@ bool DazadizuDed::_CommandsCheckForNewVersion_Action() {
                    QStringLiteral("Current version is ") + fw::Str(latest) + eol + eol +
                    QStringLiteral("You're currently up to date with Zelvorin!"));
     }
-    return false;
 }
