@@ -126,10 +126,10 @@ TEST_F(LoginTest, AWrongPasswordLocksLoginUntilTheTimerFires) {
         EXPECT_EQ(login.Timer1().Mode(), 1);
 
         // While locked even the right password gets nowhere, by button or by Return.
-        login.TextField2().SetText(QStringLiteral("9306"));
-        QTest::mouseClick(login.PushButton1().widget(), Qt::LeftButton);
+        zt::Type(login.TextField2(), QStringLiteral("9306"));
+        zt::ClickDisabledButton(login.PushButton1());
+        QTest::keyClick(login.TextField2().widget(), Qt::Key_Return);
         TestSeams::ProcessEvents();
-        login.pressDefaultButton();
         EXPECT_TRUE(LoginForm::isOpen());
         EXPECT_FALSE(DazadizuDed::isOpen());
         TestSeams::AdvanceClock(2999);
