@@ -67,15 +67,22 @@ bool writePrefsFile(const fw::FolderItem& folder, const QStringList& lines) {
     if (!temporary->IsFolder())
         temporary->Delete();
     // The sheet captions may say what the user keeps: the file is the user's alone.
-    auto out = temporary->CreateTextFile(fw::FolderItem::Access::OwnerOnly);
-    if (!out)
-        return false;
-    for (const QString& line : lines)
-        out->WriteLine(asOneLine(line));
-    const bool written = out->Close();
-    out.reset();
-    if (!written || !temporary->MoveFileTo(*target)) {
-        temporary->Delete();
+    fw::Result written = [&] {
+        fw::ResultOr<fw::TextOutputStream> out =
+            temporary->CreateTextFile(fw::FolderItem::Access::OwnerOnly);
+        if (!out.ok())
+            return fw::Result(out);
+        for (const QString& line : lines) {
+            if (!out->WriteLine(asOneLine(line)).ok())
+                break;
+        }
+        return out->Close();
+    }();
+    if (written.ok())
+        written = temporary->MoveFileTo(*target);
+    if (!written.ok()) {
+        // Nothing more to say if the half-written file will not go: the next save replaces it.
+        static_cast<void>(temporary->Delete());
         return false;
     }
     return true;
@@ -96,26 +103,30 @@ void setGlobalsFrom(const QStringList& lines) {
 
 } // namespace
 
-std::optional<fw::FolderItem> BackupFolder() {
+fw::ResultOr<fw::FolderItem> BackupFolder() {
     auto folder = fw::SpecialFolder::UserHome().Child(BackupFolderName);
     if (!folder)
-        return std::nullopt;
+        return fw::Result::Failed(QString());
     // Made when missing; anything else in its place fails here with the system's reason.
-    if (!folder->IsFolder() && !folder->CreateAsFolder(fw::FolderItem::Access::OwnerOnly))
-        return std::nullopt;
-    return folder;
+    if (!folder->IsFolder()) {
+        if (const fw::Result made = folder->CreateAsFolder(fw::FolderItem::Access::OwnerOnly);
+            !made.ok())
+            return made;
+    }
+    return *folder;
 }
 
 void LoadPrefs() {
     const auto folder = BackupFolder();
-    const auto file = folder ? folder->Child(PrefsFileName) : std::nullopt;
+    const auto file = folder.ok() ? folder->Child(PrefsFileName) : std::nullopt;
     if (file && !file->Exists())
         writePrefsFile(*folder, defaultLines());
 
     // A file that cannot be had at all (no home folder, nothing writable) gives the defaults,
     // as a first start would; a file that is there is taken line by line, whatever it holds.
-    auto in = file ? file->OpenAsTextFile(MostBytesRead) : nullptr;
-    if (!in) {
+    auto in = file ? file->OpenAsTextFile(MostBytesRead)
+                   : fw::ResultOr<fw::TextInputStream>(fw::Result::Failed(QString()));
+    if (!in.ok()) {
         setGlobalsFrom(defaultLines());
         return;
     }
@@ -144,7 +155,7 @@ bool SavePrefs() {
             PrefsSheet5Field(k) = SheetCatalogue::DefaultSheet5Field(k);
     }
     const auto folder = BackupFolder();
-    if (!folder)
+    if (!folder.ok())
         return false;
     return writePrefsFile(*folder, {fw::Str(PrefsTipsTicked), fw::Str(PrefsMainWindowWidth),
                                     fw::Str(PrefsMainWindowHeight), PrefsSheet5Name,

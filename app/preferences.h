@@ -3,7 +3,6 @@
 #include "framework/folderitem.h"
 
 #include <cstdint>
-#include <optional>
 
 // The preferences file "prefs.txt" in the folder "Zelvorin Backup" of the user's home folder:
 // nine lines, read once at start into the Prefs globals of Module1 and written back whole by
@@ -14,8 +13,9 @@
 //   3 PrefsMainWindowHeight  "634"    9 PrefsListboxSize   "13"
 
 // "Zelvorin Backup" in the home folder, made for the user alone when it is missing (it holds the
-// store's backup copies as well as prefs.txt); no item when it is not there and cannot be made.
-std::optional<fw::FolderItem> BackupFolder();
+// store's backup copies as well as prefs.txt); a failure, with the system's reason, when it is not
+// there and cannot be made.
+fw::ResultOr<fw::FolderItem> BackupFolder();
 
 // The most characters a line of prefs.txt keeps, a sheet-5 caption or heading above all: the
 // customisation dialog's fields hold no more, so nothing typed there is lost. It is far more than

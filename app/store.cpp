@@ -176,7 +176,8 @@ QString withArticle(const QString& type) {
 }
 
 // Takes away what a failed creation made: the store object, the file (and any journal the
-// engine left beside it) and the folder, which did not exist before this run.
+// engine left beside it) and the folder, which did not exist before this run. What will not go
+// is left: the creation's own alert is what the user needs to hear.
 void removeHalfMadeStore(const fw::FolderItem& folder) {
     if (Module1::Db) {
         Module1::Db->Rollback();
@@ -186,9 +187,9 @@ void removeHalfMadeStore(const fw::FolderItem& folder) {
     for (const QString& suffix :
          {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         if (const auto file = folder.Child(FileName + suffix); file && file->Exists())
-            file->Delete();
+            static_cast<void>(file->Delete());
     }
-    folder.Delete();
+    static_cast<void>(folder.Delete());
 }
 
 } // namespace
@@ -211,11 +212,12 @@ void DiscardUnfinishedRestore() {
     const auto stale = RestoringFile();
     if (!stale)
         return;
-    // With what the engine may have left beside it while checking it.
+    // With what the engine may have left beside it while checking it. A copy that will not go is
+    // tried again at the next restore, and is never taken for the store.
     for (const QString& suffix :
          {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         if (const fw::FolderItem file(stale->AbsolutePath() + suffix); file.Exists())
-            file.Delete();
+            static_cast<void>(file.Delete());
     }
 }
 
@@ -341,7 +343,7 @@ fw::Result CreateOnFirstRun() {
         return notCreated; // no home folder to make it in
     const QString passwordHash = HashMasterPassword(Settings::DefaultMasterPassword());
     // The key is the same for every store, so only the folder keeps other users out of the file.
-    if (passwordHash.isEmpty() || !folder->CreateAsFolder(fw::FolderItem::Access::OwnerOnly))
+    if (passwordHash.isEmpty() || !folder->CreateAsFolder(fw::FolderItem::Access::OwnerOnly).ok())
         return notCreated;
 
     Module1::Db = NewStoreObject();

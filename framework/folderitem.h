@@ -13,8 +13,10 @@
 //     would hold the item does not exist.
 // Check before use (`if (auto store = home.Child("Zelvorin")) …`); never dereference an empty one.
 //
-// Opening as text gives a std::unique_ptr stream, null when the file cannot be opened or created
-// (see textstream.h).
+// Every operation that can fail returns a Result (result.h) whose failure carries the system's
+// reason ("No space left on device", "Permission denied"), or no message when the system gave
+// none; the caller puts its own heading above it. One that hands back a value (the bytes, a text
+// stream) returns a ResultOr of it.
 //
 // Test seam: ExecutableFile() is the running program's own file. Tests point it elsewhere with
 // SetExecutableFilePath(path) and restore it with SetExecutableFilePath({}). The test fixture
@@ -22,10 +24,10 @@
 // ExecutableFile().Parent()->Parent()->Child("Resources") is the fixture's Resources folder.
 // SpecialFolder::UserHome() follows $HOME, which the fixture also points at a temporary folder.
 
+#include "framework/result.h"
 #include "framework/textstream.h"
 
 #include <QString>
-#include <memory>
 #include <optional>
 
 namespace fw {
@@ -48,11 +50,11 @@ public:
     bool IsFolder() const;
     // Size in bytes of an existing file, 0 otherwise.
     qint64 Length() const;
-    // True when this item is a regular file (or a symbolic link to one) that can be opened for
-    // reading. Otherwise LastFileError() says what it is instead ("It is a folder, not a file.")
-    // or why it cannot be opened. Nothing here waits: a pipe or a device is told by its type,
-    // before anything opens it.
-    bool IsReadableFile() const;
+    // Done when this item is a regular file (or a symbolic link to one) that can be opened for
+    // reading. Otherwise the failure says what it is instead ("It is a folder, not a file.") or
+    // why it cannot be opened. Nothing here waits: a pipe or a device is told by its type, before
+    // anything opens it.
+    Result IsReadableFile() const;
     // True when this item and `other` are one and the same file however their paths differ: a
     // symbolic link, a hard link or a path through a linked folder leads to the same device and
     // inode. False when either does not exist.
@@ -63,38 +65,37 @@ public:
     enum class Access { Default, OwnerOnly };
 
     // Makes this folder (its parent must exist), with `access` when it is new (0700 for OwnerOnly,
-    // whatever the umask). True when the folder exists afterwards.
-    bool CreateAsFolder(Access access = Access::Default) const;
-    // Removes this file, or this folder when it is empty. True when it is gone afterwards.
-    bool Delete() const;
+    // whatever the umask). Done when the folder exists afterwards.
+    Result CreateAsFolder(Access access = Access::Default) const;
+    // Removes this file, or this folder when it is empty. Done when it is gone afterwards.
+    Result Delete() const;
     // Copies this file's bytes to `destination`, replacing a file there. The copy is written to a
     // temporary file beside the destination, flushed, checked for size and then renamed over it,
     // so the destination is either the old file or a complete copy — never a partial one. A
     // symbolic link at the destination is replaced by the copy, not followed. The copy is the
     // user's alone (0600) whatever the umask or the mode of a file it replaces: the files this
-    // program copies are stores. True only when the complete copy is in place.
-    bool CopyFileTo(const FolderItem& destination) const;
+    // program copies are stores. Done only when the complete copy is in place.
+    Result CopyFileTo(const FolderItem& destination) const;
     // Renames this file over `destination` (same file system), replacing a file there in one step.
-    bool MoveFileTo(const FolderItem& destination) const;
+    Result MoveFileTo(const FolderItem& destination) const;
 
-    // The file's bytes, or only its first `maxBytes` when that is not negative; no value when
+    // The file's bytes, or only its first `maxBytes` when that is not negative; a failure when
     // missing or unreadable.
-    std::optional<QByteArray> ReadAllBytes(qint64 maxBytes = -1) const;
-    // The file (or its first `maxBytes`, as above) as a text stream positioned at its start; null
-    // when missing or unreadable.
-    std::unique_ptr<TextInputStream> OpenAsTextFile(qint64 maxBytes = -1) const;
+    ResultOr<QByteArray> ReadAllBytes(qint64 maxBytes = -1) const;
+    // The file (or its first `maxBytes`, as above) as a text stream positioned at its start.
+    ResultOr<TextInputStream> OpenAsTextFile(qint64 maxBytes = -1) const;
     // The whole file when it holds at most `mostBytes`: a larger one (also one that grows past
-    // the limit while it is read) gives no value, LastFileError() then saying the file is too
-    // large. The bytes are read into one buffer of the file's size, not grown to it.
-    std::optional<QByteArray> ReadAllBytesWithin(qint64 mostBytes) const;
-    // A new empty text file here, replacing an existing one; null when it cannot be created.
+    // the limit while it is read) is a failure saying the file is too large. The bytes are read
+    // into one buffer of the file's size, not grown to it.
+    ResultOr<QByteArray> ReadAllBytesWithin(qint64 mostBytes) const;
+    // A new empty text file here, replacing an existing one.
     // OwnerOnly makes it 0600 whatever the umask, also when it replaces a file of another mode.
-    std::unique_ptr<TextOutputStream> CreateTextFile(Access access = Access::Default) const;
+    ResultOr<TextOutputStream> CreateTextFile(Access access = Access::Default) const;
     // A text file whose lines replace this file in one step when the stream is closed without a
     // failed write; otherwise the file that was here stays as it was. Until then the lines are in
     // a file without a name (where the file system has them; else a hidden name beside this one),
-    // so a program killed while writing leaves nothing behind. Null when it cannot be begun.
-    std::unique_ptr<TextOutputStream> SaveTextFile(Access access = Access::Default) const;
+    // so a program killed while writing leaves nothing behind.
+    ResultOr<TextOutputStream> SaveTextFile(Access access = Access::Default) const;
 
     bool operator==(const FolderItem& other) const { return m_path == other.m_path; }
 
@@ -102,18 +103,9 @@ private:
     QString m_path;
 };
 
-// The system's reason ("No space left on device", "Permission denied") for the last file operation
-// of this header or of a text output stream that failed. An operation that succeeds clears it,
-// except Delete, so that cleaning up after a failure keeps the failure's reason. Empty when the
-// failure came with no reason of the system's.
-QString LastFileError();
-// `alert` with LastFileError() on a line of its own after it, when there is one.
-QString WithFileErrorReason(const QString& alert);
-
 namespace detail {
-void SetLastFileError(const QString& reason);
-// Writes all of `bytes` to the open descriptor; on failure records the reason and returns false.
-bool WriteAll(int fd, const QByteArray& bytes);
+// Writes all of `bytes` to the open descriptor; a failure carries the system's reason.
+Result WriteAll(int fd, const QByteArray& bytes);
 } // namespace detail
 
 // The item for an absolute path text; no item for an empty or relative path, or when the folder

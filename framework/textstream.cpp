@@ -43,53 +43,51 @@ void TextInputStream::Close() {
 TextOutputStream::TextOutputStream(std::unique_ptr<QFileDevice> file) : m_file(std::move(file)) {}
 
 TextOutputStream::~TextOutputStream() {
-    Close();
+    static_cast<void>(Close());
 }
 
-bool TextOutputStream::WriteLine(const QString& text) {
+void TextOutputStream::fail(const QString& reason) {
+    if (m_failure.ok())
+        m_failure = Result::Failed(reason);
+}
+
+Result TextOutputStream::WriteLine(const QString& text) {
     if (!m_file || !m_file->isOpen()) {
-        m_error = true;
-        return false;
+        fail(QString());
+        return m_failure;
     }
-    if (m_error)
-        return false;
+    if (!m_failure.ok())
+        return m_failure;
     m_pending += (text + EndOfLine()).toUtf8();
     if (m_pending.size() >= (1 << 16))
         writePending();
-    return !m_error;
+    return m_failure;
 }
 
-bool TextOutputStream::writePending() {
-    if (!m_error && !m_pending.isEmpty() && !detail::WriteAll(m_file->handle(), m_pending))
-        m_error = true;
+void TextOutputStream::writePending() {
+    if (m_failure.ok() && !m_pending.isEmpty())
+        m_failure = detail::WriteAll(m_file->handle(), m_pending);
     m_pending.clear();
-    return !m_error;
 }
 
-bool TextOutputStream::Close() {
+Result TextOutputStream::Close() {
     if (m_file && m_file->isOpen())
         writePending();
     if (auto* save = qobject_cast<QSaveFile*>(m_file.get()); save && save->isOpen()) {
-        if (m_error || !save->flush())
+        if (!m_failure.ok() || !save->flush())
             save->cancelWriting();
-        if (!save->commit()) { // discards the lines when cancelled
-            if (!m_error)
-                detail::SetLastFileError(save->errorString());
-            m_error = true;
-        }
-        return !m_error;
+        if (!save->commit()) // discards the lines when cancelled
+            fail(save->errorString());
+        return m_failure;
     }
     if (m_file && m_file->isOpen()) {
-        const bool wasFine = !m_error;
-        if (!m_file->flush())
-            m_error = true;
+        bool failed = !m_file->flush();
         m_file->close();
-        if (m_file->error() != QFileDevice::NoError)
-            m_error = true;
-        if (wasFine && m_error)
-            detail::SetLastFileError(m_file->errorString());
+        failed = failed || m_file->error() != QFileDevice::NoError;
+        if (failed)
+            fail(m_file->errorString());
     }
-    return !m_error;
+    return m_failure;
 }
 
 } // namespace fw

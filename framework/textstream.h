@@ -4,8 +4,9 @@
 //
 // TextOutputStream (from FolderItem::CreateTextFile or SaveTextFile): WriteLine(text) writes the
 // text and the platform line end (EndOfLine()), also after the last line. A failed write is never
-// silent: WriteLine returns false, Error() stays true from then on, and Close() returns false.
-// A stream from SaveTextFile puts its file in place only in a Close() without any failed write.
+// silent: WriteLine fails with the system's reason, Error() stays true from then on, and Close()
+// fails with that first reason again, so a writer may look only at Close(). A stream from
+// SaveTextFile puts its file in place only in a Close() without any failed write.
 //
 // TextInputStream (from FolderItem::OpenAsTextFile): ReadLine() gives the next line without its
 // line end, accepting LF, CRLF and CR, so files from any writer read the same. After the end,
@@ -13,6 +14,8 @@
 // last line has been read, so a final line end adds no extra line; a last line without a line end
 // is read normally; an empty file is EOF at once. ReadAll() gives the rest of the file unchanged.
 // Close() is optional (destruction closes).
+
+#include "framework/result.h"
 
 #include <QFileDevice>
 #include <QString>
@@ -40,25 +43,30 @@ public:
     // Takes an open, writable file (a QSaveFile is committed by Close); use
     // FolderItem::CreateTextFile or SaveTextFile.
     explicit TextOutputStream(std::unique_ptr<QFileDevice> file);
+    // Closes the file; a failure then goes unsaid, so writers close it themselves.
     ~TextOutputStream();
-    TextOutputStream(const TextOutputStream&) = delete;
-    TextOutputStream& operator=(const TextOutputStream&) = delete;
+    TextOutputStream(TextOutputStream&&) = default;
+    TextOutputStream& operator=(TextOutputStream&&) = delete;
 
-    // Writes `text` and the platform line end; false when the write failed.
-    bool WriteLine(const QString& text);
+    // Writes `text` and the platform line end. Once a write has failed, every later one fails
+    // with the first one's reason.
+    Result WriteLine(const QString& text);
     // True once any write (or the closing flush) has failed.
-    bool Error() const { return m_error; }
-    // Flushes and closes the file; false when anything written to it failed.
-    bool Close();
+    bool Error() const { return !m_failure.ok(); }
+    // Flushes and closes the file; fails, with the first failure's reason, when anything written
+    // to it failed.
+    Result Close();
 
 private:
     // Written to the file straight, past Qt's buffering, so that a failure keeps the system's
-    // reason (see LastFileError); gathered here first so that lines are not one write each.
-    bool writePending();
+    // reason; gathered here first so that lines are not one write each.
+    void writePending();
+    void fail(const QString& reason);
 
     std::unique_ptr<QFileDevice> m_file;
     QByteArray m_pending;
-    bool m_error = false;
+    // The first failure, or Done.
+    Result m_failure = Result::Done();
 };
 
 } // namespace fw

@@ -44,7 +44,7 @@ QString backupName(const fw::Date& now) {
 }
 
 // Makes the backup; a failed result says what went wrong.
-fw::Result makeBackup(const fw::Date& now, const std::optional<fw::FolderItem>& folder) {
+fw::Result makeBackup(const fw::Date& now, const fw::ResultOr<fw::FolderItem>& folder) {
     const QString eol = fw::EndOfLine();
     const std::optional<fw::FolderItem> store = Store::StoreFile();
     if (!store)
@@ -52,19 +52,19 @@ fw::Result makeBackup(const fw::Date& now, const std::optional<fw::FolderItem>& 
     if (!store->Exists())
         return fw::Result::Failed(QStringLiteral("The database file was not found:") + eol +
                                   store->AbsolutePath());
-    if (!folder)
-        return fw::Result::Failed(fw::WithFileErrorReason(
-            QStringLiteral("The backup folder could not be created:") + eol +
-            fw::SpecialFolder::UserHome().AbsolutePath() + QStringLiteral("/Zelvorin Backup")));
-    // Looked at after the folder, whose reason for failing is the last file error until here.
-    if (!store->IsReadableFile())
-        return fw::Result::Failed(fw::WithFileErrorReason(
-            QStringLiteral("The database file could not be read:") + eol + store->AbsolutePath()));
+    if (!folder.ok())
+        return folder.under(QStringLiteral("The backup folder could not be created:") + eol +
+                            fw::SpecialFolder::UserHome().AbsolutePath() +
+                            QStringLiteral("/Zelvorin Backup"));
+    if (const fw::Result readable = store->IsReadableFile(); !readable.ok())
+        return readable.under(QStringLiteral("The database file could not be read:") + eol +
+                              store->AbsolutePath());
+    const QString notWritten =
+        QStringLiteral("The copy could not be written in:") + eol + folder->AbsolutePath();
     const std::optional<fw::FolderItem> target = folder->Child(backupName(now));
-    if (!target || !store->CopyFileTo(*target))
-        return fw::Result::Failed(fw::WithFileErrorReason(
-            QStringLiteral("The copy could not be written in:") + eol + folder->AbsolutePath()));
-    return fw::Result::Done();
+    if (!target)
+        return fw::Result::Failed(notWritten);
+    return store->CopyFileTo(*target).under(notWritten);
 }
 
 // Whether the connected `candidate` may become the store, or why not: it must be whole, hold a
@@ -150,10 +150,11 @@ fw::Result replaceStore(const fw::FolderItem& chosen) {
     if (!store || !incoming)
         return fw::Result::Failed(kFolderMissing);
     // Only a file can be a store; a pipe or a device is told by its type, never read.
-    if (chosen.Exists() && !chosen.IsReadableFile())
-        return fw::Result::Failed(
-            fw::WithFileErrorReason(QStringLiteral("The chosen item is not a file Zelvorin can "
-                                                   "read.")));
+    if (chosen.Exists()) {
+        if (const fw::Result readable = chosen.IsReadableFile(); !readable.ok())
+            return readable.under(
+                QStringLiteral("The chosen item is not a file Zelvorin can read."));
+    }
     // Checked where it is first, so that nothing that is no store of ours is copied (a file of
     // gigabytes would take the disk and the time first); then the copy, which is what becomes
     // the store, is checked again, this time as the store will be opened.
@@ -161,9 +162,8 @@ fw::Result replaceStore(const fw::FolderItem& chosen) {
         if (const fw::Result checked = checkFile(chosen, true); !checked.ok())
             return checked;
     }
-    if (!chosen.CopyFileTo(*incoming))
-        return fw::Result::Failed(
-            fw::WithFileErrorReason(QStringLiteral("The chosen file could not be copied.")));
+    if (const fw::Result copied = chosen.CopyFileTo(*incoming); !copied.ok())
+        return copied.under(QStringLiteral("The chosen file could not be copied."));
     fw::Result replaced = checkFile(*incoming, false);
     // The store being replaced is kept the way a backup keeps it, so this restore can be undone.
     if (replaced.ok() && store->Exists()) {
@@ -172,9 +172,9 @@ fw::Result replaceStore(const fw::FolderItem& chosen) {
                 QStringLiteral("The current database could not be kept as a backup first.") +
                 fw::EndOfLine() + kept.message());
     }
-    if (replaced.ok() && !incoming->MoveFileTo(*store))
-        replaced = fw::Result::Failed(
-            fw::WithFileErrorReason(QStringLiteral("The database could not be replaced.")));
+    if (replaced.ok())
+        replaced = incoming->MoveFileTo(*store).under(
+            QStringLiteral("The database could not be replaced."));
     if (!replaced.ok())
         Store::DiscardUnfinishedRestore();
     return replaced;
@@ -184,7 +184,7 @@ fw::Result replaceStore(const fw::FolderItem& chosen) {
 
 void maintenance::BackupDatabase() {
     const fw::Date now;
-    const std::optional<fw::FolderItem> folder = BackupFolder();
+    const fw::ResultOr<fw::FolderItem> folder = BackupFolder();
     const QString eol = fw::EndOfLine();
     if (const fw::Result made = makeBackup(now, folder); !made.ok()) {
         fw::MsgBox(QStringLiteral("The backup could not be created.") + eol + eol + made.message());
@@ -199,7 +199,8 @@ void maintenance::RestoreDatabase() {
     const fw::FileType rsd(QStringLiteral("sql database/rsd"), QStringLiteral("RSD"),
                            QStringLiteral("rsd;RSD"));
     fw::OpenDialog dialog;
-    dialog.SetInitialDirectory(BackupFolder());
+    if (const fw::ResultOr<fw::FolderItem> folder = BackupFolder(); folder.ok())
+        dialog.SetInitialDirectory(*folder);
     dialog.SetTitle(QStringLiteral("Select BACKUP .rsd text file to restore"));
     dialog.SetFilter(rsd);
     const std::optional<fw::FolderItem> chosen = dialog.ShowModal();

@@ -62,16 +62,16 @@ bool isSheet(int value) {
 // The lines replace the chosen file only when every one was written: a failed export leaves the
 // file that was there as it was, and an export cut short (even by a kill) leaves no partial file
 // under any name.
-bool writeListAsCsv(const fw::Listbox& list, const fw::FolderItem& target) {
+fw::Result writeListAsCsv(const fw::Listbox& list, const fw::FolderItem& target) {
     // The file holds the sheet's secrets in the clear: only the user may read it.
-    auto out = target.SaveTextFile(fw::FolderItem::Access::OwnerOnly);
-    if (!out)
-        return false;
+    fw::ResultOr<fw::TextOutputStream> out = target.SaveTextFile(fw::FolderItem::Access::OwnerOnly);
+    if (!out.ok())
+        return fw::Result(out);
     for (int row = 0; row < list.ListCount(); ++row) {
         QStringList fields; // column 0, the key, stays out of the file
         for (int column = 1; column < list.ColumnCount(); ++column)
             fields << list.Cell(row, column);
-        if (!out->WriteLine(CsvFile::JoinFields(fields)))
+        if (!out->WriteLine(CsvFile::JoinFields(fields)).ok())
             break;
     }
     return out->Close();
@@ -191,8 +191,7 @@ void DazadizuDed::ExportSheetCSV(int sheet) {
                               SheetCatalogue::sheet(sheet).csvDefaultName);
     if (!target)
         return;
-    if (!writeListAsCsv(SheetList(sheet), *target))
-        fw::MsgBox(fw::WithFileErrorReason(kNotCreated));
+    fw::ShowIfFailed(writeListAsCsv(SheetList(sheet), *target).under(kNotCreated));
 }
 
 // --- import --------------------------------------------------------------------------------------
@@ -234,8 +233,8 @@ std::optional<fw::ListRows> DazadizuDed::ImportList(const QString& name, const Q
         return std::nullopt;
     }
     const auto bytes = file->ReadAllBytesWithin(kMostImportBytes);
-    if (!bytes) {
-        fw::MsgBox(fw::WithFileErrorReason(kNotRead + name));
+    if (!bytes.ok()) {
+        fw::ShowIfFailed(bytes.under(kNotRead + name));
         return std::nullopt;
     }
     const CsvFile::ByteCheck check = CsvFile::CheckBytes(*bytes);

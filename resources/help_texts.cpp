@@ -32,8 +32,10 @@ const QString& ask(HelpTextItem& item) {
     if (!resources)
         return item.permaText;
     const auto file = resources->Child(QString::fromLatin1(item.fileName));
-    auto in = file ? file->OpenAsTextFile() : nullptr;
-    if (!in)
+    if (!file)
+        return item.permaText;
+    auto in = file->OpenAsTextFile();
+    if (!in.ok())
         return item.permaText;
     item.permaText = in->ReadAll();
     in->Close();

@@ -152,7 +152,7 @@ TEST_F(DatabaseTest, ConnectFailsWithoutCreatingForMissingWrongKeyAndForeignFile
     EXPECT_EQ(QFileInfo(storeItem().AbsolutePath()).size(), 0);
 
     ASSERT_TRUE(QFile::remove(storeItem().AbsolutePath()));
-    ASSERT_TRUE(storeItem().CreateAsFolder());
+    ASSERT_TRUE(storeItem().CreateAsFolder().ok());
     EXPECT_FALSE(newDb()->Connect());
 }
 

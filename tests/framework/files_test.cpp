@@ -29,7 +29,7 @@ TEST_F(FilesTest, MissingFolderYieldsNoChildWhileExistingFolderAlwaysDoes) {
     EXPECT_FALSE(folder->Exists());
     EXPECT_FALSE(folder->Child(QStringLiteral("ZLRDatabase.rsd")).has_value());
 
-    ASSERT_TRUE(folder->CreateAsFolder());
+    ASSERT_TRUE(folder->CreateAsFolder().ok());
     const auto store = folder->Child(QStringLiteral("ZLRDatabase.rsd"));
     ASSERT_TRUE(store.has_value());
     EXPECT_FALSE(store->Exists());
@@ -58,17 +58,17 @@ TEST_F(FilesTest, CopyReplacesTheTargetAndReportsFailure) {
     const QByteArray bytes("\0binary\r\n\xff", 10);
     writeBytes(source, bytes);
 
-    EXPECT_TRUE(source.CopyFileTo(target));
+    EXPECT_TRUE(source.CopyFileTo(target).ok());
     EXPECT_EQ(readBytes(target), bytes);
     EXPECT_EQ(target.Length(), bytes.size());
 
     const auto missing = *homeItem().Child(QStringLiteral("missing.rsd"));
-    EXPECT_FALSE(missing.CopyFileTo(target));
+    EXPECT_FALSE(missing.CopyFileTo(target).ok());
     EXPECT_EQ(readBytes(target), bytes);
     const auto nowhere = fw::FolderItem(home().path() + QStringLiteral("/no/such/folder/x"));
-    EXPECT_FALSE(source.CopyFileTo(nowhere));
+    EXPECT_FALSE(source.CopyFileTo(nowhere).ok());
 
-    EXPECT_TRUE(target.Delete());
+    EXPECT_TRUE(target.Delete().ok());
     EXPECT_FALSE(target.Exists());
 }
 
@@ -86,20 +86,20 @@ TEST_F(FilesTest, SaveTextFileReplacesTheFileOnlyWhenClosedAndForTheUserAlone) {
     const mode_t oldMask = umask(0);
     auto out = file.SaveTextFile(fw::FolderItem::Access::OwnerOnly);
     umask(oldMask);
-    ASSERT_TRUE(out);
-    EXPECT_TRUE(out->WriteLine(QStringLiteral("new")));
+    ASSERT_TRUE(out.ok());
+    EXPECT_TRUE(out->WriteLine(QStringLiteral("new")).ok());
     EXPECT_EQ(QDir(folder.AbsolutePath())
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("list.csv")});
     EXPECT_EQ(readBytes(file), "old\n");
-    EXPECT_TRUE(out->Close());
+    EXPECT_TRUE(out->Close().ok());
     EXPECT_EQ(readBytes(file), "new\n");
     EXPECT_EQ(QFile::permissions(file.AbsolutePath()),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                   QFileDevice::WriteUser);
 
-    EXPECT_FALSE(folder.SaveTextFile()); // a folder is not replaced
-    EXPECT_FALSE(fw::FolderItem(home().path() + QStringLiteral("/no/x.txt")).SaveTextFile());
+    EXPECT_FALSE(folder.SaveTextFile().ok()); // a folder is not replaced
+    EXPECT_FALSE(fw::FolderItem(home().path() + QStringLiteral("/no/x.txt")).SaveTextFile().ok());
 }
 
 TEST_F(FilesTest, ExecutableFileFollowsTheTestBundle) {
@@ -113,11 +113,11 @@ TEST_F(FilesTest, TextFilesRoundTripWithEveryLineEnd) {
     const auto file = *homeItem().Child(QStringLiteral("prefs.txt"));
     {
         auto out = file.CreateTextFile();
-        ASSERT_TRUE(out);
-        EXPECT_TRUE(out->WriteLine(QStringLiteral("1")));
-        EXPECT_TRUE(out->WriteLine(QStringLiteral("Grüße, \"quoted\"")));
-        EXPECT_TRUE(out->WriteLine(QString()));
-        EXPECT_TRUE(out->Close());
+        ASSERT_TRUE(out.ok());
+        EXPECT_TRUE(out->WriteLine(QStringLiteral("1")).ok());
+        EXPECT_TRUE(out->WriteLine(QStringLiteral("Grüße, \"quoted\"")).ok());
+        EXPECT_TRUE(out->WriteLine(QString()).ok());
+        EXPECT_TRUE(out->Close().ok());
     }
     EXPECT_EQ(readBytes(file), QStringLiteral("1\nGrüße, \"quoted\"\n\n").toUtf8());
 
@@ -137,7 +137,7 @@ TEST_F(FilesTest, TextFilesRoundTripWithEveryLineEnd) {
     for (const Case& c : cases) {
         writeBytes(file, c.bytes);
         auto in = file.OpenAsTextFile();
-        ASSERT_TRUE(in);
+        ASSERT_TRUE(in.ok());
         // Read the way the importer does: a line, then the end test.
         QStringList lines;
         do
@@ -160,19 +160,58 @@ TEST_F(FilesTest, AReadWithALimitTakesNoFileLargerThanIt) {
     const auto file = *homeItem().Child(QStringLiteral("data.csv"));
     const QByteArray bytes("0123456789");
     writeBytes(file, bytes);
-    EXPECT_EQ(file.ReadAllBytesWithin(10), bytes);
-    EXPECT_EQ(fw::LastFileError(), QString());
-    EXPECT_FALSE(file.ReadAllBytesWithin(9).has_value());
-    EXPECT_EQ(fw::LastFileError(), qt_error_string(EFBIG));
+    const fw::ResultOr<QByteArray> within = file.ReadAllBytesWithin(10);
+    ASSERT_TRUE(within.ok());
+    EXPECT_EQ(*within, bytes);
+    EXPECT_EQ(within.message(), QString());
+    const fw::ResultOr<QByteArray> beyond = file.ReadAllBytesWithin(9);
+    EXPECT_FALSE(beyond.ok());
+    EXPECT_EQ(beyond.message(), qt_error_string(EFBIG));
     const auto fifo = *homeItem().Child(QStringLiteral("fifo.csv"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo.AbsolutePath()).constData(), 0600), 0);
-    EXPECT_FALSE(fifo.ReadAllBytesWithin(10).has_value());
+    EXPECT_FALSE(fifo.ReadAllBytesWithin(10).ok());
 }
 
 TEST_F(FilesTest, MissingOrUncreatableTextFilesGiveNoStream) {
-    EXPECT_FALSE(homeItem().Child(QStringLiteral("missing.txt"))->OpenAsTextFile());
-    EXPECT_FALSE(homeItem().OpenAsTextFile());
-    EXPECT_FALSE(fw::FolderItem(home().path() + QStringLiteral("/no/x.txt")).CreateTextFile());
+    EXPECT_FALSE(homeItem().Child(QStringLiteral("missing.txt"))->OpenAsTextFile().ok());
+    EXPECT_FALSE(homeItem().OpenAsTextFile().ok());
+    EXPECT_FALSE(fw::FolderItem(home().path() + QStringLiteral("/no/x.txt")).CreateTextFile().ok());
+}
+
+// Each failure says the system's own reason for it, whatever failed before: the caller only puts
+// its heading above it.
+TEST_F(FilesTest, EachFailedOperationCarriesTheSystemsReason) {
+    const fw::FolderItem file = *homeItem().Child(QStringLiteral("file.txt"));
+    writeBytes(file, "x");
+    const fw::FolderItem full = *homeItem().Child(QStringLiteral("full"));
+    ASSERT_TRUE(full.CreateAsFolder().ok());
+    writeBytes(*full.Child(QStringLiteral("inside.txt")), "y");
+    const fw::FolderItem missing = *homeItem().Child(QStringLiteral("missing.txt"));
+    const fw::FolderItem nowhere(home().path() + QStringLiteral("/no/x.txt"));
+
+    struct Case {
+        const char* what;
+        fw::Result result;
+        int reason;
+    };
+    const Case cases[] = {
+        {"copy of a missing file", missing.CopyFileTo(file), ENOENT},
+        {"copy into a missing folder", file.CopyFileTo(nowhere), ENOENT},
+        {"move of a folder", full.MoveFileTo(nowhere), EISDIR},
+        {"move into a missing folder", file.MoveFileTo(nowhere), ENOENT},
+        {"folder where a file is", file.CreateAsFolder(), EEXIST},
+        {"delete of a folder with a file in it", full.Delete(), ENOTEMPTY},
+        {"read of a folder", full.ReadAllBytes(), EISDIR},
+        {"text file in a missing folder", nowhere.CreateTextFile(), ENOENT},
+        {"text file over a folder", full.SaveTextFile(), EISDIR},
+        {"a folder is not a readable file", full.IsReadableFile(), 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.result.ok()) << c.what;
+        EXPECT_EQ(c.result.message(), c.reason ? qt_error_string(c.reason)
+                                               : QStringLiteral("It is a folder, not a file."))
+            << c.what;
+    }
 }
 
 TEST_F(FilesTest, WriteFailureIsDetectable) {
@@ -180,9 +219,11 @@ TEST_F(FilesTest, WriteFailureIsDetectable) {
     if (!QFile::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full";
     auto out = fw::FolderItem(QStringLiteral("/dev/full")).CreateTextFile();
-    ASSERT_TRUE(out);
-    out->WriteLine(QString(100000, u'x'));
-    EXPECT_FALSE(out->Close());
+    ASSERT_TRUE(out.ok());
+    EXPECT_FALSE(out->WriteLine(QString(100000, u'x')).ok());
+    const fw::Result closed = out->Close();
+    EXPECT_FALSE(closed.ok());
+    EXPECT_EQ(closed.message(), qt_error_string(ENOSPC));
     EXPECT_TRUE(out->Error());
 }
 
