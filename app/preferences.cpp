@@ -64,8 +64,9 @@ bool writePrefsFile(const fw::FolderItem& folder, const QStringList& lines) {
     // Only an interrupted write leaves something under the temporary name, and it goes first:
     // written through, a link there would overwrite the file it names, and a pipe there would
     // hold the program until something read it. (A folder there stays; the write then fails.)
+    // Its own failure is not looked at: nobody is told about the preferences (see SavePrefs).
     if (!temporary->IsFolder())
-        temporary->Delete();
+        static_cast<void>(temporary->Delete());
     // The sheet captions may say what the user keeps: the file is the user's alone.
     fw::Result written = [&] {
         fw::ResultOr<fw::TextOutputStream> out =
