@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fw {
 namespace {
@@ -302,6 +304,18 @@ std::optional<FolderItem> GetFolderItem(const QString& path) {
 namespace SpecialFolder {
 
 FolderItem UserHome() {
+    // Qt takes a missing $HOME for "/" and a relative one from wherever the program was started:
+    // the store would be made there, and an ordinary start later would not find it.
+    const QByteArray home = qgetenv("HOME");
+    if (home.startsWith('/'))
+        return FolderItem(QFile::decodeName(home));
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? std::size_t(size) : std::size_t(1) << 14);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/')
+        return FolderItem(QFile::decodeName(found->pw_dir));
     return FolderItem(QDir::homePath());
 }
 

@@ -113,7 +113,8 @@ Result WriteAll(int fd, const QByteArray& bytes);
 std::optional<FolderItem> GetFolderItem(const QString& path);
 
 namespace SpecialFolder {
-// The user's home folder ($HOME).
+// The user's home folder: $HOME when it names one by an absolute path; otherwise (unset, empty or
+// relative, as in a stripped environment) the home folder the system's user database records.
 FolderItem UserHome();
 // The user's desktop folder (it may not exist).
 FolderItem Desktop();

@@ -3,7 +3,10 @@
 #include "support/fixture.h"
 
 #include <QFile>
+#include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +43,34 @@ TEST_F(FilesTest, MissingFolderYieldsNoChildWhileExistingFolderAlwaysDoes) {
     for (const char* bad : {"", ".", "..", "a/b"})
         EXPECT_FALSE(folder->Child(QString::fromUtf8(bad)).has_value()) << bad;
     EXPECT_FALSE(fw::FolderItem(QStringLiteral("/")).Parent().has_value());
+}
+
+// Without a $HOME that names a folder by an absolute path, the store would be made in "/" or
+// wherever the program was started, and an ordinary start later would not find it.
+TEST_F(FilesTest, TheHomeFolderIsTheUsersOwnWhateverHomeSays) {
+    const QByteArray fixtureHome = qgetenv("HOME");
+    const struct passwd* user = ::getpwuid(::getuid());
+    ASSERT_TRUE(user && user->pw_dir);
+    const QString recorded = QDir::cleanPath(QFile::decodeName(user->pw_dir));
+    const struct {
+        const char* what;
+        std::optional<QByteArray> value;
+        QString home;
+    } cases[] = {
+        {"unset", std::nullopt, recorded},
+        {"empty", QByteArray(), recorded},
+        {"relative", QByteArray("relative/home"), recorded},
+        {"absolute", fixtureHome, home().path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.value)
+            qputenv("HOME", *c.value);
+        else
+            qunsetenv("HOME");
+        EXPECT_EQ(homeItem().AbsolutePath(), c.home);
+    }
+    qputenv("HOME", fixtureHome);
 }
 
 TEST_F(FilesTest, GetFolderItemRoundTripsAbsolutePathAndRefusesMissingFolders) {
