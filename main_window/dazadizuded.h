@@ -46,6 +46,10 @@ public:
     // rewritten and moved. When the list does not hold the row, or the update did not change
     // exactly one row, the list is reloaded instead.
     void ShowUpdatedRow(int sheet, qint64 key, const QStringList& values, bool oneRowChanged);
+    // After the row under `key` left the sheet's table: the list loses it and no row is selected.
+    void ShowDeletedRow(int sheet, qint64 key);
+    // After the sheet's table was emptied: so is its list.
+    void ShowEmptiedSheet(int sheet);
     // The sheet's tab caption and list headings as they stand now.
     void ShowSheetNames(int sheet);
 

@@ -17,6 +17,10 @@ void DazadizuDed::FollowSheetChanges() {
     m_sheetChanges.push_back(Subscribe<EntryUpdated>([this](const EntryUpdated& updated) {
         ShowUpdatedRow(updated.sheet, updated.key, updated.values, updated.oneRowChanged);
     }));
+    m_sheetChanges.push_back(Subscribe<EntryDeleted>(
+        [this](const EntryDeleted& deleted) { ShowDeletedRow(deleted.sheet, deleted.key); }));
+    m_sheetChanges.push_back(Subscribe<SheetEmptied>(
+        [this](const SheetEmptied& emptied) { ShowEmptiedSheet(emptied.sheet); }));
     m_sheetChanges.push_back(Subscribe<SheetRenamed>(
         [this](const SheetRenamed& renamed) { ShowSheetNames(renamed.sheet); }));
 }
@@ -99,6 +103,22 @@ void DazadizuDed::LoadRows(int sheet) {
     // A lock held elsewhere is no damage: like a failed connect, that read stays silent.
     if (rs.Error() && !rs.Busy())
         fw::ShowIfFailed(Store::DamagedRead(rs.ErrorMessage()));
+}
+
+// The row deleted is, as a rule, the selected one.
+void DazadizuDed::ShowDeletedRow(int sheet, qint64 key) {
+    fw::Listbox& list = SheetList(sheet);
+    int row = list.ListIndex();
+    if (row < 0 || RowKey(list, row) != key)
+        row = list.FindRow(0, QString::number(key));
+    if (row >= 0)
+        list.RemoveRow(row);
+    ApplySelectionRule(sheet);
+}
+
+void DazadizuDed::ShowEmptiedSheet(int sheet) {
+    SheetList(sheet).DeleteAllRows();
+    ApplySelectionRule(sheet);
 }
 
 void DazadizuDed::ShowSheetNames(int sheet) {

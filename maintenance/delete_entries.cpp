@@ -1,13 +1,16 @@
-// Taking entries out of the store: the selected entry of the current sheet (the toolbar's
-// Delete, after its question) or every entry of the current sheet (the Commands menu's
-// "Delete Data - Whole Sheet", which asks its own question). The table changes first; the list
-// follows only once the change is committed.
+// Taking entries out of the store: one entry of a sheet (the toolbar's Delete, after its
+// question) or every entry of a sheet (the Commands menu's "Delete Data - Whole Sheet", which asks
+// its own question). The table changes first; the sheet's list follows the notice sent once the
+// change is committed.
+#include "maintenance/delete_entries.h"
+
 #include "app/module1.h"
 #include "app/sheet_catalogue.h"
+#include "app/sheet_changes.h"
 #include "app/store.h"
+#include "framework/listbox.h"
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
-#include "main_window/dazadizuded.h"
 
 namespace {
 
@@ -26,57 +29,33 @@ constexpr DeletionTexts kDeletionTexts[SheetCatalogue::SheetCount] = {
     {"Delete Other Sheet", 1},
 };
 
-bool isSheet(int sheet) {
-    return sheet >= 0 && sheet < SheetCatalogue::SheetCount;
-}
-
 bool askYesNo(const QString& question) {
     return fw::MsgBox(question, fw::MsgBoxYesNoQuestion, QString()) == fw::MsgBoxYes;
 }
 
 } // namespace
 
-void DazadizuDed::DeleteEntryCommand() {
-    const int sheet = CurrentSheet();
-    if (!isSheet(sheet))
-        return;
-    fw::Listbox& list = SheetList(sheet);
+bool maintenance::AskToDeleteEntry(int sheet, const fw::Listbox& list) {
     const int row = list.ListIndex();
     if (row == -1)
-        return;
+        return false;
     const QString eol = fw::EndOfLine();
     const QString named = list.Cell(row, kDeletionTexts[sheet].entryQuestionColumn);
-    if (askYesNo(QStringLiteral("Delete this Record") + eol + eol + named + eol +
-                 QStringLiteral("Are You Sure?")))
-        DeleteRecord();
+    return askYesNo(QStringLiteral("Delete this Record") + eol + eol + named + eol +
+                    QStringLiteral("Are You Sure?"));
 }
 
-// The key goes into the statement as a number this routine wrote itself, never as the cell's
-// text: a key cell that is not a whole number deletes nothing.
-void DazadizuDed::DeleteRecord() {
-    const int sheet = CurrentSheet();
-    if (!isSheet(sheet))
-        return;
-    fw::Listbox& list = SheetList(sheet);
-    const int row = list.ListIndex();
-    if (row == -1)
-        return;
-    const std::optional<qint64> key = RowKey(list, row);
-    if (!key)
-        return;
+// The key goes into the statement as a number this routine writes itself.
+void maintenance::DeleteEntry(int sheet, qint64 key) {
     const SheetCatalogue::Sheet& catalogued = SheetCatalogue::sheet(sheet);
     if (!fw::ShowIfFailed(Store::Write(QStringLiteral("DELETE FROM ") + catalogued.table +
                                        QStringLiteral(" WHERE ") + catalogued.keyColumn +
-                                       QStringLiteral(" = ") + QString::number(*key))))
+                                       QStringLiteral(" = ") + QString::number(key))))
         return;
-    list.RemoveRow(row);
-    ApplySelectionRule(sheet);
+    SheetChanges::Notify(SheetChanges::EntryDeleted{sheet, key});
 }
 
-void DazadizuDed::DeleteWholeSheet() {
-    const int sheet = CurrentSheet();
-    if (!isSheet(sheet))
-        return;
+void maintenance::DeleteWholeSheet(int sheet) {
     const QString eol = fw::EndOfLine();
     if (!askYesNo(QString::fromUtf8(kDeletionTexts[sheet].sheetQuestionTitle) + eol +
                   QStringLiteral("This will delete all the data in that sheet!") + eol + eol +
@@ -85,11 +64,5 @@ void DazadizuDed::DeleteWholeSheet() {
     if (!fw::ShowIfFailed(
             Store::Write(QStringLiteral("DELETE FROM ") + SheetCatalogue::sheet(sheet).table)))
         return;
-    SheetList(sheet).DeleteAllRows();
-    ApplySelectionRule(sheet);
-}
-
-bool DazadizuDed::_CommandsDeleteSheet_Action() {
-    DeleteWholeSheet();
-    return false;
+    SheetChanges::Notify(SheetChanges::SheetEmptied{sheet});
 }
