@@ -9,6 +9,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TMPDIR ?= $(shell [ -d /dev/shm ] && echo /dev/shm || echo /tmp)
 FUZZ_TARGETS = csv_reader prefs_reader settings_reader
 SANITIZE_BUILD ?= build-sanitize
+LINT_BUILD ?= build-lint
 # WERROR=ON (as CI sets it) turns the warnings of our own code into errors.
 WERROR ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -69,6 +70,14 @@ fuzz:
 	  echo "fuzz_$$t: $$(grep -E '^Done' $(FUZZ_BUILD)/$$t.log)"; \
 	done
 
+# clang-tidy with the checks in .clang-tidy over our own sources; any finding fails. It needs only
+# the compile commands of a configured build, so it builds nothing.
+.PHONY: lint
+lint:
+	@scripts/install-deps lint
+	@cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@scripts/lint $(LINT_BUILD) $(JOBS)
+
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/zelvorin_screenshots $(BUILD)/screenshots
 	@echo "Screenshots in $(BUILD)/screenshots"
@@ -86,3 +95,4 @@ format-check:
 
 clean:
 	rm -rf $(BUILD) $(RELEASE_BUILD) $(SANITIZE_BUILD)
+	rm -rf $(LINT_BUILD)
