@@ -332,8 +332,7 @@ std::shared_ptr<fw::Database> NewStoreObject() {
 }
 
 fw::Result CreateOnFirstRun() {
-    const fw::Result notCreated =
-        fw::Result::Failed(QStringLiteral("Error - Unable To Create Database"));
+    fw::Result notCreated = fw::Result::Failed(QStringLiteral("Error - Unable To Create Database"));
     // The store counts as present as soon as its folder exists, whether or not the file does:
     // a missing file is the login window's to report ("... has been moved").
     if (StoreFile())

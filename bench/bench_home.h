@@ -12,7 +12,7 @@
 // Makes <root>/home the home folder ($HOME) and <root>/bundle the program's bundle, with the
 // source tree's Resources; returns the home folder's path.
 inline QString SetUpHomeAndBundle(const QTemporaryDir& root) {
-    const QString home = root.path() + QStringLiteral("/home");
+    QString home = root.path() + QStringLiteral("/home");
     const QString bundle = root.path() + QStringLiteral("/bundle");
     QDir().mkpath(home);
     QDir().mkpath(bundle + QStringLiteral("/bin"));

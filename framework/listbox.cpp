@@ -610,11 +610,11 @@ public:
         // A character of UTF-16 takes at most 3 bytes of UTF-8, so only this much of a long
         // cell is decoded; what is decoded is longer than what is shown.
         constexpr qsizetype kDecodedBytes = 3 * kShownCharacters + 4;
-        const QString decoded = detail::textOfUtf8(utf8.left(kDecodedBytes));
+        QString decoded = detail::textOfUtf8(utf8.left(kDecodedBytes));
         if (decoded.size() <= kShownCharacters)
             return decoded;
         qsizetype cut = kShownCharacters;
-        if (decoded[cut - 1].isHighSurrogate())
+        if (decoded.at(cut - 1).isHighSurrogate())
             --cut; // never half a character
         return decoded.left(cut) + QChar(0x2026);
     }

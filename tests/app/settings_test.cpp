@@ -11,7 +11,7 @@ protected:
     // Each text under a name of its own: the INI reader takes a file rewritten within the same
     // millisecond with as many bytes for the one it read before.
     QString write(const QByteArray& text) {
-        const QString path = home().filePath(QStringLiteral("settings-%1.ini").arg(++m_written));
+        QString path = home().filePath(QStringLiteral("settings-%1.ini").arg(++m_written));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);

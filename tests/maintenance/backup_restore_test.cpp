@@ -359,7 +359,7 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
     }
     // Real stores, but one under another key and one without its master-password row.
     auto makeStore = [&](const QString& name, const QString& key, bool withPassRow) {
-        const QString path = home().filePath(name);
+        QString path = home().filePath(name);
         fw::Database db;
         db.SetDatabaseFile(fw::FolderItem(path));
         db.SetEncryptionKey(key);
@@ -377,7 +377,7 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
     const QString noPass = makeStore(QStringLiteral("no-pass.rsd"), Settings::DatabaseKey(), false);
     // Copies of the real store, each spoilt in one way that would lock the user out or lose data.
     auto spoiltCopy = [&](const QString& name, const QStringList& statements) {
-        const QString path = home().filePath(name);
+        QString path = home().filePath(name);
         EXPECT_TRUE(QFile::copy(storePath(), path));
         fw::Database db;
         db.SetDatabaseFile(fw::FolderItem(path));

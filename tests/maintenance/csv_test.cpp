@@ -622,9 +622,9 @@ TEST_F(CsvTest, AnImportLeavesTheStoreConnectionWithItsUsualCache) {
     seedAndLogin();
     const auto cacheSize = [] {
         EXPECT_TRUE(Module1::Db->Connect());
-        const QString size = Module1::Db->SQLSelect(QStringLiteral("PRAGMA cache_size"))
-                                 .Field(QStringLiteral("cache_size"))
-                                 .StringValue();
+        QString size = Module1::Db->SQLSelect(QStringLiteral("PRAGMA cache_size"))
+                           .Field(QStringLiteral("cache_size"))
+                           .StringValue();
         Module1::Db->Close();
         return size;
     };
