@@ -20,8 +20,12 @@ int g_busyTimeoutMs = Database::DefaultBusyTimeoutMs;
 
 namespace detail {
 
+// Finalizes its statement once: a copy would finalize it a second time.
 struct StatementHandle {
     sqlite3_stmt* stmt = nullptr;
+    StatementHandle() = default;
+    StatementHandle(const StatementHandle&) = delete;
+    StatementHandle& operator=(const StatementHandle&) = delete;
     ~StatementHandle() { finalize(); }
     void finalize() {
         sqlite3_finalize(stmt);

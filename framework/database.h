@@ -89,6 +89,7 @@ public:
     RecordSet& operator=(RecordSet&&) = default;
     RecordSet(const RecordSet&) = delete;
     RecordSet& operator=(const RecordSet&) = delete;
+    ~RecordSet() = default;
 
     // True once past the last row; at once when there are no rows (or the select failed).
     // (EOF is a C library macro, hence the spelling.)

@@ -114,6 +114,8 @@ class Listbox : public Control {
 public:
     Listbox(Window& window, const QString& name);
     ~Listbox() override;
+    Listbox(const Listbox&) = delete;
+    Listbox& operator=(const Listbox&) = delete;
 
     void AddRow(const QString& text);
     void AddRow(const QStringList& texts);

@@ -112,6 +112,8 @@ class MenuBar : public MenuItem {
 public:
     MenuBar();
     ~MenuBar() override;
+    MenuBar(const MenuBar&) = delete;
+    MenuBar& operator=(const MenuBar&) = delete;
 
     // --- framework internals: a window's Qt menu bar shows this bar's menus.
     void showIn(Window& window);

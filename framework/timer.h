@@ -23,6 +23,8 @@ class Timer : public Control {
 public:
     Timer(Window& window, const QString& name);
     ~Timer() override;
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
 
     int Mode() const { return m_mode; }
     void SetMode(int mode);

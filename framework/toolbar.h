@@ -69,6 +69,8 @@ class Toolbar : public Control {
 public:
     Toolbar(Window& window, const QString& name);
     ~Toolbar() override;
+    Toolbar(const Toolbar&) = delete;
+    Toolbar& operator=(const Toolbar&) = delete;
 
     void Append(ToolItem* item);
     int Count() const { return int(m_items.size()); }

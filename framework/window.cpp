@@ -49,6 +49,8 @@ public:
     }
     // Runs while the widgets inside are still alive, whoever deletes this one.
     ~WindowWidget() override { releaseDialogsOver(this); }
+    WindowWidget(const WindowWidget&) = delete;
+    WindowWidget& operator=(const WindowWidget&) = delete;
     Window& owner() const { return m_owner; }
 
 protected:

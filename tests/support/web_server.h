@@ -23,6 +23,8 @@ public:
 
     WebServer(Kind kind, Handler handler);
     ~WebServer() override;
+    WebServer(const WebServer&) = delete;
+    WebServer& operator=(const WebServer&) = delete;
 
     // "https://127.0.0.1:<port><path>" (http for a plain server).
     QString url(const QString& path) const;
