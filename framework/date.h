@@ -26,7 +26,7 @@ public:
     int Second() const { return m_second; }
 
 private:
-    int m_year, m_month, m_day, m_hour, m_minute, m_second;
+    int m_year = 0, m_month = 0, m_day = 0, m_hour = 0, m_minute = 0, m_second = 0;
 };
 
 void SetNowForTesting(std::optional<Date> now);

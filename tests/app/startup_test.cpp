@@ -81,9 +81,9 @@ TEST_F(StartUpTest, TheFoldersAFirstStartMakesAreTheUsersAlone) {
 
 TEST_F(StartUpTest, MissingSettingsShowWhatIsWrongAndEndBeforeAnythingIsMade) {
     const struct {
-        const char* what;
+        const char* what = nullptr;
         std::optional<QByteArray> settings; // nullopt: no settings file at all
-        const char* named;
+        const char* named = nullptr;
     } cases[] = {
         {"no file", std::nullopt, "settings.ini"},
         {"no key", "[Store]\nDefaultMasterPassword=1\n[Update]\nSiteURL=https://a.example\n",

@@ -153,7 +153,7 @@ TEST_F(FilesTest, TextFilesRoundTripWithEveryLineEnd) {
     EXPECT_EQ(readBytes(file), QStringLiteral("1\nGrüße, \"quoted\"\n\n").toUtf8());
 
     struct Case {
-        const char* bytes;
+        const char* bytes = nullptr;
         QStringList lines;
     };
     const Case cases[] = {

@@ -273,7 +273,7 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThemAndTheSizeIsKeptAcrossRu
     prefs[2] = QStringLiteral("600");
     writePrefs(prefs);
     const struct {
-        const char* name;
+        const char* name = nullptr;
         QRect designed; // at 1024 x 600
         QRect resized;  // at 1200 x 700
     } places[] = {

@@ -9,7 +9,7 @@ namespace {
 TEST(CsvFile, QuotesOnlyValuesThatWouldNotReadBackWhole) {
     struct Case {
         QStringList fields;
-        const char* line;
+        const char* line = nullptr;
     };
     const Case cases[] = {
         {{"a", "b", "c", "d"}, "a,b,c,d"},
@@ -27,7 +27,7 @@ TEST(CsvFile, QuotesOnlyValuesThatWouldNotReadBackWhole) {
 TEST(CsvFile, ReadsQuotedAndPlainFieldsWithAnyLineEnd) {
     using Entries = QList<QStringList>;
     struct Case {
-        const char* text;
+        const char* text = nullptr;
         Entries entries;
     };
     const Case cases[] = {
