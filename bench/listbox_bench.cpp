@@ -117,7 +117,7 @@ double fillAndSortOurs(const std::vector<RowText>& rows) {
         addOurs(list, row);
     sortOurs(list);
     settle();
-    return timer.nsecsElapsed() / 1e6;
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 double fillAndSortPeer(const std::vector<RowText>& rows) {
@@ -129,7 +129,7 @@ double fillAndSortPeer(const std::vector<RowText>& rows) {
         addPeer(*tree, row);
     sortPeer(*tree);
     settle();
-    const double ms = timer.nsecsElapsed() / 1e6;
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
     delete tree;
     return ms;
 }
@@ -151,7 +151,7 @@ double addAndSortOurs(int size) {
         addOurs(list, row);
         sortOurs(list);
         settle();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -172,7 +172,7 @@ double addAndSortPeer(int size) {
         addPeer(*tree, row);
         sortPeer(*tree);
         settle();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     delete tree;
     std::sort(times.begin(), times.end());

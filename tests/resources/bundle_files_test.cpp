@@ -189,17 +189,17 @@ double mp3Duration(const QByteArray& bytes) {
         const quint32 h = (quint32(quint8(bytes[at])) << 24) |
                           (quint32(quint8(bytes[at + 1])) << 16) |
                           (quint32(quint8(bytes[at + 2])) << 8) | quint32(quint8(bytes[at + 3]));
-        const int version = (h >> 19) & 3; // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
-        const int layer = (h >> 17) & 3;   // 1 Layer III
-        const int bitrateIndex = (h >> 12) & 15;
-        const int rateIndex = (h >> 10) & 3;
+        const int version = int((h >> 19) & 3); // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+        const int layer = int((h >> 17) & 3);   // 1 Layer III
+        const int bitrateIndex = int((h >> 12) & 15);
+        const int rateIndex = int((h >> 10) & 3);
         if ((h >> 21) != 0x7ff || version == 1 || layer != 1 || bitrateIndex == 0 ||
             bitrateIndex == 15 || rateIndex == 3)
             return -1;
         const bool v1 = version == 3;
         const int bitrate = (v1 ? bitratesV1 : bitratesV2)[bitrateIndex] * 1000;
         const int rate = rates[rateIndex] / (v1 ? 1 : version == 2 ? 2 : 4);
-        const int padding = (h >> 9) & 1;
+        const int padding = int((h >> 9) & 1);
         at += (v1 ? 144 : 72) * bitrate / rate + padding;
         seconds += double(v1 ? 1152 : 576) / rate;
         ++frames;
