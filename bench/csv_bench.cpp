@@ -134,7 +134,7 @@ qint64 best(qint64 sofar, qint64 run) {
 }
 
 int fail(const char* what) {
-    std::fprintf(stderr, "csv_bench: %s\n", what);
+    (void)std::fprintf(stderr, "csv_bench: %s\n", what);
     return 1;
 }
 
@@ -285,9 +285,9 @@ int main(int argc, char** argv) {
     fw::TestSeams::ProcessEvents();
     if (!LoginForm::isOpen()) {
         for (const QString& m : fw::TestSeams::Messages())
-            std::fprintf(stderr, "msg: %s\n", qPrintable(m));
+            (void)std::fprintf(stderr, "msg: %s\n", qPrintable(m));
         for (int q : fw::TestSeams::QuitCodes())
-            std::fprintf(stderr, "quit: %d\n", q);
+            (void)std::fprintf(stderr, "quit: %d\n", q);
         return fail("no login window");
     }
     LoginForm::instance().Close();

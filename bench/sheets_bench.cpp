@@ -42,7 +42,7 @@
 namespace {
 
 int fail(const char* what) {
-    std::fprintf(stderr, "sheets_bench: %s\n", what);
+    (void)std::fprintf(stderr, "sheets_bench: %s\n", what);
     return 1;
 }
 

@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
     if (shell.isEmpty()) {
-        std::fprintf(stderr, "store_bench: the sqlcipher shell is not installed\n");
+        (void)std::fprintf(stderr, "store_bench: the sqlcipher shell is not installed\n");
         return 1;
     }
     QTemporaryDir dir;
@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
         const qint64 o = runOurs(dir.path() + QStringLiteral("/ours.db"), rows);
         const qint64 p = runPeer(shell, dir.path(), rows);
         if (o < 0 || p < 0) {
-            std::fprintf(stderr, "store_bench: a run failed (ours=%lld peer=%lld)\n",
-                         static_cast<long long>(o), static_cast<long long>(p));
+            (void)std::fprintf(stderr, "store_bench: a run failed (ours=%lld peer=%lld)\n",
+                               static_cast<long long>(o), static_cast<long long>(p));
             return 1;
         }
         ours = ours < 0 ? o : std::min(ours, o);

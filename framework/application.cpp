@@ -108,7 +108,7 @@ void ReportUncaughtError(const QString& message) {
     if (g_reportingError)
         return;
     g_reportingError = true;
-    std::fprintf(stderr, "Unexpected error: %s\n", qPrintable(message));
+    (void)std::fprintf(stderr, "Unexpected error: %s\n", qPrintable(message));
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QMessageBox box(QMessageBox::Critical, QString(),
                         QStringLiteral("An unexpected error occurred and the program has to "
