@@ -992,6 +992,7 @@ void Listbox::SortByColumns(const std::vector<int>& columns) {
         return;
     }
     std::vector<bool> descending;
+    descending.reserve(spec.size());
     for (int column : spec)
         descending.push_back(m_directions[size_t(column)] < 0);
     m_sortedColumn = columns.back();

@@ -260,6 +260,7 @@ TEST_F(ListOrderTest, EveryRoadGivesTheRowsAPlainSortWould) {
 // A full sort of many rows, most of them equal, keeps the equal ones in their order.
 TEST_F(ListOrderTest, AFullSortOfManyEqualTextsKeepsTheirOrder) {
     std::vector<Op> ops;
+    ops.reserve(300 + 4);
     for (int i = 0; i < 300; ++i)
         ops.push_back(add(i % 3 == 0 ? "other" : i % 3 == 1 ? "same" : "SAME"));
     for (int column : {1, 2, 0, 1})
@@ -284,6 +285,7 @@ TEST_F(ListOrderTest, LongMixedRunsGiveTheRowsAPlainSortWould) {
                              std::to_string(seed));
                 QRandomGenerator random(seed);
                 std::vector<Op> ops;
+                ops.reserve(40 + 1 + 300);
                 for (int i = 0; i < 40; ++i)
                     ops.push_back(add(texts[random.bounded(10)]));
                 ops.push_back({Op::Sort, 2});
