@@ -16,7 +16,6 @@
 
 namespace {
 
-using fw::TestSeams;
 using Range = std::pair<int, int>;
 
 class PasswordGeneratorTest : public zt::ProgramSession {

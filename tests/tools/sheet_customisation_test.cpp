@@ -17,8 +17,6 @@
 
 namespace {
 
-using fw::TestSeams;
-
 const QString Intro1 =
     QStringLiteral("Here you can add your own customisation to sheet number 5 presently called '");
 const QString Intro2 = QStringLiteral("'. You can also add custom column names.");
