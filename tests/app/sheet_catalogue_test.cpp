@@ -23,6 +23,7 @@ TEST(SheetCatalogue, SchemaAndSelectTextsAreExact) {
     const char* selects[] = {
         "SELECT c1, web_name, web_more, web_user, web_pass FROM web",
         "SELECT c2, email_server, email_add, email_user, email_pass FROM email",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one statement on two lines
         "SELECT c3, bank_bank, bank_sort, bank_account, bank_card, bank_from, bank_expiry, "
         "bank_3digit, bank_pin FROM bank",
         "SELECT c4, soft_code, soft_license, soft_name, soft_web FROM soft",
