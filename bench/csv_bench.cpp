@@ -335,7 +335,7 @@ int main(int argc, char** argv) {
         fw::TestSeams::ScriptAnswer(6);
         fw::TestSeams::ScriptFileDialog(file);
         importMs = best(importMs, clickTimed("ImportCSVButton"));
-        if (fw::TestSeams::Messages().size() != 2 * (run + 1))
+        if (fw::TestSeams::Messages().size() != 2 * qsizetype(run + 1))
             return fail("a message other than the two questions was shown");
         if (webRowCount() != kRows || DazadizuDed::instance().Listbox1().ListCount() != kRows)
             return fail("the import did not replace the sheet with every entry");

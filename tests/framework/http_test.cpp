@@ -18,7 +18,7 @@ void answer(QTcpSocket* socket, const QByteArray& path) {
     } else if (path == "/empty") {
         WebServer::reply(socket, "200 OK", "");
     } else if (path == "/long") {
-        WebServer::reply(socket, "200 OK", QByteArray(64 * 1024, 'x').prepend("4.0\n"));
+        WebServer::reply(socket, "200 OK", QByteArray(qsizetype(64) * 1024, 'x').prepend("4.0\n"));
     } else if (path == "/choices") {
         WebServer::reply(socket, "300 Multiple Choices", "9.9");
     } else if (path == "/cut") {

@@ -172,8 +172,11 @@ TEST_F(ListboxTest, AZeroPercentColumnExistsButIsNotShown) {
     EXPECT_EQ(list.Heading(0), "Code");
     auto* view = static_cast<QTreeView*>(list.widget());
     const int width = view->viewport()->width();
-    EXPECT_NEAR(view->columnWidth(1), width * 25 / 100, 1);
-    EXPECT_NEAR(view->columnWidth(2), width * 35 / 100, 1);
+    // Shares of the width in whole pixels, as the list works them out.
+    const int share25 = width * 25 / 100;
+    const int share35 = width * 35 / 100;
+    EXPECT_NEAR(view->columnWidth(1), share25, 1);
+    EXPECT_NEAR(view->columnWidth(2), share35, 1);
 }
 
 TEST_F(ListboxTest, MouseDownSeesTheSelectionBeforeThePressChangesIt) {
