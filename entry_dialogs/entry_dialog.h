@@ -55,7 +55,7 @@ void ApplyWindowLayout(fw::Window& window, const DialogLayout& layout);
 // Applies a control's stored properties after it has been made and its code-set sizes given;
 // `controls` holds the dialog's controls made before it.
 void ApplyControlLayout(const DialogControls& controls, fw::Control& control,
-                        const ControlLayout& layout);
+                        const ControlLayout& c);
 
 // Binds a control of the dialog to what its row's role does: a button's press, a copy well's
 // mouse-down. A control without a role does nothing.
