@@ -207,8 +207,11 @@ int runSize(int rows) {
                 return fail("a list does not hold every entry");
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("R login %.3f\nR rss %.3f\nR file %.3f\n", loginMs,
-                    double(usage.ru_maxrss) / 1024.0, double(storeBytes) / (1024.0 * 1024.0));
+        // glibc declares each field of rusage in a union with the kernel's word for it.
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): the field is a plain long
+        const double rssMiB = double(usage.ru_maxrss) / 1024.0;
+        std::printf("R login %.3f\nR rss %.3f\nR file %.3f\n", loginMs, rssMiB,
+                    double(storeBytes) / (1024.0 * 1024.0));
     }
 
     fw::Listbox& list = main->Listbox1();
