@@ -11,7 +11,10 @@ namespace fw {
 
 Control::Control(Window& window, const QString& name, QWidget* widget)
     : m_window(window), m_name(name) {
-    setWidget(widget);
+    adoptWidget(widget);
+    // Placed as every control is placed: while this constructor runs, a subclass's own
+    // placeWidget() is not there yet (such a subclass hands its widget over with setWidget).
+    Control::placeWidget();
     int w = 0, h = 0;
     window.anchorReference(w, h);
     rememberAnchorBase(w, h);
@@ -20,11 +23,16 @@ Control::Control(Window& window, const QString& name, QWidget* widget)
 Control::~Control() = default;
 
 void Control::setWidget(QWidget* widget) {
+    adoptWidget(widget);
+    if (m_widget)
+        placeWidget();
+}
+
+void Control::adoptWidget(QWidget* widget) {
     m_widget = widget;
     if (m_widget) {
         m_widget->setParent(m_window.contentWidget());
         m_widget->setObjectName(m_name);
-        placeWidget();
     }
 }
 

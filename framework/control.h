@@ -124,6 +124,9 @@ protected:
     void setWidget(QWidget* widget);
 
 private:
+    // Makes `widget` this control's, in the window's content, under the control's name.
+    void adoptWidget(QWidget* widget);
+
     Window& m_window;
     QString m_name;
     QWidget* m_widget = nullptr;
