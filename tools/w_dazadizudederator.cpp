@@ -151,8 +151,10 @@ void w_DazadizuDederator::PushButton3_Action() {
     }
 
     const fw::Random random;
-    const QStringList characters =
-        fw::Split(QString::fromLatin1(set->alphabet), QStringLiteral(","));
+    // Every combination with a type ticked is in CharacterSets, and none ticked was refused above.
+    // NOLINTNEXTLINE(clang-analyzer-core.NonNullParamChecker): so a set was found
+    const QString alphabet = QString::fromLatin1(set->alphabet);
+    const QStringList characters = fw::Split(alphabet, QStringLiteral(","));
     const std::int32_t highest = std::int32_t(characters.size()) - 1;
     QString password;
     for (std::int32_t i = 1; i <= count; ++i)
