@@ -70,13 +70,17 @@ fuzz:
 	  echo "fuzz_$$t: $$(grep -E '^Done' $(FUZZ_BUILD)/$$t.log)"; \
 	done
 
-# clang-tidy with the checks in .clang-tidy over our own sources; any finding fails. It needs only
-# the compile commands of a configured build, so it builds nothing.
+# clang-tidy with the checks in .clang-tidy over the program's sources and the support code every
+# test runs on; any finding fails. It needs only the compile commands of a configured build, so it
+# builds nothing. The test programs and benchmarks themselves would more than double its time;
+# lint them with e.g. `make lint LINT_DIRS="tests bench"`.
+LINT_DIRS ?= app entry_dialogs framework help login main_window maintenance resources tools \
+             tests/support
 .PHONY: lint
 lint:
 	@scripts/install-deps lint
 	@cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug >/dev/null
-	@scripts/lint $(LINT_BUILD) $(JOBS)
+	@scripts/lint $(LINT_BUILD) $(JOBS) $(LINT_DIRS)
 
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/zelvorin_screenshots $(BUILD)/screenshots
