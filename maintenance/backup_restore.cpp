@@ -134,7 +134,7 @@ fw::Result checkFile(const fw::FolderItem& file, bool readOnly) {
     check->SetDatabaseFile(file);
     // Seen as it comes, journal mode included.
     check->SetJournalMode(QString());
-    const fw::Result checked =
+    fw::Result checked =
         (readOnly ? check->ConnectReadOnly() : check->Connect())
             ? checkCandidate(*check)
             : fw::Result::Failed(QStringLiteral("The chosen file is not a Zelvorin database that "
@@ -159,7 +159,7 @@ fw::Result replaceStore(const fw::FolderItem& chosen) {
     // gigabytes would take the disk and the time first); then the copy, which is what becomes
     // the store, is checked again, this time as the store will be opened.
     if (chosen.Exists()) {
-        if (const fw::Result checked = checkFile(chosen, true); !checked.ok())
+        if (fw::Result checked = checkFile(chosen, true); !checked.ok())
             return checked;
     }
     if (const fw::Result copied = chosen.CopyFileTo(*incoming); !copied.ok())
