@@ -92,6 +92,8 @@ public:
     explicit ListRows(int columns);
     ListRows(ListRows&&) noexcept;
     ListRows& operator=(ListRows&&) noexcept;
+    ListRows(const ListRows&) = delete;
+    ListRows& operator=(const ListRows&) = delete;
     ~ListRows();
 
     // Room for `rows` rows whose cells take `textBytes` bytes in all (with a byte per cell for
