@@ -30,18 +30,18 @@ namespace SheetChanges {
 
 // A new entry is in the sheet's table under `key`, holding `values` (data columns in order).
 struct EntryAdded {
-    int sheet;
-    qint64 key;
+    int sheet = 0;
+    qint64 key = 0;
     QStringList values;
 };
 
 // The entry under `key` now holds `values`; `oneRowChanged` is false when the write changed no
 // row or more than one, so what the sheet's list shows can no longer be trusted row by row.
 struct EntryUpdated {
-    int sheet;
-    qint64 key;
+    int sheet = 0;
+    qint64 key = 0;
     QStringList values;
-    bool oneRowChanged;
+    bool oneRowChanged = false;
 };
 
 // The entry under `key` is no longer in the sheet's table.

@@ -17,12 +17,12 @@ public:
 // One row per item: how it looks, the command a click runs and, for the items the main window
 // switches, the member that keeps it.
 struct MainToolbar::ItemRow {
-    const char* name;
-    int style; // 0 button; 5 and 6 the two spacers
-    const char* caption;
-    const char* helpTag;
-    fw::Picture (*icon)();        // null for the spacers
-    MainToolbar::Command command; // null for the spacers
+    const char* name = nullptr;
+    int style = 0; // 0 button; 5 and 6 the two spacers
+    const char* caption = nullptr;
+    const char* helpTag = nullptr;
+    fw::Picture (*icon)() = nullptr;        // null for the spacers
+    MainToolbar::Command command = nullptr; // null for the spacers
     fw::ToolItem* MainToolbar::*kept = nullptr;
 };
 
