@@ -128,6 +128,8 @@ struct ListRow {
 // of `columns` lengths followed by its cells; a row itself is a fixed-size record, so
 // sorting and removing move records, never texts. A changed row is written anew at the end and
 // its old block counted as waste, which a compaction gives back once it outweighs the rest.
+// The compiler calls the index of its implicit move of keys[] `__i0`, a name clang-tidy 14 reports.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name is the compiler's, not ours
 struct RowState {
     std::string text;
     quint64 waste = 0;
