@@ -191,6 +191,15 @@ void DazadizuDed::ExportSheetCSV(int sheet) {
                               SheetCatalogue::sheet(sheet).csvDefaultName);
     if (!target)
         return;
+    // Written over the store, the export would leave one sheet in the clear where every sheet
+    // was kept: the store, by whatever path, is never an export's file.
+    if (const auto store = Store::StoreFile();
+        store && (*store == *target || store->IsSameFileAs(*target))) {
+        fw::ShowIfFailed(
+            fw::Result::Failed(QStringLiteral("The chosen file is the database in use."))
+                .under(kNotCreated));
+        return;
+    }
     fw::ShowIfFailed(writeListAsCsv(SheetList(sheet), *target).under(kNotCreated));
 }
 

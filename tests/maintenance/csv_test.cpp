@@ -206,6 +206,31 @@ TEST_F(CsvTest, AnUncreatableFileSaysSoAndLeavesNoFileBehind) {
     EXPECT_EQ(home().entryList({".*.part"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
+// One sheet written over the store would take the place of every sheet it keeps.
+TEST_F(CsvTest, TheStoreByAnyPathIsNeverAnExportsFile) {
+    seedAndLogin();
+    const QString storePath = Store::StoreFile()->AbsolutePath();
+    const QByteArray store = readBytes(storePath);
+    ASSERT_TRUE(QFile::link(storePath, path("linked.csv")));
+    ASSERT_EQ(::link(QFile::encodeName(storePath).constData(),
+                     QFile::encodeName(path("hard-linked.csv")).constData()),
+              0);
+    for (const QString& target : {storePath, path("linked.csv"), path("hard-linked.csv")}) {
+        SCOPED_TRACE(target.toStdString());
+        TestSeams::Reset();
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        TestSeams::ScriptFileDialog(target);
+        click("ExportCSVButton");
+        const QStringList messages = TestSeams::Messages();
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[1], QStringLiteral("The file could not be created!") + EOL +
+                                   QStringLiteral("The chosen file is the database in use."));
+        EXPECT_EQ(readBytes(storePath), store);
+        EXPECT_TRUE(QFileInfo(path("linked.csv")).isSymLink());
+    }
+    EXPECT_EQ(tableRows(0), seededTable(0));
+}
+
 // The disk fills part-way through the export: a file that was there keeps its bytes, and no
 // partial file is left under any name.
 TEST_F(CsvTest, AnExportThatFailsPartWayKeepsTheOldFileAndLeavesNoPartialOne) {
