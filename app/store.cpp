@@ -4,7 +4,10 @@
 #include "app/module1.h"
 #include "app/settings.h"
 #include "app/sheet_catalogue.h"
+#include "framework/listbox.h"
 #include "framework/textfunctions.h"
+
+#include <new>
 
 namespace Store {
 namespace {
@@ -31,9 +34,7 @@ bool createTablesAndPassRow(fw::Database& db, const QString& passwordHash) {
             return false;
     }
     // The only row of `pass`: as the first row of a new table it takes Code2 = 1.
-    fw::PreparedStatement insert =
-        db.Prepare(QStringLiteral("INSERT INTO ") + PassTable::Table + QStringLiteral(" (") +
-                   PassTable::PasswordColumn + QStringLiteral(") VALUES(?)"));
+    fw::PreparedStatement insert = db.Prepare(PassTable::InsertStatement());
     insert.BindType(0, 3);
     insert.Bind(0, passwordHash);
     if (!insert.SQLExecute() || db.ChangedRowCount() != 1)
@@ -192,6 +193,106 @@ void removeHalfMadeStore(const fw::FolderItem& folder) {
     static_cast<void>(folder.Delete());
 }
 
+// What a read or write says when `db` does not connect: nothing was tried.
+fw::Result notConnected(const fw::Database* db) {
+    // A lock held elsewhere says nothing about the store itself: it is named, so that nobody
+    // restores a good store from a backup because of it.
+    return fw::Result::NotAttempted(db && db->Busy() ? BusyMessage() : NotOpenedMessage());
+}
+
+// Runs the prepared `statement` with `values` bound as text to its placeholders from `first` on
+// (empty where `values` has fewer than `count`).
+bool runWith(fw::PreparedStatement& statement, const QStringList& values, int count,
+             int first = 0) {
+    for (int k = 0; k < count; ++k)
+        statement.Bind(first + k, values.value(k));
+    return statement.SQLExecute();
+}
+
+// Prepares `sql`, whose `count` placeholders all take text.
+fw::PreparedStatement prepareText(fw::Database& db, const QString& sql, int count) {
+    fw::PreparedStatement statement = db.Prepare(sql);
+    for (int k = 0; k < count; ++k)
+        statement.BindType(k, 3);
+    return statement;
+}
+
+// The statement `sql` run once with `values`; `changed` receives how many rows it changed.
+fw::Result runOnce(fw::Database& db, const QString& sql, const QStringList& values,
+                   qint64* changed = nullptr) {
+    const int count = int(values.size());
+    fw::PreparedStatement statement = prepareText(db, sql, count);
+    if (db.Error() || !runWith(statement, values, count) || db.Error())
+        return EngineFailure(db);
+    if (changed)
+        *changed = db.ChangedRowCount();
+    return fw::Result::Done();
+}
+
+// Whether the connected `candidate` may become the store, or why not. A master password that
+// cannot be checked in the time a login takes would let nobody log in again; a trigger, a view, a
+// constraint or a column type of someone else's making would change or lose entries behind the
+// user's back.
+fw::Result checkCandidate(fw::Database& candidate) {
+    const QString eol = fw::EndOfLine();
+    {
+        // "ok" alone, or the engine's findings, one per row; the first few say enough.
+        fw::RecordSet check = candidate.SQLSelect(QStringLiteral("PRAGMA quick_check(3)"));
+        QStringList findings;
+        for (; !check.Eof(); check.MoveNext())
+            findings << check.IdxField(1).StringValue();
+        if (check.Error())
+            findings << check.ErrorMessage();
+        if (findings != QStringList{QStringLiteral("ok")})
+            return fw::Result::Failed(QStringLiteral("The chosen file is damaged:") + eol +
+                                      findings.join(eol));
+    }
+    {
+        // The login reads the table's first row and a change of master password writes row 1:
+        // with any other row in the table, or row 1 missing, a changed password would not be
+        // the one the next login asks for.
+        fw::RecordSet pass = candidate.SQLSelect(QStringLiteral("SELECT ") + PassTable::KeyColumn +
+                                                 QStringLiteral(", ") + PassTable::PasswordColumn +
+                                                 QStringLiteral(" FROM ") + PassTable::Table +
+                                                 QStringLiteral(" LIMIT 2"));
+        if (pass.Error() || pass.Eof())
+            return fw::Result::Failed(QStringLiteral("The chosen file holds no master password."));
+        const QString key = pass.Field(PassTable::KeyColumn).StringValue();
+        const QString hash = pass.Field(PassTable::PasswordColumn).StringValue();
+        pass.MoveNext();
+        if (key != u"1" || !pass.Eof() || pass.Error())
+            return fw::Result::Failed(QStringLiteral("The chosen file does not keep its master "
+                                                     "password in the one row Zelvorin reads and "
+                                                     "changes."));
+        if (!IsMasterPasswordHash(hash))
+            return fw::Result::Failed(
+                QStringLiteral("The master password in the chosen file is not kept in a form "
+                               "Zelvorin can check: no password would open it."));
+        if (IsTooCostlyToCheck(hash))
+            return fw::Result::Failed(
+                QStringLiteral("The master password in the chosen file is kept with a cost far "
+                               "beyond Zelvorin's own: checking a password against it would "
+                               "keep Zelvorin busy at every start."));
+    }
+    for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet) {
+        fw::RecordSet rows =
+            candidate.SQLSelect(SheetCatalogue::SelectStatement(SheetCatalogue::sheet(sheet)));
+        if (rows.Error())
+            return fw::Result::Failed(
+                QStringLiteral("The chosen file lacks a table or column Zelvorin reads:") + eol +
+                rows.ErrorMessage());
+    }
+    if (const fw::Result shape = CheckShape(candidate); !shape.ok())
+        return fw::Result::Failed(
+            QStringLiteral("The chosen file is not made the way Zelvorin makes its database:") +
+            eol + shape.message());
+    return fw::Result::Done();
+}
+
+int dataColumnCount(int sheet) {
+    return int(SheetCatalogue::sheet(sheet).dataColumns.size());
+}
+
 } // namespace
 
 std::optional<fw::FolderItem> StoreFile() {
@@ -219,6 +320,20 @@ void DiscardUnfinishedRestore() {
         if (const fw::FolderItem file(stale->AbsolutePath() + suffix); file.Exists())
             static_cast<void>(file.Delete());
     }
+}
+
+fw::Result CheckCandidate(const fw::FolderItem& file, Candidate candidate) {
+    const std::shared_ptr<fw::Database> check = NewStoreObject();
+    check->SetDatabaseFile(file);
+    // Seen as it comes, journal mode included.
+    check->SetJournalMode(QString());
+    // Where it was found it may be anyone's file: looked at read-only.
+    const bool connected =
+        candidate == Candidate::AsFound ? check->ConnectReadOnly() : check->Connect();
+    // The object goes with its engine handle on return: nothing keeps the file open.
+    return connected ? checkCandidate(*check)
+                     : fw::Result::Failed(QStringLiteral("The chosen file is not a Zelvorin "
+                                                         "database that can be opened."));
 }
 
 fw::Result CheckShape(fw::Database& candidate) {
@@ -371,6 +486,11 @@ void ForgetReportedDamage() {
     damageReported = false;
 }
 
+QString CannotOpenMessage() {
+    return QStringLiteral(
+        "The database couldn't be opened or has been moved - Please restore from backup");
+}
+
 QString BusyMessage() {
     return QStringLiteral("The database is busy - nothing was changed.");
 }
@@ -381,10 +501,8 @@ fw::Result EngineFailure(const fw::Database& db) {
 
 fw::Result Write(const Statements& statements, const AfterCommit& afterCommit, Extent extent) {
     const std::shared_ptr<fw::Database> db = Module1::Db;
-    // A lock held elsewhere says nothing about the store itself: it is named, so that nobody
-    // restores a good store from a backup because of it.
     if (!db || !db->Connect())
-        return fw::Result::NotAttempted(db && db->Busy() ? BusyMessage() : NotOpenedMessage());
+        return notConnected(db.get());
     // The connection outlives Close, so the cache a whole-table write raises is put back after it.
     QString usualCache;
     if (extent == Extent::WholeTable) {
@@ -423,6 +541,159 @@ fw::Result Write(const QString& sql, const QStringList& values, const AfterCommi
             return fw::Result::Done();
         },
         afterCommit);
+}
+
+// --- Reads
+
+fw::Result ReadSheet(int sheet, const RowSink& sink) {
+    const SheetCatalogue::Sheet& catalogued = SheetCatalogue::sheet(sheet);
+    const std::shared_ptr<fw::Database> db = Module1::Db;
+    if (!db || !db->Connect())
+        return notConnected(db.get());
+    fw::RecordSet rs = db->SQLSelect(SheetCatalogue::SelectStatement(catalogued));
+    // The columns are looked up once; each row's cells are handed on as the store gives them.
+    std::vector<int> columns{rs.ColumnIndex(catalogued.keyColumn)};
+    for (const QString& column : catalogued.dataColumns)
+        columns.push_back(rs.ColumnIndex(column));
+    std::vector<QUtf8StringView> cells(columns.size());
+    while (!rs.Eof()) {
+        for (size_t k = 0; k < columns.size(); ++k)
+            cells[k] = rs.Utf8Value(columns[k]);
+        sink(cells);
+        rs.MoveNext();
+    }
+    rs.Close();
+    db->Close();
+    if (!rs.Error())
+        return fw::Result::Done();
+    // A lock taken elsewhere while the rows came is no damage.
+    if (rs.Busy())
+        return fw::Result::NotAttempted(BusyMessage());
+    return DamagedRead(rs.ErrorMessage());
+}
+
+fw::ResultOr<QString> ReadPasswordHash() {
+    const std::shared_ptr<fw::Database> db = Module1::Db;
+    // A store another program keeps locked is whole: restoring a backup over it would lose work.
+    const auto cannotOpen = [&db] {
+        return db && db->Busy() ? fw::Result::NotAttempted(BusyMessage())
+                                : fw::Result::Failed(CannotOpenMessage());
+    };
+    if (!db || !db->Connect())
+        return cannotOpen();
+    fw::RecordSet rs = db->SQLSelect(PassTable::SelectStatement());
+    // A store without its password row cannot admit anyone: it is one that will not open.
+    if (db->Error() || rs.Eof()) {
+        db->Close();
+        return cannotOpen();
+    }
+    QString hash = rs.Field(PassTable::PasswordColumn).StringValue();
+    rs.Close();
+    db->Close();
+    return hash;
+}
+
+fw::Result CheckStillOpens() {
+    const std::shared_ptr<fw::Database> db = Module1::Db;
+    if (!db)
+        return fw::Result::Done();
+    const std::optional<fw::FolderItem> file = db->DatabaseFile();
+    if (!file || !file->Exists())
+        return fw::Result::Done();
+    if (db->Connect()) {
+        db->Close();
+        return fw::Result::Done();
+    }
+    return db->Busy() ? fw::Result::Done() : fw::Result::Failed(CannotOpenMessage());
+}
+
+// --- Writes
+
+fw::ResultOr<qint64> AddEntries(int sheet, const std::vector<QStringList>& entries) {
+    const int count = dataColumnCount(sheet);
+    const QString sql = SheetCatalogue::InsertStatement(SheetCatalogue::sheet(sheet));
+    qint64 key = 0;
+    const fw::Result written = Write([&](fw::Database& db) {
+        fw::PreparedStatement insert = prepareText(db, sql, count);
+        if (db.Error())
+            return EngineFailure(db);
+        for (const QStringList& values : entries) {
+            if (!runWith(insert, values, count) || db.Error())
+                return EngineFailure(db);
+        }
+        key = db.LastRowID();
+        return fw::Result::Done();
+    });
+    if (!written.ok())
+        return written;
+    return key;
+}
+
+fw::ResultOr<bool> UpdateEntry(int sheet, qint64 key, const QStringList& values) {
+    const QString sql = SheetCatalogue::UpdateStatement(SheetCatalogue::sheet(sheet), key);
+    qint64 changed = 0;
+    const fw::Result written =
+        Write([&](fw::Database& db) { return runOnce(db, sql, values, &changed); });
+    if (!written.ok())
+        return written;
+    return changed == 1;
+}
+
+fw::Result DeleteEntry(int sheet, qint64 key) {
+    const QString sql = SheetCatalogue::DeleteStatement(SheetCatalogue::sheet(sheet), key);
+    return Write([&sql](fw::Database& db) { return runOnce(db, sql, {}); });
+}
+
+fw::Result DeleteSheet(int sheet) {
+    const QString sql = SheetCatalogue::DeleteAllStatement(SheetCatalogue::sheet(sheet));
+    return Write([&sql](fw::Database& db) { return runOnce(db, sql, {}); });
+}
+
+fw::Result ReplaceSheet(int sheet, const fw::ListRows& rows,
+                        const std::function<void()>& beforeCommit, const QString& noMemory) {
+    const SheetCatalogue::Sheet& catalogued = SheetCatalogue::sheet(sheet);
+    return Write(
+        [&](fw::Database& db) {
+            try {
+                if (!db.SQLExecute(SheetCatalogue::DeleteAllStatement(catalogued)))
+                    return EngineFailure(db);
+                const int cells = 1 + dataColumnCount(sheet);
+                fw::PreparedStatement insert =
+                    prepareText(db, SheetCatalogue::InsertWithKeyStatement(catalogued), cells);
+                if (db.Error())
+                    return EngineFailure(db);
+                // The key column takes the decimal text as the whole number it spells.
+                for (int row = 0; row < rows.ListCount(); ++row) {
+                    for (int k = 0; k < cells; ++k)
+                        insert.Bind(k, rows.CellUtf8(row, k));
+                    if (!insert.SQLExecute())
+                        return EngineFailure(db);
+                }
+                beforeCommit();
+                return fw::Result::Done();
+            } catch (const std::bad_alloc&) {
+                return fw::Result::Failed(noMemory);
+            }
+        },
+        {}, Extent::WholeTable);
+}
+
+fw::Result WritePasswordHash(const QString& hash) {
+    const QString unchanged = QStringLiteral("Master Password has not changed");
+    return Write([&](fw::Database& db) {
+        if (hash.isEmpty())
+            return fw::Result::Failed(unchanged);
+        qint64 changed = 0;
+        if (const fw::Result run = runOnce(db, PassTable::UpdateStatement(), {hash}, &changed);
+            !run.ok())
+            return run;
+        // No master-password row to change: nothing may look changed.
+        if (changed != 1)
+            return fw::Result::Failed(
+                QStringLiteral("The database holds no master password to change.") +
+                fw::EndOfLine() + unchanged);
+        return fw::Result::Done();
+    });
 }
 
 } // namespace Store

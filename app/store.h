@@ -6,9 +6,16 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUtf8StringView>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
+
+namespace fw {
+class ListRows;
+} // namespace fw
 
 // The store: "ZLRDatabase.rsd" in the folder "Zelvorin" of the user's home folder, one SQLCipher
 // database encrypted with the key from the settings, holding the five sheets' tables and `pass`.
@@ -25,12 +32,6 @@ std::optional<fw::FolderItem> RestoringFile();
 // the store, so nothing of the user's is lost. Start-up and each restore call it.
 void DiscardUnfinishedRestore();
 
-// Whether the connected `candidate` is made exactly as the first run makes a store: the six
-// tables with the same columns, types, keys and constraints, and nothing else — no other table,
-// view, index or trigger — kept with the store's rollback journal, not a write-ahead log. The
-// comparison is with a store made by the first run's own statements, in memory. A failed result
-// names what differs, one finding per line (the first few).
-fw::Result CheckShape(fw::Database& candidate);
 // The journal mode of the store: "delete", the engine's rollback journal.
 QString StoreJournalMode();
 
@@ -49,8 +50,17 @@ std::shared_ptr<fw::Database> NewStoreObject();
 // file — means there is nothing to do.
 fw::Result CreateOnFirstRun();
 
+// --- What the store's failures say
+
 // What every write says when the store cannot be connected.
 QString NotOpenedMessage();
+
+// What the login says of a store it cannot use: one that does not open, has been moved away, or
+// holds no master password a typed one can be checked against.
+QString CannotOpenMessage();
+
+// What every operation says when another program kept the store locked beyond the busy timeout.
+QString BusyMessage();
 
 // A read of the store that stopped before its last row: the store is damaged, and what was shown
 // is only part of it. The first such read of a run fails with "The database is damaged - please
@@ -60,8 +70,85 @@ QString NotOpenedMessage();
 fw::Result DamagedRead(const QString& engineText);
 void ForgetReportedDamage();
 
-// What every operation says when another program kept the store locked beyond the busy timeout.
-QString BusyMessage();
+// --- Reads, through Module1::Db: each connects, reads and closes, and names its failure rule.
+
+// One row of a sheet's table as the store holds it: the key, then the data columns in catalogue
+// order, each the stored text in UTF-8, valid only during the call.
+using RowSink = std::function<void(std::span<const QUtf8StringView> cells)>;
+
+// Hands every row of the sheet's table to `sink`, in key order; what the sheet's list shows.
+// Failure rule: a store that cannot be connected, or that another program keeps locked, is
+// NotAttempted (BusyMessage() or NotOpenedMessage()), which a list leaves unsaid: the login has
+// just read the store, and the next write says it. A read that stops before the last row is
+// damage: the rows before it were handed on, and the result is DamagedRead(), said once a run.
+fw::Result ReadSheet(int sheet, const RowSink& sink);
+
+// The stored master-password hash: the text in the first row of `pass`.
+// Failure rule: whatever keeps it from being read is a store that cannot be opened — NotAttempted
+// with BusyMessage() while another program keeps it locked, otherwise Failed with
+// CannotOpenMessage() (no file, not a store, no `pass` table, no row in it).
+fw::ResultOr<QString> ReadPasswordHash();
+
+// Whether the store still opens, a moment after ReadPasswordHash(): a file that is there but no
+// longer connects (emptied, overwritten with something that is no store) has been spoilt since.
+// Failure rule: only that fails, with CannotOpenMessage(). A store file gone from its place, or
+// kept locked by another program for a moment, is left to the reads and writes that follow.
+fw::Result CheckStillOpens();
+
+// --- Writes, through Module1::Db: each is one transaction — connect, begin, its statements,
+// commit, close — so it changes everything it says or nothing.
+// Failure rule, the same for every write: a store that cannot be connected is NotAttempted, with
+// BusyMessage() while another program keeps it locked, otherwise NotOpenedMessage(), and nothing
+// is tried; a statement or the commit that fails gives BusyMessage() or the engine's own text,
+// after everything was rolled back. Nothing is shown here.
+
+// Adds `entries` to the sheet's table, each its data columns' texts in catalogue order, under
+// the keys the store gives them. Done, it holds the key of the last.
+fw::ResultOr<qint64> AddEntries(int sheet, const std::vector<QStringList>& entries);
+
+// Writes `values` (the data columns' texts) into the sheet's entry keyed `key`. Done, it holds
+// whether exactly one row changed: false when no entry has that key any more.
+fw::ResultOr<bool> UpdateEntry(int sheet, qint64 key, const QStringList& values);
+
+// Takes the sheet's entry keyed `key` out of its table; no such entry changes nothing.
+fw::Result DeleteEntry(int sheet, qint64 key);
+
+// Takes every entry of the sheet out of its table.
+fw::Result DeleteSheet(int sheet);
+
+// Replaces the whole of the sheet's table by `rows`, each cell 0 the key (decimal text) and
+// cells 1..n the data columns, in a transaction whose page cache holds the whole table, so that
+// each page is written (and, deleting securely, zeroed) once. `beforeCommit` runs once every
+// statement has, inside the transaction. Running out of memory on the way fails with `noMemory`.
+fw::Result ReplaceSheet(int sheet, const fw::ListRows& rows,
+                        const std::function<void()>& beforeCommit, const QString& noMemory);
+
+// Replaces the master-password hash in the row the first run made. An empty `hash` (hashing
+// failed) fails with "Master Password has not changed", and a store without that row with
+// "The database holds no master password to change." above it; neither changes anything.
+fw::Result WritePasswordHash(const QString& hash);
+
+// --- A file offered as the store, by a restore
+
+// How the file is looked at: where the user chose it, read-only as anyone's file; or as the
+// copy that will become the store, opened as the store is.
+enum class Candidate { AsFound, AsStore };
+
+// Whether `file` may become the store, or why not. It must open with the key, be whole, hold
+// its master password in the one row the login reads and a change writes, as a hash that can be
+// checked in the time a login takes, give every sheet's list its rows through the select the
+// list uses, and be made exactly as this program makes a store (CheckShape). Nothing is kept
+// open afterwards.
+fw::Result CheckCandidate(const fw::FolderItem& file, Candidate candidate);
+
+// Whether the connected `candidate` is made exactly as the first run makes a store: the six
+// tables with the same columns, types, keys and constraints, and nothing else — no other table,
+// view, index or trigger — kept with the store's rollback journal, not a write-ahead log. The
+// comparison is with a store made by the first run's own statements, in memory. A failed result
+// names what differs, one finding per line (the first few).
+fw::Result CheckShape(fw::Database& candidate);
+
+// --- The one way anything is written, until every write above has its own function.
 
 // What a failed statement or commit on `db` says: BusyMessage() when the store was kept locked,
 // otherwise the engine's own text. For the statements a write runs.
@@ -77,15 +164,8 @@ using AfterCommit = std::function<void(fw::Database&)>;
 // transaction, so that the engine writes (and, deleting securely, zeroes) each page once.
 enum class Extent { Rows, WholeTable };
 
-// The one way anything is written to the store, through Module1::Db: connect, begin a
-// transaction, run `statements`, commit, run `afterCommit`, close. When the store cannot be
-// connected nothing is tried: the result is NotAttempted with BusyMessage() for a store kept
-// locked, otherwise NotOpenedMessage(). On any later failure the transaction is rolled back and
-// the result carries what the failing step said: nothing was changed. Nothing is shown here.
 fw::Result Write(const Statements& statements, const AfterCommit& afterCommit = {},
                  Extent extent = Extent::Rows);
-// The common write of one statement: `sql` with `values` bound as text to its "?" placeholders in
-// order.
 fw::Result Write(const QString& sql, const QStringList& values = {},
                  const AfterCommit& afterCommit = {});
 

@@ -7,7 +7,6 @@
 #include "app/store.h"
 #include "framework/application.h"
 #include "framework/desktop.h"
-#include "framework/msgbox.h"
 #include "framework/textfunctions.h"
 #include "help/info_window.h"
 #include "resources/picture_items.h"
@@ -87,25 +86,17 @@ void LoginForm::Event_Open() {
     Module1::Db = Store::NewStoreObject();
     PushButton1().SetDefault(true);
 
-    if (!Module1::Db->Connect()) {
-        StoreOpenFailed();
+    fw::ResultOr<QString> hash = Store::ReadPasswordHash();
+    if (!hash.ok()) {
+        StoreOpenFailed(hash);
         return;
     }
-    fw::RecordSet rs = Module1::Db->SQLSelect(QStringLiteral("SELECT mainpwd FROM pass"));
-    // A store without its password row cannot admit anyone: treat it like one that will not open.
-    if (Module1::Db->Error() || rs.Eof()) {
-        Module1::Db->Close();
-        StoreOpenFailed();
-        return;
-    }
-    Module1::MasterPassword = rs.Field(QStringLiteral("mainpwd")).StringValue();
-    rs.Close();
-    Module1::Db->Close();
+    Module1::MasterPassword = *hash;
     // Otherwise every login would say the password is wrong, or a hash made to take hours to
     // check would keep this window from ever showing: a store that holds such a text cannot be
     // used.
     if (noPasswordCanBeChecked(Module1::MasterPassword)) {
-        StoreOpenFailed();
+        StoreOpenFailed(fw::Result::Failed(Store::CannotOpenMessage()));
         return;
     }
 
@@ -123,26 +114,9 @@ void LoginForm::Event_Open() {
     SetLeft(fw::ToInt32(left));
 }
 
-void LoginForm::StoreOpenFailed() {
-    // A store another program keeps locked is whole: restoring a backup over it would lose work.
-    fw::MsgBox(Module1::Db && Module1::Db->Busy()
-                   ? Store::BusyMessage()
-                   : QStringLiteral("The database couldn't be opened or has been moved - Please "
-                                    "restore from backup"));
+void LoginForm::StoreOpenFailed(const fw::Result& failure) {
+    fw::ShowIfFailed(failure);
     fw::Quit(0);
-}
-
-bool LoginForm::StoreSpoiltSinceOpen() const {
-    if (!Module1::Db)
-        return false;
-    const std::optional<fw::FolderItem> file = Module1::Db->DatabaseFile();
-    if (!file || !file->Exists())
-        return false;
-    if (Module1::Db->Connect()) {
-        Module1::Db->Close();
-        return false;
-    }
-    return !Module1::Db->Busy();
 }
 
 bool LoginForm::IsMasterPassword(const QString& typed) const {
@@ -154,12 +128,12 @@ bool LoginForm::IsMasterPassword(const QString& typed) const {
 
 void LoginForm::PushButton1_Action() {
     if (noPasswordCanBeChecked(Module1::MasterPassword)) {
-        StoreOpenFailed();
+        StoreOpenFailed(fw::Result::Failed(Store::CannotOpenMessage()));
         return;
     }
     if (IsMasterPassword(TextField2().Text())) {
-        if (StoreSpoiltSinceOpen()) {
-            StoreOpenFailed();
+        if (const fw::Result opens = Store::CheckStillOpens(); !opens.ok()) {
+            StoreOpenFailed(opens);
             return;
         }
         lock().Play();

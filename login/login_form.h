@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/controls.h"
+#include "framework/result.h"
 #include "framework/timer.h"
 #include "framework/window.h"
 
@@ -37,17 +38,12 @@ protected:
 
 private:
     void _CreateControls0();
-    // The store could not be read, or holds nothing it can be used with: say so and end the
-    // program.
-    void StoreOpenFailed();
+    // The store could not be read, or holds nothing it can be used with: say so (`failure`) and
+    // end the program.
+    void StoreOpenFailed(const fw::Result& failure);
     // True when `typed` is the master password. Verifying is slow by design (tens of
     // milliseconds and tens of MiB), so a match the hint test already verified is not repeated.
     bool IsMasterPassword(const QString& typed) const;
-    // True when the store this window read has since been emptied or overwritten with something
-    // that does not open: that is said at the login, as when the window opened, rather than met
-    // as empty lists. A store that has gone, or is kept locked for a moment, is left to the
-    // lists, which stay empty as after any read that fails.
-    bool StoreSpoiltSinceOpen() const;
 
     // The stored hash that the default master password verified against when the window opened;
     // empty when it did not.

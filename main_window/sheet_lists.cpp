@@ -78,31 +78,15 @@ void DazadizuDed::ShowUpdatedRow(int sheet, qint64 key, const QStringList& value
 }
 
 // Adds one row per record of the sheet's table: the key in column 0, the data columns after it,
-// every value as stored. A store that does not connect leaves the list as it is, silently; one
-// that fails part-way is reported as damaged.
+// every value as stored. The rows read before a damaged page stay shown, and the user is told
+// the list is incomplete; a store that does not connect, or is locked elsewhere, leaves the list
+// as it is, silently.
 void DazadizuDed::LoadRows(int sheet) {
-    const SheetCatalogue::Sheet& row = SheetCatalogue::sheet(sheet);
     fw::Listbox& list = SheetList(sheet);
-    if (!Module1::Db || !Module1::Db->Connect())
-        return;
-    fw::RecordSet rs = Module1::Db->SQLSelect(SheetCatalogue::SelectStatement(row));
-    // The columns are looked up once; each row's cells go to the list as the store gives them.
-    std::vector<int> columns{rs.ColumnIndex(row.keyColumn)};
-    for (const QString& column : row.dataColumns)
-        columns.push_back(rs.ColumnIndex(column));
-    std::vector<QUtf8StringView> cells(columns.size());
-    while (!rs.Eof()) {
-        for (size_t k = 0; k < columns.size(); ++k)
-            cells[k] = rs.Utf8Value(columns[k]);
-        list.AddRowUtf8(cells);
-        rs.MoveNext();
-    }
-    rs.Close();
-    Module1::Db->Close();
-    // The rows read before a damaged page stay shown; the user is told the list is incomplete.
-    // A lock held elsewhere is no damage: like a failed connect, that read stays silent.
-    if (rs.Error() && !rs.Busy())
-        fw::ShowIfFailed(Store::DamagedRead(rs.ErrorMessage()));
+    const fw::Result read = Store::ReadSheet(
+        sheet, [&list](std::span<const QUtf8StringView> cells) { list.AddRowUtf8(cells); });
+    if (read.attempted())
+        fw::ShowIfFailed(read);
 }
 
 // The row deleted is, as a rule, the selected one.
