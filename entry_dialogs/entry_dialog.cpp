@@ -14,27 +14,6 @@
 namespace entry_dialogs {
 namespace {
 
-// "INSERT INTO web (web_name, web_more, web_user, web_pass) VALUES(?, ?, ?, ?)".
-QString insertStatement(const SheetCatalogue::Sheet& sheet) {
-    QStringList marks;
-    for (qsizetype i = 0; i < sheet.dataColumns.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES(%3)")
-        .arg(sheet.table, sheet.dataColumns.join(QStringLiteral(", ")),
-             marks.join(QStringLiteral(", ")));
-}
-
-// "UPDATE web SET web_name = ?, web_more = ?, web_user = ?, web_pass = ? WHERE c1 = 17": the key
-// is a number, so it is written into the statement as its digits.
-QString updateStatement(const SheetCatalogue::Sheet& sheet, qint64 key) {
-    QStringList sets;
-    for (const QString& column : sheet.dataColumns)
-        sets << column + QStringLiteral(" = ?");
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ")
-               .arg(sheet.table, sets.join(QStringLiteral(", ")), sheet.keyColumn) +
-           fw::Str(key);
-}
-
 QStringList trimmedFields(const DialogControls& dialog, int count) {
     QStringList texts;
     for (int k = 1; k <= count; ++k)
@@ -85,28 +64,23 @@ fw::TextField& Field(fw::Window& dialog, int k) {
     return dynamic_cast<const DialogControls&>(dialog).field(k);
 }
 
-bool SaveNewEntry(const DialogControls& dialog, const DialogLayout& layout) {
-    const SheetCatalogue::Sheet& sheet = SheetCatalogue::sheet(layout.sheet);
+fw::Result SaveNewEntry(const DialogControls& dialog, const DialogLayout& layout) {
     const QStringList values = trimmedFields(dialog, layout.fieldCount);
-    qint64 key = 0;
-    if (!fw::ShowIfFailed(Store::Write(insertStatement(sheet), values,
-                                       [&key](fw::Database& db) { key = db.LastRowID(); })))
-        return false;
-    SheetChanges::Notify(SheetChanges::EntryAdded{layout.sheet, key, values});
-    return true;
+    const fw::ResultOr<qint64> key = Store::AddEntries(layout.sheet, {values});
+    if (!key.ok())
+        return key;
+    SheetChanges::Notify(SheetChanges::EntryAdded{layout.sheet, *key, values});
+    return fw::Result::Done();
 }
 
-bool UpdateEntry(const DialogControls& dialog, const DialogLayout& layout) {
-    const SheetCatalogue::Sheet& sheet = SheetCatalogue::sheet(layout.sheet);
+fw::Result UpdateEntry(const DialogControls& dialog, const DialogLayout& layout) {
     const QStringList values = trimmedFields(dialog, layout.fieldCount);
-    qint64 changed = 0;
-    if (!fw::ShowIfFailed(
-            Store::Write(updateStatement(sheet, Module1::sjs), values,
-                         [&changed](fw::Database& db) { changed = db.ChangedRowCount(); })))
-        return false;
+    const fw::ResultOr<bool> oneRowChanged = Store::UpdateEntry(layout.sheet, Module1::sjs, values);
+    if (!oneRowChanged.ok())
+        return oneRowChanged;
     SheetChanges::Notify(
-        SheetChanges::EntryUpdated{layout.sheet, Module1::sjs, values, changed == 1});
-    return true;
+        SheetChanges::EntryUpdated{layout.sheet, Module1::sjs, values, *oneRowChanged});
+    return fw::Result::Done();
 }
 
 void GenerateQuickPassword(const DialogControls& dialog) {
@@ -141,14 +115,14 @@ void BindControlRole(fw::Window& dialog, const DialogControls& controls, const D
     case ControlRole::SaveNewEntry:
         // On a failure the dialog stays open with what was typed.
         action = [d, cs, l] {
-            if (SaveNewEntry(*cs, *l))
+            if (fw::ShowIfFailed(SaveNewEntry(*cs, *l)))
                 d->Close();
         };
         break;
     case ControlRole::UpdateEntry:
         // On a failure the dialog stays open with the user's edits.
         action = [d, cs, l] {
-            if (UpdateEntry(*cs, *l))
+            if (fw::ShowIfFailed(UpdateEntry(*cs, *l)))
                 d->Close();
         };
         break;

@@ -7,6 +7,7 @@
 
 #include "entry_dialogs/entry_dialog_layouts.h"
 #include "framework/controls.h"
+#include "framework/result.h"
 #include "framework/window.h"
 
 #include <map>
@@ -67,15 +68,15 @@ fw::TextField& Field(fw::Window& dialog, int k);
 
 // "Save Data": inserts the fields, trimmed, as one new row of the sheet's table and notifies
 // SheetChanges::EntryAdded (the open main window appends the row to the sheet's list and sorts
-// it). On any failure an alert says why, nothing changes and the function returns false (the
-// dialog then stays open with what was typed).
-bool SaveNewEntry(const DialogControls& dialog, const DialogLayout& layout);
+// it). A failed result says why; then nothing changed (the button's handler shows it, and the
+// dialog stays open with what was typed).
+fw::Result SaveNewEntry(const DialogControls& dialog, const DialogLayout& layout);
 
 // "Update": writes the fields, trimmed, into the row whose key is Module1::sjs and notifies
 // SheetChanges::EntryUpdated (the open main window's list then shows the sheet as a reload would,
-// with no row selected and so the toolbar's entry commands off). On any failure an alert says
-// why, nothing changes and it returns false.
-bool UpdateEntry(const DialogControls& dialog, const DialogLayout& layout);
+// with no row selected and so the toolbar's entry commands off). A failed result says why; then
+// nothing changed.
+fw::Result UpdateEntry(const DialogControls& dialog, const DialogLayout& layout);
 
 // "Generate a Password": replaces the text of the dialog's TextField4 with a quick password.
 void GenerateQuickPassword(const DialogControls& dialog);
