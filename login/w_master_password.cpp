@@ -144,22 +144,7 @@ void w_MasterPassword::PushButton4_Action() {
 
     // Stored as a salted hash of the password exactly as typed, never the password itself.
     const QString hash = HashMasterPassword(password);
-    const fw::Result written = Store::Write([&hash](fw::Database& db) {
-        if (hash.isEmpty())
-            return fw::Result::Failed(QStringLiteral("Master Password has not changed"));
-        fw::PreparedStatement update =
-            db.Prepare(QStringLiteral("UPDATE pass SET mainpwd = ? WHERE Code2 = 1"));
-        update.BindType(0, 3);
-        update.Bind(0, hash);
-        if (!update.SQLExecute())
-            return Store::EngineFailure(db);
-        // No master-password row to change: nothing may look changed.
-        if (db.ChangedRowCount() != 1)
-            return fw::Result::Failed(
-                QStringLiteral("The database holds no master password to change.") +
-                fw::EndOfLine() + QStringLiteral("Master Password has not changed"));
-        return fw::Result::Done();
-    });
+    const fw::Result written = Store::WritePasswordHash(hash);
     // When the store could not be connected the window stays in this step, so "OK" can be
     // tried again.
     if (!fw::ShowIfFailed(written) && !written.attempted())

@@ -45,12 +45,9 @@ bool maintenance::AskToDeleteEntry(int sheet, const fw::Listbox& list) {
                     QStringLiteral("Are You Sure?"));
 }
 
-// The key goes into the statement as a number this routine writes itself.
+// The store is given the key as a number, never as a cell's text.
 void maintenance::DeleteEntry(int sheet, qint64 key) {
-    const SheetCatalogue::Sheet& catalogued = SheetCatalogue::sheet(sheet);
-    if (!fw::ShowIfFailed(Store::Write(QStringLiteral("DELETE FROM ") + catalogued.table +
-                                       QStringLiteral(" WHERE ") + catalogued.keyColumn +
-                                       QStringLiteral(" = ") + QString::number(key))))
+    if (!fw::ShowIfFailed(Store::DeleteEntry(sheet, key)))
         return;
     SheetChanges::Notify(SheetChanges::EntryDeleted{sheet, key});
 }
@@ -61,8 +58,7 @@ void maintenance::DeleteWholeSheet(int sheet) {
                   QStringLiteral("This will delete all the data in that sheet!") + eol + eol +
                   QStringLiteral("Are You Sure?")))
         return;
-    if (!fw::ShowIfFailed(
-            Store::Write(QStringLiteral("DELETE FROM ") + SheetCatalogue::sheet(sheet).table)))
+    if (!fw::ShowIfFailed(Store::DeleteSheet(sheet)))
         return;
     SheetChanges::Notify(SheetChanges::SheetEmptied{sheet});
 }
