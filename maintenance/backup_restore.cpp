@@ -11,9 +11,7 @@
 // renames the copy over the store: until that moment the store is untouched, whatever goes
 // wrong.
 #include "maintenance/backup_restore.h"
-#include "app/master_password_hash.h"
 #include "app/preferences.h"
-#include "app/sheet_catalogue.h"
 #include "app/store.h"
 #include "framework/application.h"
 #include "framework/date.h"
@@ -67,82 +65,6 @@ fw::Result makeBackup(const fw::Date& now, const fw::ResultOr<fw::FolderItem>& f
     return store->CopyFileTo(*target).under(notWritten);
 }
 
-// Whether the connected `candidate` may become the store, or why not: it must be whole, hold a
-// master password a typed one can be checked against in the time a login takes (or nobody could
-// log in again), give every sheet's list its rows through the very select the list uses, and be
-// made exactly as this program makes a store: a trigger, a view, a constraint or a column type
-// of someone else's making would change or lose entries behind the user's back.
-fw::Result checkCandidate(fw::Database& candidate) {
-    const QString eol = fw::EndOfLine();
-    {
-        // "ok" alone, or the engine's findings, one per row; the first few say enough.
-        fw::RecordSet check = candidate.SQLSelect(QStringLiteral("PRAGMA quick_check(3)"));
-        QStringList findings;
-        for (; !check.Eof(); check.MoveNext())
-            findings << check.IdxField(1).StringValue();
-        if (check.Error())
-            findings << check.ErrorMessage();
-        if (findings != QStringList{QStringLiteral("ok")})
-            return fw::Result::Failed(QStringLiteral("The chosen file is damaged:") + eol +
-                                      findings.join(eol));
-    }
-    {
-        // The login reads the table's first row and a change of master password writes row 1:
-        // with any other row in the table, or row 1 missing, a changed password would not be
-        // the one the next login asks for.
-        fw::RecordSet pass = candidate.SQLSelect(QStringLiteral("SELECT ") + PassTable::KeyColumn +
-                                                 QStringLiteral(", ") + PassTable::PasswordColumn +
-                                                 QStringLiteral(" FROM ") + PassTable::Table +
-                                                 QStringLiteral(" LIMIT 2"));
-        if (pass.Error() || pass.Eof())
-            return fw::Result::Failed(QStringLiteral("The chosen file holds no master password."));
-        const QString key = pass.Field(PassTable::KeyColumn).StringValue();
-        const QString hash = pass.Field(PassTable::PasswordColumn).StringValue();
-        pass.MoveNext();
-        if (key != u"1" || !pass.Eof() || pass.Error())
-            return fw::Result::Failed(QStringLiteral("The chosen file does not keep its master "
-                                                     "password in the one row Zelvorin reads and "
-                                                     "changes."));
-        if (!IsMasterPasswordHash(hash))
-            return fw::Result::Failed(
-                QStringLiteral("The master password in the chosen file is not kept in a form "
-                               "Zelvorin can check: no password would open it."));
-        if (IsTooCostlyToCheck(hash))
-            return fw::Result::Failed(
-                QStringLiteral("The master password in the chosen file is kept with a cost far "
-                               "beyond Zelvorin's own: checking a password against it would "
-                               "keep Zelvorin busy at every start."));
-    }
-    for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet) {
-        fw::RecordSet rows =
-            candidate.SQLSelect(SheetCatalogue::SelectStatement(SheetCatalogue::sheet(sheet)));
-        if (rows.Error())
-            return fw::Result::Failed(
-                QStringLiteral("The chosen file lacks a table or column Zelvorin reads:") + eol +
-                rows.ErrorMessage());
-    }
-    if (const fw::Result shape = Store::CheckShape(candidate); !shape.ok())
-        return fw::Result::Failed(
-            QStringLiteral("The chosen file is not made the way Zelvorin makes its database:") +
-            eol + shape.message());
-    return fw::Result::Done();
-}
-
-// Connects a new store object to `file` (read-only: it may be anyone's) and checks it.
-fw::Result checkFile(const fw::FolderItem& file, bool readOnly) {
-    const std::shared_ptr<fw::Database> check = Store::NewStoreObject();
-    check->SetDatabaseFile(file);
-    // Seen as it comes, journal mode included.
-    check->SetJournalMode(QString());
-    fw::Result checked =
-        (readOnly ? check->ConnectReadOnly() : check->Connect())
-            ? checkCandidate(*check)
-            : fw::Result::Failed(QStringLiteral("The chosen file is not a Zelvorin database that "
-                                                "can be opened."));
-    // The object goes with its engine handle on return: nothing keeps the file open.
-    return checked;
-}
-
 // Puts `chosen` in the store's place; a failed result says why the store was left as it was.
 fw::Result replaceStore(const fw::FolderItem& chosen) {
     const std::optional<fw::FolderItem> store = Store::StoreFile();
@@ -159,12 +81,13 @@ fw::Result replaceStore(const fw::FolderItem& chosen) {
     // gigabytes would take the disk and the time first); then the copy, which is what becomes
     // the store, is checked again, this time as the store will be opened.
     if (chosen.Exists()) {
-        if (fw::Result checked = checkFile(chosen, true); !checked.ok())
+        if (fw::Result checked = Store::CheckCandidate(chosen, Store::Candidate::AsFound);
+            !checked.ok())
             return checked;
     }
     if (const fw::Result copied = chosen.CopyFileTo(*incoming); !copied.ok())
         return copied.under(QStringLiteral("The chosen file could not be copied."));
-    fw::Result replaced = checkFile(*incoming, false);
+    fw::Result replaced = Store::CheckCandidate(*incoming, Store::Candidate::AsStore);
     // The store being replaced is kept the way a backup keeps it, so this restore can be undone.
     if (replaced.ok() && store->Exists()) {
         if (const fw::Result kept = makeBackup(fw::Date(), BackupFolder()); !kept.ok())
