@@ -220,7 +220,9 @@ TEST_F(LoginTest, AMasterPasswordNoPasswordCanBeCheckedAgainstEndsTheProgramWith
         zt::HashWithCost(QStringLiteral("9306"), QStringLiteral("m=262144,t=2,p=1")),
         QStringLiteral("9306"), // kept in the clear
         QString(),
-        own.left(own.size() - 5), // cut short
+        // Cut short: 37 characters of hash, a length no encoding gives (cut by 5, the text left
+        // still decodes whenever its last character happens to carry no spare bits).
+        own.left(own.size() - 6),
     };
     for (const QString& hash : stored) {
         SCOPED_TRACE(hash.toStdString());
