@@ -46,34 +46,41 @@ struct EntryUpdated {
 
 // The entry under `key` is no longer in the sheet's table.
 struct EntryDeleted {
-    int sheet;
-    qint64 key;
+    int sheet = 0;
+    qint64 key = 0;
 };
 
 // The sheet's table holds no entries any more.
 struct SheetEmptied {
-    int sheet;
+    int sheet = 0;
 };
 
-// The sheet's table is about to hold exactly `rows` (key in cell 0, the values after it), and
-// nothing is left that could fail. A subscriber that shows the sheet may take the rows by
-// swapping them with its own, leaving its old rows in `rows`: should the write fail after all,
-// the same notice again swaps them back.
+// The sheet's table is about to hold exactly `rows` (key in cell 0, the values after it): the
+// write only waits for its commit. A subscriber that shows the sheet takes the rows by swapping
+// them with its own, so that `rows` then holds what it showed before; one that fails while it
+// takes them leaves both as they were.
 struct SheetReplaced {
-    int sheet;
+    int sheet = 0;
+    fw::ListRows& rows;
+};
+
+// The replacement just notified did not happen after all: the table holds what it held, and
+// `rows` what a subscriber gave up for the new rows, to take back by swapping again.
+struct SheetReplacementFailed {
+    int sheet = 0;
     fw::ListRows& rows;
 };
 
 // The sheet's tab caption or its list's headings changed (SheetCatalogue::TabCaption and
 // ListHeadings give the new ones).
 struct SheetRenamed {
-    int sheet;
+    int sheet = 0;
 };
 
 template <class C, class... Kinds> constexpr bool IsOneOf = (std::same_as<C, Kinds> || ...);
 template <class C>
-concept Change =
-    IsOneOf<C, EntryAdded, EntryUpdated, EntryDeleted, SheetEmptied, SheetReplaced, SheetRenamed>;
+concept Change = IsOneOf<C, EntryAdded, EntryUpdated, EntryDeleted, SheetEmptied, SheetReplaced,
+                         SheetReplacementFailed, SheetRenamed>;
 
 // Keeps one handler subscribed for as long as it lives (or until Cancel). Moving it moves the
 // subscription; a cancelled handler is never called again, even by a notice already under way.

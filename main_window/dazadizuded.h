@@ -103,9 +103,9 @@ public:
     bool _CommandsRestoreDatabase_Action();
     bool _CommandsCheckForNewVersion_Action();
 
-    // CSV exchange of one sheet (maintenance/csv_exchange.cpp). The exporters write sheet 0 to 4
-    // to a file the user names, the importers replace its table by a file the user picks; their
-    // callers have asked the user first. ImportList reads the file at `path` into rows for `list`.
+    // CSV exchange of one sheet (the work is in maintenance/csv_exchange.cpp). The exporters
+    // write sheet 0 to 4 to a file the user names, the importers replace its table by a file the
+    // user picks; their callers have asked the user first.
     void CSVExport_Tab1();
     void CSVExport_Tab2();
     void CSVExport_Tab3();
@@ -116,8 +116,6 @@ public:
     void CSVImport_Tab3();
     void CSVImport_Tab4();
     void CSVImport_Tab5();
-    std::optional<fw::ListRows> ImportList(const QString& name, const QString& path,
-                                           const fw::Listbox& list);
     bool _CommandsExportCSV_Action();
     bool _CommandsImportCSV_Action();
 
@@ -157,6 +155,10 @@ private:
     // The CSV exchange, written once for all sheets.
     void ExportSheetCSV(int sheet);
     void ImportSheetCSV(int sheet);
+    // After an import: the sheet's list takes the imported rows, sorted, leaving its own in
+    // `rows`; or takes its own back from `rows` when the import's commit failed.
+    void ShowReplacedSheet(int sheet, fw::ListRows& rows);
+    void ShowSheetNotReplaced(int sheet, fw::ListRows& rows);
 
     fw::ControlRef<fw::TabPanel> m_tabPanel1;
     // Listbox1 to Listbox5, the lists of sheets 0 to 4.

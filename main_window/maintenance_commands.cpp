@@ -4,6 +4,7 @@
 // SheetChanges.
 #include "main_window/dazadizuded.h"
 #include "maintenance/backup_restore.h"
+#include "maintenance/csv_exchange.h"
 #include "maintenance/delete_entries.h"
 #include "maintenance/update_check.h"
 
@@ -12,6 +13,14 @@ namespace {
 bool isSheet(int sheet) {
     return sheet >= 0 && sheet < SheetCatalogue::SheetCount;
 }
+
+using Routine = void (DazadizuDed::*)();
+constexpr Routine kExporters[SheetCatalogue::SheetCount] = {
+    &DazadizuDed::CSVExport_Tab1, &DazadizuDed::CSVExport_Tab2, &DazadizuDed::CSVExport_Tab3,
+    &DazadizuDed::CSVExport_Tab4, &DazadizuDed::CSVExport_Tab5};
+constexpr Routine kImporters[SheetCatalogue::SheetCount] = {
+    &DazadizuDed::CSVImport_Tab1, &DazadizuDed::CSVImport_Tab2, &DazadizuDed::CSVImport_Tab3,
+    &DazadizuDed::CSVImport_Tab4, &DazadizuDed::CSVImport_Tab5};
 
 } // namespace
 
@@ -66,6 +75,77 @@ bool DazadizuDed::_CommandsBackupDatabase_Action() {
 bool DazadizuDed::_CommandsRestoreDatabase_Action() {
     RestoreDatabase();
     return false;
+}
+
+// --- CSV exchange --------------------------------------------------------------------------------
+
+void DazadizuDed::ExportCSVCommand() {
+    const int sheet = CurrentSheet();
+    if (isSheet(sheet) && maintenance::AskToExportCSV(sheet))
+        (this->*kExporters[sheet])();
+}
+
+void DazadizuDed::ImportCSVCommand(bool withBackupAdvice) {
+    const int sheet = CurrentSheet();
+    if (isSheet(sheet) && maintenance::AskToImportCSV(sheet, withBackupAdvice))
+        (this->*kImporters[sheet])();
+}
+
+bool DazadizuDed::_CommandsExportCSV_Action() {
+    ExportCSVCommand();
+    return false;
+}
+
+bool DazadizuDed::_CommandsImportCSV_Action() {
+    ImportCSVCommand(false);
+    return false;
+}
+
+void DazadizuDed::CSVExport_Tab1() {
+    ExportSheetCSV(0);
+}
+void DazadizuDed::CSVExport_Tab2() {
+    ExportSheetCSV(1);
+}
+void DazadizuDed::CSVExport_Tab3() {
+    ExportSheetCSV(2);
+}
+void DazadizuDed::CSVExport_Tab4() {
+    ExportSheetCSV(3);
+}
+void DazadizuDed::CSVExport_Tab5() {
+    ExportSheetCSV(4);
+}
+
+void DazadizuDed::ExportSheetCSV(int sheet) {
+    maintenance::ExportSheetCSV(sheet, SheetList(sheet));
+}
+
+void DazadizuDed::CSVImport_Tab1() {
+    ImportSheetCSV(0);
+}
+void DazadizuDed::CSVImport_Tab2() {
+    ImportSheetCSV(1);
+}
+void DazadizuDed::CSVImport_Tab3() {
+    ImportSheetCSV(2);
+}
+void DazadizuDed::CSVImport_Tab4() {
+    ImportSheetCSV(3);
+}
+void DazadizuDed::CSVImport_Tab5() {
+    ImportSheetCSV(4);
+}
+
+// Whatever the chosen file did to the sheet, no row is selected afterwards.
+void DazadizuDed::ImportSheetCSV(int sheet) {
+    const std::optional<fw::FolderItem> chosen = maintenance::ChooseCSVToImport();
+    if (!chosen)
+        return;
+    fw::Listbox& list = SheetList(sheet);
+    maintenance::ImportCSVFile(sheet, *chosen, list.ColumnCount());
+    list.SetListIndex(-1);
+    ApplySelectionRule(sheet);
 }
 
 // --- update check --------------------------------------------------------------------------------

@@ -21,6 +21,13 @@ void DazadizuDed::FollowSheetChanges() {
         [this](const EntryDeleted& deleted) { ShowDeletedRow(deleted.sheet, deleted.key); }));
     m_sheetChanges.push_back(Subscribe<SheetEmptied>(
         [this](const SheetEmptied& emptied) { ShowEmptiedSheet(emptied.sheet); }));
+    m_sheetChanges.push_back(Subscribe<SheetReplaced>([this](const SheetReplaced& replaced) {
+        ShowReplacedSheet(replaced.sheet, replaced.rows);
+    }));
+    m_sheetChanges.push_back(
+        Subscribe<SheetReplacementFailed>([this](const SheetReplacementFailed& failed) {
+            ShowSheetNotReplaced(failed.sheet, failed.rows);
+        }));
     m_sheetChanges.push_back(Subscribe<SheetRenamed>(
         [this](const SheetRenamed& renamed) { ShowSheetNames(renamed.sheet); }));
 }
@@ -103,6 +110,23 @@ void DazadizuDed::ShowDeletedRow(int sheet, qint64 key) {
 void DazadizuDed::ShowEmptiedSheet(int sheet) {
     SheetList(sheet).DeleteAllRows();
     ApplySelectionRule(sheet);
+}
+
+// Taken whole, the rows cost no copy. Should the sort run out of memory, the list gives the rows
+// back before the failure goes on to the import, which then changes nothing.
+void DazadizuDed::ShowReplacedSheet(int sheet, fw::ListRows& rows) {
+    fw::Listbox& list = SheetList(sheet);
+    list.SwapRows(rows);
+    try {
+        SortSheetList(sheet);
+    } catch (...) {
+        list.SwapRows(rows);
+        throw;
+    }
+}
+
+void DazadizuDed::ShowSheetNotReplaced(int sheet, fw::ListRows& rows) {
+    SheetList(sheet).SwapRows(rows);
 }
 
 void DazadizuDed::ShowSheetNames(int sheet) {

@@ -1,8 +1,11 @@
-// CSV exchange of one sheet: the export of a sheet's list to a file, the reading of a file into a
-// sheet's list, and the import that replaces a sheet's table by the lines of a file. The five
-// named exporters and importers only pick their sheet; the work is written once, driven by the
-// sheet catalogue.
+// CSV exchange of one sheet: the export of a sheet's list to a file, the reading of a file into
+// rows for a sheet's list, and the import that replaces a sheet's table by the lines of a file.
+// The work is written once, driven by the sheet catalogue; the main window's five named exporters
+// and importers only pick their sheet.
+#include "maintenance/csv_exchange.h"
+
 #include "app/sheet_catalogue.h"
+#include "app/sheet_changes.h"
 #include "app/store.h"
 #include "framework/database.h"
 #include "framework/filedialog.h"
@@ -10,7 +13,6 @@
 #include "framework/listbox.h"
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
-#include "main_window/dazadizuded.h"
 #include "maintenance/csv_file.h"
 
 #include <charconv>
@@ -47,16 +49,8 @@ QString faultReason(const CsvFile::Fault& fault) {
     return QStringLiteral("Line ") + fw::Str(fault.line) + QLatin1Char(' ') + fault.reason;
 }
 
-using Routine = void (DazadizuDed::*)();
-constexpr Routine kExporters[SheetCatalogue::SheetCount] = {
-    &DazadizuDed::CSVExport_Tab1, &DazadizuDed::CSVExport_Tab2, &DazadizuDed::CSVExport_Tab3,
-    &DazadizuDed::CSVExport_Tab4, &DazadizuDed::CSVExport_Tab5};
-constexpr Routine kImporters[SheetCatalogue::SheetCount] = {
-    &DazadizuDed::CSVImport_Tab1, &DazadizuDed::CSVImport_Tab2, &DazadizuDed::CSVImport_Tab3,
-    &DazadizuDed::CSVImport_Tab4, &DazadizuDed::CSVImport_Tab5};
-
-bool isSheet(int value) {
-    return value >= 0 && value < SheetCatalogue::SheetCount;
+bool askYesNo(const QString& question) {
+    return fw::MsgBox(question, fw::MsgBoxYesNoQuestion, QString()) == fw::MsgBoxYes;
 }
 
 // The lines replace the chosen file only when every one was written: a failed export leaves the
@@ -125,24 +119,16 @@ fw::Result replaceTable(const SheetCatalogue::Sheet& sheet, const fw::ListRows& 
 
 // --- the questions -------------------------------------------------------------------------------
 
-void DazadizuDed::ExportCSVCommand() {
-    const int sheet = CurrentSheet();
-    if (!isSheet(sheet))
-        return;
+bool maintenance::AskToExportCSV(int sheet) {
     const QString eol = fw::EndOfLine();
-    const QString question = QStringLiteral("This will create a CSV file") + eol +
-                             SheetCatalogue::sheet(sheet).csvExportPhrase + eol + eol +
-                             QStringLiteral("Is that what you want to do?");
-    if (fw::MsgBox(question, fw::MsgBoxYesNoQuestion, QString()) == fw::MsgBoxYes)
-        (this->*kExporters[sheet])();
+    return askYesNo(QStringLiteral("This will create a CSV file") + eol +
+                    SheetCatalogue::sheet(sheet).csvExportPhrase + eol + eol +
+                    QStringLiteral("Is that what you want to do?"));
 }
 
 // The toolbar's question adds advice to back up first; the menu's puts an empty line before its
 // last sentence instead.
-void DazadizuDed::ImportCSVCommand(bool withBackupAdvice) {
-    const int sheet = CurrentSheet();
-    if (!isSheet(sheet))
-        return;
+bool maintenance::AskToImportCSV(int sheet, bool withBackupAdvice) {
     const QString eol = fw::EndOfLine();
     const QString phrase = SheetCatalogue::sheet(sheet).csvImportPhrase;
     const QString question =
@@ -152,40 +138,13 @@ void DazadizuDed::ImportCSVCommand(bool withBackupAdvice) {
                   QStringLiteral("If you are unsure select 'NO' and create a backup first")
             : QStringLiteral("This will import a CSV file") + eol + phrase + eol + eol +
                   QStringLiteral("Is that what you want to do?");
-    if (fw::MsgBox(question, fw::MsgBoxYesNoQuestion, QString()) == fw::MsgBoxYes)
-        (this->*kImporters[sheet])();
-}
-
-bool DazadizuDed::_CommandsExportCSV_Action() {
-    ExportCSVCommand();
-    return false;
-}
-
-bool DazadizuDed::_CommandsImportCSV_Action() {
-    ImportCSVCommand(false);
-    return false;
+    return askYesNo(question);
 }
 
 // --- export --------------------------------------------------------------------------------------
 
-void DazadizuDed::CSVExport_Tab1() {
-    ExportSheetCSV(0);
-}
-void DazadizuDed::CSVExport_Tab2() {
-    ExportSheetCSV(1);
-}
-void DazadizuDed::CSVExport_Tab3() {
-    ExportSheetCSV(2);
-}
-void DazadizuDed::CSVExport_Tab4() {
-    ExportSheetCSV(3);
-}
-void DazadizuDed::CSVExport_Tab5() {
-    ExportSheetCSV(4);
-}
-
 // Writes the texts the sheet's list shows, in the order it shows them; the store is not read.
-void DazadizuDed::ExportSheetCSV(int sheet) {
+void maintenance::ExportSheetCSV(int sheet, const fw::Listbox& list) {
     const auto target =
         fw::GetSaveFolderItem(fw::FileType(QStringLiteral("text/plain"), QString(), QString()),
                               SheetCatalogue::sheet(sheet).csvDefaultName);
@@ -200,36 +159,13 @@ void DazadizuDed::ExportSheetCSV(int sheet) {
                 .under(kNotCreated));
         return;
     }
-    fw::ShowIfFailed(writeListAsCsv(SheetList(sheet), *target).under(kNotCreated));
+    fw::ShowIfFailed(writeListAsCsv(list, *target).under(kNotCreated));
 }
 
 // --- import --------------------------------------------------------------------------------------
 
-void DazadizuDed::CSVImport_Tab1() {
-    ImportSheetCSV(0);
-}
-void DazadizuDed::CSVImport_Tab2() {
-    ImportSheetCSV(1);
-}
-void DazadizuDed::CSVImport_Tab3() {
-    ImportSheetCSV(2);
-}
-void DazadizuDed::CSVImport_Tab4() {
-    ImportSheetCSV(3);
-}
-void DazadizuDed::CSVImport_Tab5() {
-    ImportSheetCSV(4);
-}
-
-// The rows the file gives `list`, made apart from it, one per entry in file order: cell 0 the
-// key the entry is stored under (its place in the file, from 0), cell k the entry's k-th field,
-// empty where the entry has fewer fields, extra fields dropped. A file that cannot be had or
-// read, that is larger or has more lines than the import takes, or that is not a CSV file of
-// UTF-8 text gives no rows, after one alert that says why; a file without entries gives none,
-// silently. The list itself is not touched.
-std::optional<fw::ListRows> DazadizuDed::ImportList(const QString& name, const QString& path,
-                                                    const fw::Listbox& list) {
-    const int columns = list.ColumnCount();
+std::optional<fw::ListRows> maintenance::ImportList(const QString& name, const QString& path,
+                                                    int columns) {
     const auto file = fw::GetFolderItem(path);
     if (!file) {
         fw::MsgBox(kNotRead + name);
@@ -277,45 +213,37 @@ std::optional<fw::ListRows> DazadizuDed::ImportList(const QString& name, const Q
     return rows;
 }
 
-// Replaces the sheet's table by the file's entries, keyed from 0 in file order, and the list's
-// rows by the same entries, sorted: the list then shows the table without reading it back. The
-// list takes its new rows inside the write, before the commit, so that once the store has
-// changed nothing is left to fail; a write that fails gives the list its own rows back. A
-// refused file, a failed write or too little memory (at any step) says so in one alert and
-// changes nothing; a file that gives no entries changes nothing, silently. Either way no row is
-// selected afterwards.
-void DazadizuDed::ImportSheetCSV(int sheet) {
+std::optional<fw::FolderItem> maintenance::ChooseCSVToImport() {
     fw::OpenDialog dialog;
     dialog.SetInitialDirectory(fw::SpecialFolder::Desktop());
     dialog.SetTitle(QStringLiteral("Select a CSV text file"));
     dialog.SetFilter(
         fw::FileType(QStringLiteral("text/csv"), QStringLiteral("CSV"), QStringLiteral("csv;CSV")));
-    const auto chosen = dialog.ShowModal();
-    if (!chosen)
-        return;
-    fw::Listbox& list = SheetList(sheet);
-    const QString name = chosen->Name();
+    return dialog.ShowModal();
+}
+
+// The sheet's list takes its new rows inside the write, before the commit, so that once the store
+// has changed nothing is left to fail; a write that fails gives the list its own rows back.
+void maintenance::ImportCSVFile(int sheet, const fw::FolderItem& chosen, int columns) {
+    const QString name = chosen.Name();
     const QString noMemory =
         notImported(name, QStringLiteral("There is not enough memory to import it."));
     try {
-        std::optional<fw::ListRows> rows = ImportList(name, chosen->AbsolutePath(), list);
+        std::optional<fw::ListRows> rows = ImportList(name, chosen.AbsolutePath(), columns);
         if (rows && rows->ListCount() > 0) {
-            bool swapped = false;
+            bool taken = false;
             const fw::Result written = replaceTable(
                 SheetCatalogue::sheet(sheet), *rows,
                 [&] {
-                    list.SwapRows(*rows);
-                    swapped = true;
-                    SortSheetList(sheet);
+                    SheetChanges::Notify(SheetChanges::SheetReplaced{sheet, *rows});
+                    taken = true;
                 },
                 noMemory);
-            if (!written.ok() && swapped)
-                list.SwapRows(*rows);
+            if (!written.ok() && taken)
+                SheetChanges::Notify(SheetChanges::SheetReplacementFailed{sheet, *rows});
             fw::ShowIfFailed(written);
         }
     } catch (const std::bad_alloc&) {
         fw::MsgBox(noMemory);
     }
-    list.SetListIndex(-1);
-    ApplySelectionRule(sheet);
 }
