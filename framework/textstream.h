@@ -47,6 +47,8 @@ public:
     ~TextOutputStream();
     TextOutputStream(TextOutputStream&&) = default;
     TextOutputStream& operator=(TextOutputStream&&) = delete;
+    TextOutputStream(const TextOutputStream&) = delete;
+    TextOutputStream& operator=(const TextOutputStream&) = delete;
 
     // Writes `text` and the platform line end. Once a write has failed, every later one fails
     // with the first one's reason.
