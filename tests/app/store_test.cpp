@@ -8,6 +8,7 @@
 #include "framework/seams.h"
 #include "support/fixture.h"
 #include "support/statement_refusal.h"
+#include "support/store_rows.h"
 
 #include <QFile>
 #include <cstring>
@@ -112,12 +113,7 @@ TEST_F(StoreTest, ACreationRefusedAtAnyStepLeavesNothingBehind) {
 TEST_F(StoreTest, LaterRunsCreateNothingWhateverTheFolderHolds) {
     ASSERT_TRUE(Store::CreateOnFirstRun().ok());
     Module1::Db.reset();
-    {
-        auto db = openStore();
-        ASSERT_TRUE(db->SQLExecute(
-            QStringLiteral("INSERT INTO web (web_name) VALUES ('https://bank.example')")));
-        db->Close();
-    }
+    zt::AddEntries(0, {{"https://bank.example"}});
     // Second run: the store is left as it is and no store object is made.
     ASSERT_TRUE(Store::CreateOnFirstRun().ok());
     EXPECT_FALSE(Module1::Db);
@@ -151,8 +147,7 @@ TEST_F(StoreTest, AWriteToAStoreKeptLockedSaysBusyAndChangesNothing) {
         ASSERT_TRUE(
             holder->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('theirs')")));
         // As a window handler does: the write reports, the handler shows it.
-        EXPECT_FALSE(fw::ShowIfFailed(Store::Write(
-            QStringLiteral("INSERT INTO web (web_name) VALUES(?)"), {QStringLiteral("mine")})));
+        EXPECT_FALSE(fw::ShowIfFailed(Store::AddEntries(0, {{"mine"}})));
         EXPECT_EQ(fw::TestSeams::Messages(),
                   QStringList{QStringLiteral("The database is busy - nothing was changed.")});
         EXPECT_FALSE(Module1::Db->IsConnected());
@@ -172,7 +167,7 @@ TEST_F(StoreTest, AWriteToAStoreKeptLockedSaysBusyAndChangesNothing) {
 TEST_F(StoreTest, TheFirstWriteAfterTheFileWasOverwrittenByAnotherStoreLandsInIt) {
     ASSERT_TRUE(Store::CreateOnFirstRun().ok());
     Module1::Db = Store::NewStoreObject();
-    ASSERT_TRUE(Store::Write(QStringLiteral("INSERT INTO web (web_name) VALUES('before')")).ok());
+    ASSERT_TRUE(Store::AddEntries(0, {{"before"}}).ok());
     ASSERT_FALSE(Module1::Db->IsConnected());
 
     // Another store: the same tables, its own salt.
@@ -191,8 +186,7 @@ TEST_F(StoreTest, TheFirstWriteAfterTheFileWasOverwrittenByAnotherStoreLandsInIt
     ASSERT_TRUE(store.write(source.readAll()) > 0);
     store.close();
 
-    const fw::Result written =
-        Store::Write(QStringLiteral("INSERT INTO web (web_name) VALUES('after')"));
+    const fw::Result written = Store::AddEntries(0, {{"after"}});
     EXPECT_TRUE(written.ok()) << written.message().toStdString();
     auto db = openStore();
     fw::RecordSet rows = db->SQLSelect(QStringLiteral("SELECT web_name FROM web"));

@@ -1,8 +1,8 @@
 #pragma once
 
 // A logged-in program for the entry-dialog tests: a first-run store (closed again, as the login
-// leaves it), the main window open over it, and helpers that read and write the store directly
-// and read the main window's lists.
+// leaves it), the main window open over it, and helpers that put entries into the store, read
+// them back and read the main window's lists.
 
 #include "app/module1.h"
 #include "app/settings.h"
@@ -47,26 +47,9 @@ protected:
 
     static Rows tableRows(int sheet) { return zt::SheetTableRows(sheet); }
 
-    // Runs statements on the store directly (test set-up: rows, triggers).
-    static void execute(const QStringList& statements) {
-        auto db = Store::NewStoreObject();
-        ASSERT_TRUE(db->Connect());
-        for (const QString& sql : statements)
-            ASSERT_TRUE(db->SQLExecute(sql)) << db->ErrorMessage().toStdString();
-        db->Close();
-    }
-
-    // Inserts a row with the given key and values into the sheet's table.
+    // Puts an entry under `key` into the sheet's table.
     static void insertRow(int sheet, qint64 key, const QStringList& values) {
-        const auto& s = sheetOf(sheet);
-        QStringList quoted;
-        for (QString v : values)
-            quoted << QLatin1Char('\'') + v.replace(QLatin1Char('\''), QStringLiteral("''")) +
-                          QLatin1Char('\'');
-        execute({QStringLiteral("INSERT INTO %1 (%2, %3) VALUES(%4, %5)")
-                     .arg(s.table, s.keyColumn, s.dataColumns.join(QStringLiteral(", ")))
-                     .arg(key)
-                     .arg(quoted.join(QStringLiteral(", ")))});
+        zt::PutEntries(sheet, {QStringList{QString::number(key)} + values});
     }
 
     // Every row of the sheet's list as shown, in list order.
@@ -102,12 +85,12 @@ protected:
     // Every write to the sheet's table is refused by the engine with the message "refused".
     static void refuseWrites(int sheet) {
         const QString table = sheetOf(sheet).table;
-        execute({QStringLiteral("CREATE TRIGGER no_insert BEFORE INSERT ON %1 BEGIN SELECT "
-                                "RAISE(ABORT, 'refused'); END")
-                     .arg(table),
-                 QStringLiteral("CREATE TRIGGER no_update BEFORE UPDATE ON %1 BEGIN SELECT "
-                                "RAISE(ABORT, 'refused'); END")
-                     .arg(table)});
+        zt::RunRawSql({QStringLiteral("CREATE TRIGGER no_insert BEFORE INSERT ON %1 BEGIN SELECT "
+                                      "RAISE(ABORT, 'refused'); END")
+                           .arg(table),
+                       QStringLiteral("CREATE TRIGGER no_update BEFORE UPDATE ON %1 BEGIN SELECT "
+                                      "RAISE(ABORT, 'refused'); END")
+                           .arg(table)});
     }
 
     // The ways a write fails, each with the alert it gives.
@@ -141,8 +124,8 @@ protected:
         case WriteFailure::StatementRefused:
             refuseWrites(sheet);
             write();
-            execute({QStringLiteral("DROP TRIGGER no_insert"),
-                     QStringLiteral("DROP TRIGGER no_update")});
+            zt::RunRawSql({QStringLiteral("DROP TRIGGER no_insert"),
+                           QStringLiteral("DROP TRIGGER no_update")});
             break;
         case WriteFailure::CommitFails: {
             // No file may grow, so the journal takes the old pages but the store cannot take the

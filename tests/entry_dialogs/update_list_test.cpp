@@ -84,7 +84,7 @@ TEST_F(UpdateListTest, TheListEndsAsAReloadWouldLeaveIt) {
         main().ReloadSheetList(c.sheet);
         EXPECT_EQ(updated, listRows(c.sheet));
         EXPECT_EQ(updated.size(), tableRows(c.sheet).size());
-        execute({QStringLiteral("DELETE FROM ") + sheetOf(c.sheet).table});
+        zt::DeleteEntries(c.sheet);
         main().ReloadSheetList(c.sheet);
     }
 }
@@ -95,7 +95,7 @@ TEST_F(UpdateListTest, ARowGoneFromTheTableIsGoneFromTheList) {
         insertRow(1, key, entry(1, QStringLiteral("n%1").arg(key), QStringLiteral("x")));
     clickEdit(1, 2);
     fw::Listbox& list = main().SheetList(1);
-    execute({QStringLiteral("DELETE FROM email WHERE c2 = 2")});
+    zt::DeleteEntry(1, 2);
     fw::Window& dialog = entry_dialogs::EditEntryDialogOf(1);
     type(dialog, entry(1, QStringLiteral("changed"), QStringLiteral("y")));
     push(dialog, "PushButton1");
@@ -106,16 +106,12 @@ TEST_F(UpdateListTest, ARowGoneFromTheTableIsGoneFromTheList) {
 // After an Update the keyboard starts from the top, as after a reload: Down selects the first
 // row, not the one below the edited entry far down the list.
 TEST_F(UpdateListTest, AfterUpdateTheDownKeySelectsTheFirstRow) {
-    const SheetCatalogue::Sheet& email = sheetOf(1);
-    QStringList inserts;
+    Rows rows;
     for (int key = 1; key <= 80; ++key) {
         const QString sortText = QStringLiteral("n%1").arg(key, 2, 10, QLatin1Char('0'));
-        inserts << QStringLiteral("INSERT INTO %1 (%2, %3) VALUES(%4, '%5')")
-                       .arg(email.table, email.keyColumn, email.dataColumns.join(u','))
-                       .arg(key)
-                       .arg(entry(1, sortText, QStringLiteral("x")).join(QStringLiteral("','")));
+        rows.push_back(QStringList{QString::number(key)} + entry(1, sortText, QStringLiteral("x")));
     }
-    execute(inserts);
+    zt::PutEntries(1, rows);
     main().ReloadSheetList(1);
     edit(1, 30, entry(1, QStringLiteral("n30"), QStringLiteral("changed")));
     fw::Listbox& list = main().SheetList(1);

@@ -24,8 +24,8 @@ const QString kCannotOpen = QStringLiteral(
 class LoginTest : public zt::ProgramSession {
 protected:
     void setHash(const QString& hash) {
-        storeExecute({QStringLiteral("UPDATE pass SET mainpwd = '") + hash +
-                      QStringLiteral("' WHERE Code2 = 1")});
+        zt::RunRawSql({QStringLiteral("UPDATE pass SET mainpwd = '") + hash +
+                       QStringLiteral("' WHERE Code2 = 1")});
     }
 };
 
@@ -86,7 +86,7 @@ TEST_F(LoginTest, AdmitsOnlyTheExactPassword) {
         sound.write("ID3");
     }
     firstRunThenEnd();
-    setMasterPassword(QStringLiteral("Vault9306"));
+    zt::SetMasterPassword(QStringLiteral("Vault9306"));
     startProgram();
     const char* refused[] = {"vault9306", "VAULT9306", "Vault9306 ", " Vault9306",
                              "Vault930",  "",          "9306"};
@@ -179,7 +179,7 @@ TEST_F(LoginTest, TheHintShowsOnlyWhileTheDefaultPasswordIsStored) {
     EXPECT_EQ(LoginForm::instance().Label5().TextSize(), 10);
     endProgram();
 
-    setMasterPassword(QStringLiteral("changed"));
+    zt::SetMasterPassword(QStringLiteral("changed"));
     startProgram();
     EXPECT_FALSE(LoginForm::instance().Label5().Visible());
 }
@@ -196,7 +196,7 @@ TEST_F(LoginTest, AStoreThatCannotBeReadEndsTheProgramWithoutAMainWindow) {
         if (c.removeFile)
             ASSERT_TRUE(QFile::remove(storePath()));
         else
-            storeExecute({QStringLiteral("DELETE FROM pass")});
+            zt::RunRawSql({QStringLiteral("DELETE FROM pass")});
         startProgram();
         EXPECT_EQ(TestSeams::Messages(), QStringList{kCannotOpen});
         EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0});

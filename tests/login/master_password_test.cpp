@@ -52,7 +52,7 @@ protected:
     void startWithOldPassword() {
         QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
         firstRunThenEnd();
-        setMasterPassword(kOld);
+        zt::SetMasterPassword(kOld);
         startProgram();
         typeAndLogin(kOld);
         ASSERT_TRUE(DazadizuDed::isOpen());
@@ -69,22 +69,11 @@ protected:
     }
 
     // The stored text of the master-password row, or nothing when there is no such row.
-    std::optional<QString> storedHash() {
-        auto db = Store::NewStoreObject();
-        if (!db->Connect())
-            return std::nullopt;
-        fw::RecordSet rs = db->SQLSelect(QStringLiteral("SELECT mainpwd FROM pass"));
-        std::optional<QString> hash;
-        if (!rs.Eof())
-            hash = rs.Field(QStringLiteral("mainpwd")).StringValue();
-        rs.Close();
-        db->Close();
-        return hash;
-    }
+    static std::optional<QString> storedHash() { return zt::StoredPasswordHash(); }
     // Empties the master-password row and fills the rest of its page with small rows, so that
     // writing a hash into that row makes the store grow.
     void leaveNoRoomForAHash() {
-        storeExecute({QStringLiteral("UPDATE pass SET mainpwd = '' WHERE Code2 = 1")});
+        zt::RunRawSql({QStringLiteral("UPDATE pass SET mainpwd = '' WHERE Code2 = 1")});
         auto db = Store::NewStoreObject();
         ASSERT_TRUE(db->Connect());
         const auto pages = [&db] {
@@ -352,10 +341,10 @@ TEST_F(MasterPasswordTest, NothingLooksChangedUnlessTheStoreReallyChanged) {
             ASSERT_TRUE(QFile::rename(storePath(), moved));
             break;
         case Fault::NoPasswordRow:
-            storeExecute({QStringLiteral("UPDATE pass SET Code2 = 2")});
+            zt::RunRawSql({QStringLiteral("UPDATE pass SET Code2 = 2")});
             break;
         case Fault::NoPassTable:
-            storeExecute({QStringLiteral("ALTER TABLE pass RENAME TO pass_kept")});
+            zt::RunRawSql({QStringLiteral("ALTER TABLE pass RENAME TO pass_kept")});
             break;
         case Fault::CommitFails:
             // The update runs; its commit cannot grow the store to hold the new hash.
@@ -388,7 +377,7 @@ TEST_F(MasterPasswordTest, NothingLooksChangedUnlessTheStoreReallyChanged) {
         case Fault::NoPassTable:
             EXPECT_TRUE(messages[0].contains(QStringLiteral("pass"))) << messages[0].toStdString();
             EXPECT_FALSE(w_MasterPassword::isOpen());
-            storeExecute({QStringLiteral("ALTER TABLE pass_kept RENAME TO pass")});
+            zt::RunRawSql({QStringLiteral("ALTER TABLE pass_kept RENAME TO pass")});
             EXPECT_TRUE(storeOpensWith(kOld));
             break;
         case Fault::CommitFails:

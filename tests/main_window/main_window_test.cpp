@@ -149,9 +149,8 @@ TEST_F(MainWindowTest, ReloadBringsASheetsListBackInLineWithItsTable) {
     ASSERT_TRUE(item("EditButton").Enabled());
 
     // The table changes behind the list's back; the reload shows exactly the table, sorted.
-    storeExecute({QStringLiteral("DELETE FROM soft WHERE soft_name = 'Painter'"),
-                  QStringLiteral("INSERT INTO soft (soft_code, soft_license, soft_name, soft_web) "
-                                 "VALUES ('KEY-4', 'Me', 'Animator', 'a.example')")});
+    zt::DeleteEntry(3, 2); // Painter
+    zt::AddEntries(3, {{"KEY-4", "Me", "Animator", "a.example"}});
     w.ReloadSheetList(3);
     EXPECT_EQ(ListColumn(w.Listbox4(), 3), (QStringList{"Animator", "Editor", "Writer"}));
     EXPECT_EQ(w.Listbox4().ListIndex(), -1);
@@ -523,7 +522,7 @@ TEST_F(MainWindowTest, AnEmptyStoreAndAnUnreachableStoreGiveEmptyListsSilently) 
 TEST_F(MainWindowTest, ADamagedSheetTableShowsWhatCouldBeReadAndSaysSoOncePerRun) {
     firstRunThenEnd();
     seedFewEntries();
-    storeExecute({QStringLiteral("DELETE FROM web")});
+    zt::DeleteEntries(0);
     // Enough logins to fill many pages, sorting in key order; written last, they end the file.
     constexpr int kRows = 400;
     std::vector<QStringList> rows;
@@ -531,7 +530,7 @@ TEST_F(MainWindowTest, ADamagedSheetTableShowsWhatCouldBeReadAndSaysSoOncePerRun
         rows.push_back({QStringLiteral("site%1.example").arg(i),
                         QStringLiteral("login %1").arg(i, 4, 10, QLatin1Char('0')),
                         QStringLiteral("user"), QStringLiteral("password")});
-    storeInsert(QStringLiteral("web"), SheetCatalogue::sheet(0).dataColumns, rows);
+    zt::AddEntries(0, rows);
     zt::DamageStorePage(storePath(), zt::StorePageCount(storePath()) - 3);
 
     startProgram();
@@ -601,7 +600,7 @@ TEST_F(MainWindowTest, TenThousandEntriesPerSheetAllArriveSorted) {
                 values << QStringLiteral("v%1-%2").arg(n, 5, 10, QLatin1Char('0')).arg(col);
             rows.push_back(values);
         }
-        storeInsert(row.table, row.dataColumns, rows);
+        zt::AddEntries(sheet, rows);
     }
     startAndLogin();
     for (int sheet = 0; sheet < SheetCount; ++sheet) {

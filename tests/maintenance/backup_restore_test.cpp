@@ -281,8 +281,8 @@ TEST_F(BackupRestoreTest, ARestoredBackupBringsBackItsEntriesAndPasswordAndTheOl
     backupAt(2013, 5, 7, 9, 5, 3);
     TestSeams::Reset();
     // Later: a new master password and one sheet emptied.
-    setMasterPassword(QStringLiteral("later password"));
-    storeExecute({QStringLiteral("DELETE FROM web")});
+    zt::SetMasterPassword(QStringLiteral("later password"));
+    zt::DeleteEntries(0);
     // A backup kept elsewhere is restored the same way.
     const QString kept = home().filePath(QStringLiteral("kept.rsd"));
     ASSERT_TRUE(

@@ -410,7 +410,7 @@ TEST_F(CsvTest, ExportThenImportGivesBackEveryValueRenumberedFromZero) {
         {"multi\nline", "cr\rhere", "crlf\r\nend", "it's'; DELETE FROM other; --"},
         {"", "", "", ""},
     };
-    storeInsert(QStringLiteral("other"), SheetCatalogue::sheet(4).dataColumns, awkward);
+    zt::AddEntries(4, awkward);
     startAndLogin();
     main().TabPanel1().SetValue(4);
     TestSeams::ScriptAnswer(fw::MsgBoxYes);
@@ -447,8 +447,8 @@ TEST_F(CsvTest, AValueStartingWithU_FEFFKeepsItInTheListTheEditDialogAndTheExpor
     firstRunThenEnd();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        storeExecute({QStringLiteral("DELETE FROM other")});
-        storeInsert(QStringLiteral("other"), SheetCatalogue::sheet(4).dataColumns, {c.values});
+        zt::DeleteEntries(4);
+        zt::AddEntries(4, {c.values});
         const Rows stored = tableRows(4);
         ASSERT_EQ(stored.size(), 1u);
         ASSERT_EQ(stored[0].mid(1), c.values);
@@ -600,9 +600,9 @@ TEST_F(CsvTest, AFailingStatementRollsTheWholeImportBackWithOneAlert) {
     const QByteArray entries("a,b,c,d\nboom,b,c,d\ne,f,g,h\n");
     std::optional<zt::FileSizeLimit> diskFull;
     const auto refuse = [this](const char* trigger) {
-        return [this, trigger] { storeExecute({QString::fromLatin1(trigger)}); };
+        return [trigger] { zt::RunRawSql({QString::fromLatin1(trigger)}); };
     };
-    const auto allow = [this] { storeExecute({QStringLiteral("DROP TRIGGER refuse")}); };
+    const auto allow = [] { zt::RunRawSql({QStringLiteral("DROP TRIGGER refuse")}); };
     const struct {
         const char* what;
         QByteArray file;
@@ -659,9 +659,9 @@ TEST_F(CsvTest, AnImportLeavesTheStoreConnectionWithItsUsualCache) {
     for (const bool refused : {false, true}) {
         SCOPED_TRACE(refused);
         if (refused)
-            storeExecute({QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON web WHEN "
-                                         "NEW.web_name = 'boom' BEGIN SELECT RAISE(ABORT, 'no'); "
-                                         "END")});
+            zt::RunRawSql({QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON web WHEN "
+                                          "NEW.web_name = 'boom' BEGIN SELECT RAISE(ABORT, 'no'); "
+                                          "END")});
         TestSeams::Reset();
         TestSeams::ScriptAnswer(fw::MsgBoxYes);
         TestSeams::ScriptFileDialog(path("in.csv"));
@@ -862,9 +862,8 @@ TEST_F(CsvTest, TheLimitsOfAnImportChangeNothingAndTheProgramGoesOn) {
         });
         EXPECT_EQ(found, "");
         // The store as the parent process knows it, for the next case.
-        storeExecute({QStringLiteral("DELETE FROM web")});
-        storeInsert(QStringLiteral("web"), SheetCatalogue::sheet(0).dataColumns,
-                    zt::SampleEntries(0, kSeedCounts[0]));
+        zt::DeleteEntries(0);
+        zt::AddEntries(0, zt::SampleEntries(0, kSeedCounts[0]));
     }
 }
 

@@ -55,8 +55,7 @@ TEST_F(DeleteTest, TheEntryQuestionNamesTheRowAndYesRemovesExactlyThatEntry) {
     // One entry went from each sheet, and the master password stayed.
     for (int sheet = 0; sheet < SheetCount; ++sheet)
         EXPECT_EQ(storeKeys(sheet).size(), 2) << sheet;
-    EXPECT_EQ(storeColumn(QStringLiteral("SELECT Code2 FROM pass"), QStringLiteral("Code2")).size(),
-              1);
+    EXPECT_EQ(zt::RawSqlColumn(QStringLiteral("SELECT Code2 FROM pass")).size(), 1);
 }
 
 TEST_F(DeleteTest, TheKeyCellIsReadAsAWholeNumberOrNothingIsDeleted) {
@@ -88,8 +87,8 @@ TEST_F(DeleteTest, TheKeyCellIsReadAsAWholeNumberOrNothingIsDeleted) {
 TEST_F(DeleteTest, AFailedDeletionShowsWhyAndChangesNeitherTableNorList) {
     firstRunThenEnd();
     seedEntries();
-    storeExecute({QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON web BEGIN "
-                                 "SELECT RAISE(ABORT, 'kept by a trigger'); END")});
+    zt::RunRawSql({QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON web BEGIN "
+                                  "SELECT RAISE(ABORT, 'kept by a trigger'); END")});
     startAndLogin();
     fw::Listbox& web = main().Listbox1();
     const QStringList rows = zt::ListColumn(web, 0);
@@ -165,8 +164,7 @@ TEST_F(DeleteTest, TheWholeSheetQuestionNamesTheSheetAndYesEmptiesOnlyThatSheet)
     choose("CommandsDeleteSheet");
     EXPECT_EQ(TestSeams::Messages().size(), 1);
     EXPECT_EQ(w.Listbox5().ListCount(), 0);
-    EXPECT_EQ(storeColumn(QStringLiteral("SELECT Code2 FROM pass"), QStringLiteral("Code2")).size(),
-              1);
+    EXPECT_EQ(zt::RawSqlColumn(QStringLiteral("SELECT Code2 FROM pass")).size(), 1);
 }
 
 } // namespace

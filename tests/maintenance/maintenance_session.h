@@ -15,27 +15,7 @@ protected:
     void seedEntries() { seedSampleEntries({3, 3, 3, 3, 3}); }
 
     // The keys a table holds, in ascending order.
-    QStringList storeKeys(int sheet) {
-        const SheetCatalogue::Sheet& s = SheetCatalogue::sheet(sheet);
-        return storeColumn(QStringLiteral("SELECT ") + s.keyColumn + QStringLiteral(" FROM ") +
-                               s.table + QStringLiteral(" ORDER BY ") + s.keyColumn,
-                           s.keyColumn);
-    }
-
-    // One column of a select on the store, as text; empty when the store does not open.
-    QStringList storeColumn(const QString& sql, const QString& column) {
-        auto db = Store::NewStoreObject();
-        QStringList values;
-        if (!db->Connect())
-            return values;
-        fw::RecordSet rs = db->SQLSelect(sql);
-        while (!rs.Eof()) {
-            values << rs.Field(column).StringValue();
-            rs.MoveNext();
-        }
-        db->Close();
-        return values;
-    }
+    static QStringList storeKeys(int sheet) { return StoreKeys(sheet); }
 
     // Edit, Delete and Website: the items that act on the selected row.
     bool anyRowItemEnabled() {

@@ -8,6 +8,7 @@
 #include "login/login_form.h"
 #include "main_window/dazadizuded.h"
 #include "support/screenshots.h"
+#include "support/store_rows.h"
 
 #include <QApplication>
 #include <vector>
@@ -33,24 +34,7 @@ void endProgram(std::unique_ptr<fw::Application>& app) {
 }
 
 void insertRows(int sheet, const std::vector<QStringList>& rows) {
-    const auto& s = SheetCatalogue::sheet(sheet);
-    auto db = Store::NewStoreObject();
-    if (!db->Connect())
-        return;
-    QStringList marks;
-    for (qsizetype i = 0; i < s.dataColumns.size(); ++i)
-        marks << QStringLiteral("?");
-    auto ps = db->Prepare(QStringLiteral("INSERT INTO ") + s.table + QStringLiteral(" (") +
-                          s.dataColumns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES(") +
-                          marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
-    for (const QStringList& row : rows) {
-        for (int i = 0; i < row.size(); ++i) {
-            ps.BindType(i, 3);
-            ps.Bind(i, row[i]);
-        }
-        ps.SQLExecute();
-    }
-    db->Close();
+    zt::AddEntries(sheet, rows);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Drives the program the way a user meets it: the real start-up in this process (settings,
 // application object, menu bar, default login window, the application's Open event and then the
-// login window's), a store seeded through the framework's database layer, and the login.
+// login window's), a store seeded through the program's own store calls, and the login.
 #include "app/master_password_hash.h"
 #include "app/sheet_catalogue.h"
 #include "app/startup.h"
@@ -13,6 +13,7 @@
 #include "main_window/menubar1.h"
 #include "support/fixture.h"
 #include "support/sample_entries.h"
+#include "support/store_rows.h"
 #include "support/user_driver.h"
 
 #include <QFile>
@@ -84,51 +85,10 @@ protected:
         TestSeams::ProcessEvents();
     }
 
-    // Runs statements on the store (between runs, or while no window holds it open).
-    void storeExecute(const QStringList& statements) {
-        auto db = Store::NewStoreObject();
-        ASSERT_TRUE(db->Connect());
-        ASSERT_TRUE(db->BeginTransaction());
-        for (const QString& sql : statements)
-            ASSERT_TRUE(db->SQLExecute(sql)) << db->ErrorMessage().toStdString();
-        ASSERT_TRUE(db->Commit());
-        db->Close();
-    }
-
-    // Inserts rows of texts into a sheet's table, values bound as text.
-    void storeInsert(const QString& table, const QStringList& columns,
-                     const std::vector<QStringList>& rows) {
-        auto db = Store::NewStoreObject();
-        ASSERT_TRUE(db->Connect());
-        ASSERT_TRUE(db->BeginTransaction());
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        auto ps = db->Prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                              columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES(") +
-                              marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
-        for (const QStringList& row : rows) {
-            for (int i = 0; i < row.size(); ++i) {
-                ps.BindType(i, 3);
-                ps.Bind(i, row[i]);
-            }
-            ASSERT_TRUE(ps.SQLExecute()) << db->ErrorMessage().toStdString();
-        }
-        ASSERT_TRUE(db->Commit());
-        db->Close();
-    }
-
-    // Inserts the first counts[sheet] sample entries of every sheet into its table.
-    void seedSampleEntries(const std::array<int, SheetCatalogue::SheetCount>& counts) {
+    // Adds the first counts[sheet] sample entries of every sheet to its table.
+    static void seedSampleEntries(const std::array<int, SheetCatalogue::SheetCount>& counts) {
         for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet)
-            storeInsert(SheetCatalogue::sheet(sheet).table,
-                        SheetCatalogue::sheet(sheet).dataColumns,
-                        SampleEntries(sheet, counts[size_t(sheet)]));
-    }
-
-    void setMasterPassword(const QString& password) {
-        storeExecute({QStringLiteral("UPDATE pass SET mainpwd = '") + HashMasterPassword(password) +
-                      QStringLiteral("' WHERE Code2 = 1")});
+            AddEntries(sheet, SampleEntries(sheet, counts[size_t(sheet)]));
     }
 
     QString prefsPath() const {

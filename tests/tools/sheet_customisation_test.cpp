@@ -167,8 +167,7 @@ TEST_F(SheetCustomisationTest, EmptyTextsShowTheirDefaultsWhichCancelAndTheClose
 
 TEST_F(SheetCustomisationTest, SaveRenamesTheFifthSheetAndPrefsLearnItAtTheNextSave) {
     firstRunThenEnd();
-    storeInsert(QStringLiteral("other"), SheetCatalogue::sheet(4).dataColumns,
-                {{"two", "b", "c", "d"}, {"one", "e", "f", "g"}});
+    zt::AddEntries(4, {{"two", "b", "c", "d"}, {"one", "e", "f", "g"}});
     startProgram();
     typeAndLogin(QStringLiteral("9306"));
     ASSERT_TRUE(DazadizuDed::isOpen());
@@ -234,8 +233,7 @@ TEST_F(SheetCustomisationTest, SaveRenamesTheFifthSheetAndPrefsLearnItAtTheNextS
 // own captions.
 TEST_F(SheetCustomisationTest, RenamedColumnsLeaveTheEntryDialogsCaptionsAlone) {
     firstRunThenEnd();
-    storeInsert(QStringLiteral("other"), SheetCatalogue::sheet(4).dataColumns,
-                {{"a", "b", "c", "d"}});
+    zt::AddEntries(4, {{"a", "b", "c", "d"}});
     startProgram();
     typeAndLogin(QStringLiteral("9306"));
     ASSERT_TRUE(DazadizuDed::isOpen());
