@@ -72,7 +72,7 @@ bool writePrefsFile(const fw::FolderItem& folder, const QStringList& lines) {
         fw::ResultOr<fw::TextOutputStream> out =
             temporary->CreateTextFile(fw::FolderItem::Access::OwnerOnly);
         if (!out.ok())
-            return fw::Result(out); // NOLINT(cppcoreguidelines-slicing): a failure holds no value
+            return fw::Result(out);
         for (const QString& line : lines) {
             if (!out->WriteLine(asOneLine(line)).ok())
                 break;

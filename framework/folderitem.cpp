@@ -257,7 +257,7 @@ ResultOr<QByteArray> FolderItem::ReadAllBytesWithin(qint64 mostBytes) const {
 ResultOr<TextInputStream> FolderItem::OpenAsTextFile(qint64 maxBytes) const {
     const ResultOr<QByteArray> contents = ReadAllBytes(maxBytes);
     if (!contents.ok())
-        return Result(contents); // NOLINT(cppcoreguidelines-slicing): a failure holds no value
+        return Result(contents);
     return TextInputStream(*contents);
 }
 

@@ -60,7 +60,7 @@ fw::Result writeListAsCsv(const fw::Listbox& list, const fw::FolderItem& target)
     // The file holds the sheet's secrets in the clear: only the user may read it.
     fw::ResultOr<fw::TextOutputStream> out = target.SaveTextFile(fw::FolderItem::Access::OwnerOnly);
     if (!out.ok())
-        return fw::Result(out); // NOLINT(cppcoreguidelines-slicing): a failure holds no value
+        return fw::Result(out);
     for (int row = 0; row < list.ListCount(); ++row) {
         QStringList fields; // column 0, the key, stays out of the file
         for (int column = 1; column < list.ColumnCount(); ++column)
