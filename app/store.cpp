@@ -684,8 +684,7 @@ fw::Result WritePasswordHash(const QString& hash) {
         if (hash.isEmpty())
             return fw::Result::Failed(unchanged);
         qint64 changed = 0;
-        if (const fw::Result run = runOnce(db, PassTable::UpdateStatement(), {hash}, &changed);
-            !run.ok())
+        if (fw::Result run = runOnce(db, PassTable::UpdateStatement(), {hash}, &changed); !run.ok())
             return run;
         // No master-password row to change: nothing may look changed.
         if (changed != 1)

@@ -65,7 +65,7 @@ fw::TextField& Field(fw::Window& dialog, int k) {
 
 fw::Result SaveNewEntry(const DialogControls& dialog, const DialogLayout& layout) {
     const QStringList values = trimmedFields(dialog, layout.fieldCount);
-    const fw::ResultOr<qint64> key = Store::AddEntries(layout.sheet, {values});
+    fw::ResultOr<qint64> key = Store::AddEntries(layout.sheet, {values});
     if (!key.ok())
         return key;
     SheetChanges::Notify(SheetChanges::EntryAdded{layout.sheet, *key, values});
@@ -74,7 +74,7 @@ fw::Result SaveNewEntry(const DialogControls& dialog, const DialogLayout& layout
 
 fw::Result UpdateEntry(const DialogControls& dialog, const DialogLayout& layout) {
     const QStringList values = trimmedFields(dialog, layout.fieldCount);
-    const fw::ResultOr<bool> oneRowChanged = Store::UpdateEntry(layout.sheet, Module1::sjs, values);
+    fw::ResultOr<bool> oneRowChanged = Store::UpdateEntry(layout.sheet, Module1::sjs, values);
     if (!oneRowChanged.ok())
         return oneRowChanged;
     SheetChanges::Notify(
