@@ -43,13 +43,13 @@ void DazadizuDed::DeleteRecord() {
     if (row == -1)
         return;
     if (const std::optional<qint64> key = RowKey(list, row))
-        maintenance::DeleteEntry(sheet, *key);
+        fw::ShowIfFailed(maintenance::DeleteEntry(sheet, *key));
 }
 
 void DazadizuDed::DeleteWholeSheet() {
     const int sheet = CurrentSheet();
     if (isSheet(sheet))
-        maintenance::DeleteWholeSheet(sheet);
+        fw::ShowIfFailed(maintenance::DeleteWholeSheet(sheet));
 }
 
 bool DazadizuDed::_CommandsDeleteSheet_Action() {
@@ -118,7 +118,7 @@ void DazadizuDed::CSVExport_Tab5() {
 }
 
 void DazadizuDed::ExportSheetCSV(int sheet) {
-    maintenance::ExportSheetCSV(sheet, SheetList(sheet));
+    fw::ShowIfFailed(maintenance::ExportSheetCSV(sheet, SheetList(sheet)));
 }
 
 void DazadizuDed::CSVImport_Tab1() {
@@ -143,7 +143,7 @@ void DazadizuDed::ImportSheetCSV(int sheet) {
     if (!chosen)
         return;
     fw::Listbox& list = SheetList(sheet);
-    maintenance::ImportCSVFile(sheet, *chosen, list.ColumnCount());
+    fw::ShowIfFailed(maintenance::ImportCSVFile(sheet, *chosen, list.ColumnCount()));
     list.SetListIndex(-1);
     ApplySelectionRule(sheet);
 }

@@ -7,7 +7,6 @@
 #include "app/sheet_catalogue.h"
 #include "app/sheet_changes.h"
 #include "app/store.h"
-#include "framework/database.h"
 #include "framework/filedialog.h"
 #include "framework/folderitem.h"
 #include "framework/listbox.h"
@@ -41,8 +40,8 @@ QString notImported(const QString& name, const QString& reason) {
            QStringLiteral("\" was not imported - nothing was changed.") + fw::EndOfLine() + reason;
 }
 
-void refuseImport(const QString& name, const QString& reason) {
-    fw::MsgBox(notImported(name, reason));
+fw::Result refuseImport(const QString& name, const QString& reason) {
+    return fw::Result::Failed(notImported(name, reason));
 }
 
 QString faultReason(const CsvFile::Fault& fault) {
@@ -69,50 +68,6 @@ fw::Result writeListAsCsv(const fw::Listbox& list, const fw::FolderItem& target)
             break;
     }
     return out->Close();
-}
-
-// "INSERT INTO web (c1, web_name, web_more, web_user, web_pass) VALUES(?, ?, ?, ?, ?)", prepared
-// once for every row: the key and the values are all bound.
-QString insertStatement(const SheetCatalogue::Sheet& sheet) {
-    QString sql = QStringLiteral("INSERT INTO ") + sheet.table + QStringLiteral(" (") +
-                  sheet.keyColumn + QStringLiteral(", ") +
-                  sheet.dataColumns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES(?");
-    for (qsizetype k = 0; k < sheet.dataColumns.size(); ++k)
-        sql += QStringLiteral(", ?");
-    return sql + QLatin1Char(')');
-}
-
-// Empties the sheet's table and writes one entry per row of `rows`, each keyed by its cell 0, all
-// in one write; `beforeCommit` runs once every statement has, inside the write. Afterwards the
-// table holds exactly the rows, or, when the result says why not, exactly what it held before.
-// Running out of memory is such a failure too, saying `noMemory`.
-fw::Result replaceTable(const SheetCatalogue::Sheet& sheet, const fw::ListRows& rows,
-                        const std::function<void()>& beforeCommit, const QString& noMemory) {
-    return Store::Write(
-        [&](fw::Database& db) {
-            try {
-                if (!db.SQLExecute(QStringLiteral("DELETE FROM ") + sheet.table))
-                    return Store::EngineFailure(db);
-                fw::PreparedStatement insert = db.Prepare(insertStatement(sheet));
-                if (db.Error())
-                    return Store::EngineFailure(db);
-                const int columns = static_cast<int>(sheet.dataColumns.size());
-                for (int k = 0; k <= columns; ++k)
-                    insert.BindType(k, 3);
-                // The key column takes the decimal text as the whole number it spells.
-                for (int row = 0; row < rows.ListCount(); ++row) {
-                    for (int k = 0; k <= columns; ++k)
-                        insert.Bind(k, rows.CellUtf8(row, k));
-                    if (!insert.SQLExecute())
-                        return Store::EngineFailure(db);
-                }
-                beforeCommit();
-                return fw::Result::Done();
-            } catch (const std::bad_alloc&) {
-                return fw::Result::Failed(noMemory);
-            }
-        },
-        {}, Store::Extent::WholeTable);
 }
 
 } // namespace
@@ -144,54 +99,42 @@ bool maintenance::AskToImportCSV(int sheet, bool withBackupAdvice) {
 // --- export --------------------------------------------------------------------------------------
 
 // Writes the texts the sheet's list shows, in the order it shows them; the store is not read.
-void maintenance::ExportSheetCSV(int sheet, const fw::Listbox& list) {
+fw::Result maintenance::ExportSheetCSV(int sheet, const fw::Listbox& list) {
     const auto target =
         fw::GetSaveFolderItem(fw::FileType(QStringLiteral("text/plain"), QString(), QString()),
                               SheetCatalogue::sheet(sheet).csvDefaultName);
     if (!target)
-        return;
+        return fw::Result::Done();
     // Written over the store, the export would leave one sheet in the clear where every sheet
     // was kept: the store, by whatever path, is never an export's file.
     if (const auto store = Store::StoreFile();
-        store && (*store == *target || store->IsSameFileAs(*target))) {
-        fw::ShowIfFailed(
-            fw::Result::Failed(QStringLiteral("The chosen file is the database in use."))
-                .under(kNotCreated));
-        return;
-    }
-    fw::ShowIfFailed(writeListAsCsv(list, *target).under(kNotCreated));
+        store && (*store == *target || store->IsSameFileAs(*target)))
+        return fw::Result::Failed(QStringLiteral("The chosen file is the database in use."))
+            .under(kNotCreated);
+    return writeListAsCsv(list, *target).under(kNotCreated);
 }
 
 // --- import --------------------------------------------------------------------------------------
 
-std::optional<fw::ListRows> maintenance::ImportList(const QString& name, const QString& path,
-                                                    int columns) {
+fw::ResultOr<fw::ListRows> maintenance::ImportList(const QString& name, const QString& path,
+                                                   int columns) {
     const auto file = fw::GetFolderItem(path);
-    if (!file) {
-        fw::MsgBox(kNotRead + name);
-        return std::nullopt;
-    }
+    if (!file)
+        return fw::Result::Failed(kNotRead + name);
     // Refused before a byte is read: what a larger file would cost is not asked for at all.
-    if (file->Length() > kMostImportBytes) {
-        refuseImport(name, QStringLiteral("It is larger than ") + kMostImportBytesText +
-                               QStringLiteral(", the most a CSV file to import may hold."));
-        return std::nullopt;
-    }
+    if (file->Length() > kMostImportBytes)
+        return refuseImport(name, QStringLiteral("It is larger than ") + kMostImportBytesText +
+                                      QStringLiteral(", the most a CSV file to import may hold."));
     const auto bytes = file->ReadAllBytesWithin(kMostImportBytes);
-    if (!bytes.ok()) {
-        fw::ShowIfFailed(bytes.under(kNotRead + name));
-        return std::nullopt;
-    }
+    if (!bytes.ok())
+        return bytes.under(kNotRead + name);
     const CsvFile::ByteCheck check = CsvFile::CheckBytes(*bytes);
-    if (check.fault) {
-        refuseImport(name, faultReason(*check.fault));
-        return std::nullopt;
-    }
-    if (check.lines > kMostImportLines) {
-        refuseImport(name, QStringLiteral("It has more than ") + kMostImportLinesText +
-                               QStringLiteral(" lines, the most a CSV file to import may have."));
-        return std::nullopt;
-    }
+    if (check.fault)
+        return refuseImport(name, faultReason(*check.fault));
+    if (check.lines > kMostImportLines)
+        return refuseImport(name,
+                            QStringLiteral("It has more than ") + kMostImportLinesText +
+                                QStringLiteral(" lines, the most a CSV file to import may have."));
     // The rows are the file's values with a key and a length byte per cell instead of the commas
     // and line ends: taken at once, they need no room to grow in.
     fw::ListRows rows(columns);
@@ -206,10 +149,8 @@ std::optional<fw::ListRows> maintenance::ImportList(const QString& name, const Q
                 cells[k] = k - 1 < fields.size() ? fields[k - 1] : QUtf8StringView();
             rows.AddRowUtf8(cells);
         });
-    if (fault) {
-        refuseImport(name, faultReason(*fault));
-        return std::nullopt;
-    }
+    if (fault)
+        return refuseImport(name, faultReason(*fault));
     return rows;
 }
 
@@ -224,26 +165,26 @@ std::optional<fw::FolderItem> maintenance::ChooseCSVToImport() {
 
 // The sheet's list takes its new rows inside the write, before the commit, so that once the store
 // has changed nothing is left to fail; a write that fails gives the list its own rows back.
-void maintenance::ImportCSVFile(int sheet, const fw::FolderItem& chosen, int columns) {
+fw::Result maintenance::ImportCSVFile(int sheet, const fw::FolderItem& chosen, int columns) {
     const QString name = chosen.Name();
     const QString noMemory =
         notImported(name, QStringLiteral("There is not enough memory to import it."));
     try {
-        std::optional<fw::ListRows> rows = ImportList(name, chosen.AbsolutePath(), columns);
-        if (rows && rows->ListCount() > 0) {
-            bool taken = false;
-            const fw::Result written = replaceTable(
-                SheetCatalogue::sheet(sheet), *rows,
-                [&] {
-                    SheetChanges::Notify(SheetChanges::SheetReplaced{sheet, *rows});
-                    taken = true;
-                },
-                noMemory);
-            if (!written.ok() && taken)
-                SheetChanges::Notify(SheetChanges::SheetReplacementFailed{sheet, *rows});
-            fw::ShowIfFailed(written);
-        }
+        fw::ResultOr<fw::ListRows> rows = ImportList(name, chosen.AbsolutePath(), columns);
+        if (!rows.ok() || rows->ListCount() == 0)
+            return rows;
+        bool taken = false;
+        fw::Result written = Store::ReplaceSheet(
+            sheet, *rows,
+            [&] {
+                SheetChanges::Notify(SheetChanges::SheetReplaced{sheet, *rows});
+                taken = true;
+            },
+            noMemory);
+        if (!written.ok() && taken)
+            SheetChanges::Notify(SheetChanges::SheetReplacementFailed{sheet, *rows});
+        return written;
     } catch (const std::bad_alloc&) {
-        fw::MsgBox(noMemory);
+        return fw::Result::Failed(noMemory);
     }
 }

@@ -45,20 +45,21 @@ bool maintenance::AskToDeleteEntry(int sheet, const fw::Listbox& list) {
                     QStringLiteral("Are You Sure?"));
 }
 
-// The store is given the key as a number, never as a cell's text.
-void maintenance::DeleteEntry(int sheet, qint64 key) {
-    if (!fw::ShowIfFailed(Store::DeleteEntry(sheet, key)))
-        return;
-    SheetChanges::Notify(SheetChanges::EntryDeleted{sheet, key});
+fw::Result maintenance::DeleteEntry(int sheet, qint64 key) {
+    fw::Result deleted = Store::DeleteEntry(sheet, key);
+    if (deleted.ok())
+        SheetChanges::Notify(SheetChanges::EntryDeleted{sheet, key});
+    return deleted;
 }
 
-void maintenance::DeleteWholeSheet(int sheet) {
+fw::Result maintenance::DeleteWholeSheet(int sheet) {
     const QString eol = fw::EndOfLine();
     if (!askYesNo(QString::fromUtf8(kDeletionTexts[sheet].sheetQuestionTitle) + eol +
                   QStringLiteral("This will delete all the data in that sheet!") + eol + eol +
                   QStringLiteral("Are You Sure?")))
-        return;
-    if (!fw::ShowIfFailed(Store::DeleteSheet(sheet)))
-        return;
-    SheetChanges::Notify(SheetChanges::SheetEmptied{sheet});
+        return fw::Result::Done();
+    fw::Result deleted = Store::DeleteSheet(sheet);
+    if (deleted.ok())
+        SheetChanges::Notify(SheetChanges::SheetEmptied{sheet});
+    return deleted;
 }

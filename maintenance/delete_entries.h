@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/result.h"
+
 #include <QtGlobal>
 
 namespace fw {
@@ -14,12 +16,13 @@ namespace maintenance {
 bool AskToDeleteEntry(int sheet, const fw::Listbox& list);
 
 // Deletes the entry under `key` from the sheet's table and, once that is committed, notifies
-// SheetChanges::EntryDeleted. A failed write says why in an alert and changes nothing.
-void DeleteEntry(int sheet, qint64 key);
+// SheetChanges::EntryDeleted. A failed write changed nothing; its result says why (the handler
+// shows it).
+fw::Result DeleteEntry(int sheet, qint64 key);
 
 // "Delete Data - Whole Sheet": asks its own question and, on Yes, deletes every entry of the
-// sheet's table; once that is committed, notifies SheetChanges::SheetEmptied. A failed write
-// says why in an alert and changes nothing.
-void DeleteWholeSheet(int sheet);
+// sheet's table; once that is committed, notifies SheetChanges::SheetEmptied. A No is done, with
+// nothing deleted; a failed write changed nothing, and its result says why.
+fw::Result DeleteWholeSheet(int sheet);
 
 } // namespace maintenance
