@@ -200,6 +200,47 @@ fw::Result notConnected(const fw::Database* db) {
     return fw::Result::NotAttempted(db && db->Busy() ? BusyMessage() : NotOpenedMessage());
 }
 
+// What a failed statement or commit on `db` says: BusyMessage() when the store was kept locked,
+// otherwise the engine's own text.
+fw::Result engineFailure(const fw::Database& db) {
+    return fw::Result::Failed(db.Busy() ? BusyMessage() : db.ErrorMessage());
+}
+
+// The statements of one write, run on the connected store inside its transaction: an ok result
+// commits them; any other result is what the write reports, after rolling them back.
+using Statements = std::function<fw::Result(fw::Database&)>;
+// How much one write changes. A whole table rewritten gets a page cache that holds it for the
+// transaction, so that the engine writes (and, deleting securely, zeroes) each page once.
+enum class Extent { Rows, WholeTable };
+
+// The one way anything is written to the store, through Module1::Db: connect, begin a
+// transaction, run `statements`, commit, close — with the failure rule every write states in
+// the header.
+fw::Result write(const Statements& statements, Extent extent = Extent::Rows) {
+    const std::shared_ptr<fw::Database> db = Module1::Db;
+    if (!db || !db->Connect())
+        return notConnected(db.get());
+    // The connection outlives Close, so the cache a whole-table write raises is put back after it.
+    QString usualCache;
+    if (extent == Extent::WholeTable) {
+        usualCache = db->SQLSelect(QStringLiteral("PRAGMA cache_size"))
+                         .Field(QStringLiteral("cache_size"))
+                         .StringValue();
+        if (usualCache.isEmpty())
+            usualCache = QStringLiteral("-2000");
+        db->SQLExecute(QStringLiteral("PRAGMA cache_size = -65536"));
+    }
+    fw::Result result = db->BeginTransaction() ? statements(*db) : engineFailure(*db);
+    if (result.ok() && !db->Commit())
+        result = engineFailure(*db);
+    if (!result.ok())
+        db->Rollback();
+    if (extent == Extent::WholeTable)
+        db->SQLExecute(QStringLiteral("PRAGMA cache_size = ") + usualCache);
+    db->Close();
+    return result;
+}
+
 // Runs the prepared `statement` with `values` bound as text to its placeholders from `first` on
 // (empty where `values` has fewer than `count`).
 bool runWith(fw::PreparedStatement& statement, const QStringList& values, int count,
@@ -223,120 +264,18 @@ fw::Result runOnce(fw::Database& db, const QString& sql, const QStringList& valu
     const int count = int(values.size());
     fw::PreparedStatement statement = prepareText(db, sql, count);
     if (db.Error() || !runWith(statement, values, count) || db.Error())
-        return EngineFailure(db);
+        return engineFailure(db);
     if (changed)
         *changed = db.ChangedRowCount();
     return fw::Result::Done();
 }
 
-// Whether the connected `candidate` may become the store, or why not. A master password that
-// cannot be checked in the time a login takes would let nobody log in again; a trigger, a view, a
-// constraint or a column type of someone else's making would change or lose entries behind the
-// user's back.
-fw::Result checkCandidate(fw::Database& candidate) {
-    const QString eol = fw::EndOfLine();
-    {
-        // "ok" alone, or the engine's findings, one per row; the first few say enough.
-        fw::RecordSet check = candidate.SQLSelect(QStringLiteral("PRAGMA quick_check(3)"));
-        QStringList findings;
-        for (; !check.Eof(); check.MoveNext())
-            findings << check.IdxField(1).StringValue();
-        if (check.Error())
-            findings << check.ErrorMessage();
-        if (findings != QStringList{QStringLiteral("ok")})
-            return fw::Result::Failed(QStringLiteral("The chosen file is damaged:") + eol +
-                                      findings.join(eol));
-    }
-    {
-        // The login reads the table's first row and a change of master password writes row 1:
-        // with any other row in the table, or row 1 missing, a changed password would not be
-        // the one the next login asks for.
-        fw::RecordSet pass = candidate.SQLSelect(QStringLiteral("SELECT ") + PassTable::KeyColumn +
-                                                 QStringLiteral(", ") + PassTable::PasswordColumn +
-                                                 QStringLiteral(" FROM ") + PassTable::Table +
-                                                 QStringLiteral(" LIMIT 2"));
-        if (pass.Error() || pass.Eof())
-            return fw::Result::Failed(QStringLiteral("The chosen file holds no master password."));
-        const QString key = pass.Field(PassTable::KeyColumn).StringValue();
-        const QString hash = pass.Field(PassTable::PasswordColumn).StringValue();
-        pass.MoveNext();
-        if (key != u"1" || !pass.Eof() || pass.Error())
-            return fw::Result::Failed(QStringLiteral("The chosen file does not keep its master "
-                                                     "password in the one row Zelvorin reads and "
-                                                     "changes."));
-        if (!IsMasterPasswordHash(hash))
-            return fw::Result::Failed(
-                QStringLiteral("The master password in the chosen file is not kept in a form "
-                               "Zelvorin can check: no password would open it."));
-        if (IsTooCostlyToCheck(hash))
-            return fw::Result::Failed(
-                QStringLiteral("The master password in the chosen file is kept with a cost far "
-                               "beyond Zelvorin's own: checking a password against it would "
-                               "keep Zelvorin busy at every start."));
-    }
-    for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet) {
-        fw::RecordSet rows =
-            candidate.SQLSelect(SheetCatalogue::SelectStatement(SheetCatalogue::sheet(sheet)));
-        if (rows.Error())
-            return fw::Result::Failed(
-                QStringLiteral("The chosen file lacks a table or column Zelvorin reads:") + eol +
-                rows.ErrorMessage());
-    }
-    if (const fw::Result shape = CheckShape(candidate); !shape.ok())
-        return fw::Result::Failed(
-            QStringLiteral("The chosen file is not made the way Zelvorin makes its database:") +
-            eol + shape.message());
-    return fw::Result::Done();
-}
-
-int dataColumnCount(int sheet) {
-    return int(SheetCatalogue::sheet(sheet).dataColumns.size());
-}
-
-} // namespace
-
-std::optional<fw::FolderItem> StoreFile() {
-    const auto folder = fw::SpecialFolder::UserHome().Child(FolderName);
-    if (!folder)
-        return std::nullopt;
-    return folder->Child(FileName);
-}
-
-std::optional<fw::FolderItem> RestoringFile() {
-    const auto folder = fw::SpecialFolder::UserHome().Child(FolderName);
-    if (!folder)
-        return std::nullopt;
-    return folder->Child(FileName + QStringLiteral(".restoring"));
-}
-
-void DiscardUnfinishedRestore() {
-    const auto stale = RestoringFile();
-    if (!stale)
-        return;
-    // With what the engine may have left beside it while checking it. A copy that will not go is
-    // tried again at the next restore, and is never taken for the store.
-    for (const QString& suffix :
-         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        if (const fw::FolderItem file(stale->AbsolutePath() + suffix); file.Exists())
-            static_cast<void>(file.Delete());
-    }
-}
-
-fw::Result CheckCandidate(const fw::FolderItem& file, Candidate candidate) {
-    const std::shared_ptr<fw::Database> check = NewStoreObject();
-    check->SetDatabaseFile(file);
-    // Seen as it comes, journal mode included.
-    check->SetJournalMode(QString());
-    // Where it was found it may be anyone's file: looked at read-only.
-    const bool connected =
-        candidate == Candidate::AsFound ? check->ConnectReadOnly() : check->Connect();
-    // The object goes with its engine handle on return: nothing keeps the file open.
-    return connected ? checkCandidate(*check)
-                     : fw::Result::Failed(QStringLiteral("The chosen file is not a Zelvorin "
-                                                         "database that can be opened."));
-}
-
-fw::Result CheckShape(fw::Database& candidate) {
+// Whether the connected `candidate` is made exactly as the first run makes a store: the six
+// tables with the same columns, types, keys and constraints, and nothing else — no other table,
+// view, index or trigger — kept with the store's rollback journal, not a write-ahead log. The
+// comparison is with a store made by the first run's own statements, in memory. A failed result
+// names what differs, one finding per line (the first few).
+fw::Result checkShape(fw::Database& candidate) {
     QString error;
     const auto unreadable = [&error] {
         return fw::Result::Failed(QStringLiteral("Its tables could not be read:") +
@@ -428,6 +367,113 @@ fw::Result CheckShape(fw::Database& candidate) {
     return fw::Result::Failed(findings.join(fw::EndOfLine()));
 }
 
+// Whether the connected `candidate` may become the store, or why not. A master password that
+// cannot be checked in the time a login takes would let nobody log in again; a trigger, a view, a
+// constraint or a column type of someone else's making would change or lose entries behind the
+// user's back.
+fw::Result checkCandidate(fw::Database& candidate) {
+    const QString eol = fw::EndOfLine();
+    {
+        // "ok" alone, or the engine's findings, one per row; the first few say enough.
+        fw::RecordSet check = candidate.SQLSelect(QStringLiteral("PRAGMA quick_check(3)"));
+        QStringList findings;
+        for (; !check.Eof(); check.MoveNext())
+            findings << check.IdxField(1).StringValue();
+        if (check.Error())
+            findings << check.ErrorMessage();
+        if (findings != QStringList{QStringLiteral("ok")})
+            return fw::Result::Failed(QStringLiteral("The chosen file is damaged:") + eol +
+                                      findings.join(eol));
+    }
+    {
+        // The login reads the table's first row and a change of master password writes row 1:
+        // with any other row in the table, or row 1 missing, a changed password would not be
+        // the one the next login asks for.
+        fw::RecordSet pass = candidate.SQLSelect(QStringLiteral("SELECT ") + PassTable::KeyColumn +
+                                                 QStringLiteral(", ") + PassTable::PasswordColumn +
+                                                 QStringLiteral(" FROM ") + PassTable::Table +
+                                                 QStringLiteral(" LIMIT 2"));
+        if (pass.Error() || pass.Eof())
+            return fw::Result::Failed(QStringLiteral("The chosen file holds no master password."));
+        const QString key = pass.Field(PassTable::KeyColumn).StringValue();
+        const QString hash = pass.Field(PassTable::PasswordColumn).StringValue();
+        pass.MoveNext();
+        if (key != u"1" || !pass.Eof() || pass.Error())
+            return fw::Result::Failed(QStringLiteral("The chosen file does not keep its master "
+                                                     "password in the one row Zelvorin reads and "
+                                                     "changes."));
+        if (!IsMasterPasswordHash(hash))
+            return fw::Result::Failed(
+                QStringLiteral("The master password in the chosen file is not kept in a form "
+                               "Zelvorin can check: no password would open it."));
+        if (IsTooCostlyToCheck(hash))
+            return fw::Result::Failed(
+                QStringLiteral("The master password in the chosen file is kept with a cost far "
+                               "beyond Zelvorin's own: checking a password against it would "
+                               "keep Zelvorin busy at every start."));
+    }
+    for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet) {
+        fw::RecordSet rows =
+            candidate.SQLSelect(SheetCatalogue::SelectStatement(SheetCatalogue::sheet(sheet)));
+        if (rows.Error())
+            return fw::Result::Failed(
+                QStringLiteral("The chosen file lacks a table or column Zelvorin reads:") + eol +
+                rows.ErrorMessage());
+    }
+    if (const fw::Result shape = checkShape(candidate); !shape.ok())
+        return fw::Result::Failed(
+            QStringLiteral("The chosen file is not made the way Zelvorin makes its database:") +
+            eol + shape.message());
+    return fw::Result::Done();
+}
+
+int dataColumnCount(int sheet) {
+    return int(SheetCatalogue::sheet(sheet).dataColumns.size());
+}
+
+} // namespace
+
+std::optional<fw::FolderItem> StoreFile() {
+    const auto folder = fw::SpecialFolder::UserHome().Child(FolderName);
+    if (!folder)
+        return std::nullopt;
+    return folder->Child(FileName);
+}
+
+std::optional<fw::FolderItem> RestoringFile() {
+    const auto folder = fw::SpecialFolder::UserHome().Child(FolderName);
+    if (!folder)
+        return std::nullopt;
+    return folder->Child(FileName + QStringLiteral(".restoring"));
+}
+
+void DiscardUnfinishedRestore() {
+    const auto stale = RestoringFile();
+    if (!stale)
+        return;
+    // With what the engine may have left beside it while checking it. A copy that will not go is
+    // tried again at the next restore, and is never taken for the store.
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (const fw::FolderItem file(stale->AbsolutePath() + suffix); file.Exists())
+            static_cast<void>(file.Delete());
+    }
+}
+
+fw::Result CheckCandidate(const fw::FolderItem& file, Candidate candidate) {
+    const std::shared_ptr<fw::Database> check = NewStoreObject();
+    check->SetDatabaseFile(file);
+    // Seen as it comes, journal mode included.
+    check->SetJournalMode(QString());
+    // Where it was found it may be anyone's file: looked at read-only.
+    const bool connected =
+        candidate == Candidate::AsFound ? check->ConnectReadOnly() : check->Connect();
+    // The object goes with its engine handle on return: nothing keeps the file open.
+    return connected ? checkCandidate(*check)
+                     : fw::Result::Failed(QStringLiteral("The chosen file is not a Zelvorin "
+                                                         "database that can be opened."));
+}
+
 QString StoreJournalMode() {
     // The engine's default.
     return QStringLiteral("delete");
@@ -493,54 +539,6 @@ QString CannotOpenMessage() {
 
 QString BusyMessage() {
     return QStringLiteral("The database is busy - nothing was changed.");
-}
-
-fw::Result EngineFailure(const fw::Database& db) {
-    return fw::Result::Failed(db.Busy() ? BusyMessage() : db.ErrorMessage());
-}
-
-fw::Result Write(const Statements& statements, const AfterCommit& afterCommit, Extent extent) {
-    const std::shared_ptr<fw::Database> db = Module1::Db;
-    if (!db || !db->Connect())
-        return notConnected(db.get());
-    // The connection outlives Close, so the cache a whole-table write raises is put back after it.
-    QString usualCache;
-    if (extent == Extent::WholeTable) {
-        usualCache = db->SQLSelect(QStringLiteral("PRAGMA cache_size"))
-                         .Field(QStringLiteral("cache_size"))
-                         .StringValue();
-        if (usualCache.isEmpty())
-            usualCache = QStringLiteral("-2000");
-        db->SQLExecute(QStringLiteral("PRAGMA cache_size = -65536"));
-    }
-    fw::Result result = db->BeginTransaction() ? statements(*db) : EngineFailure(*db);
-    if (result.ok() && !db->Commit())
-        result = EngineFailure(*db);
-    if (!result.ok())
-        db->Rollback();
-    else if (afterCommit)
-        afterCommit(*db);
-    if (extent == Extent::WholeTable)
-        db->SQLExecute(QStringLiteral("PRAGMA cache_size = ") + usualCache);
-    db->Close();
-    return result;
-}
-
-fw::Result Write(const QString& sql, const QStringList& values, const AfterCommit& afterCommit) {
-    return Write(
-        [&sql, &values](fw::Database& db) {
-            fw::PreparedStatement statement = db.Prepare(sql);
-            if (db.Error())
-                return EngineFailure(db);
-            for (int i = 0; i < values.size(); ++i)
-                statement.BindType(i, 3);
-            for (int i = 0; i < values.size(); ++i)
-                statement.Bind(i, values[i]);
-            if (!statement.SQLExecute() || db.Error())
-                return EngineFailure(db);
-            return fw::Result::Done();
-        },
-        afterCommit);
 }
 
 // --- Reads
@@ -613,13 +611,13 @@ fw::ResultOr<qint64> AddEntries(int sheet, const std::vector<QStringList>& entri
     const int count = dataColumnCount(sheet);
     const QString sql = SheetCatalogue::InsertStatement(SheetCatalogue::sheet(sheet));
     qint64 key = 0;
-    const fw::Result written = Write([&](fw::Database& db) {
+    const fw::Result written = write([&](fw::Database& db) {
         fw::PreparedStatement insert = prepareText(db, sql, count);
         if (db.Error())
-            return EngineFailure(db);
+            return engineFailure(db);
         for (const QStringList& values : entries) {
             if (!runWith(insert, values, count) || db.Error())
-                return EngineFailure(db);
+                return engineFailure(db);
         }
         key = db.LastRowID();
         return fw::Result::Done();
@@ -633,7 +631,7 @@ fw::ResultOr<bool> UpdateEntry(int sheet, qint64 key, const QStringList& values)
     const QString sql = SheetCatalogue::UpdateStatement(SheetCatalogue::sheet(sheet), key);
     qint64 changed = 0;
     const fw::Result written =
-        Write([&](fw::Database& db) { return runOnce(db, sql, values, &changed); });
+        write([&](fw::Database& db) { return runOnce(db, sql, values, &changed); });
     if (!written.ok())
         return written;
     return changed == 1;
@@ -641,33 +639,33 @@ fw::ResultOr<bool> UpdateEntry(int sheet, qint64 key, const QStringList& values)
 
 fw::Result DeleteEntry(int sheet, qint64 key) {
     const QString sql = SheetCatalogue::DeleteStatement(SheetCatalogue::sheet(sheet), key);
-    return Write([&sql](fw::Database& db) { return runOnce(db, sql, {}); });
+    return write([&sql](fw::Database& db) { return runOnce(db, sql, {}); });
 }
 
 fw::Result DeleteSheet(int sheet) {
     const QString sql = SheetCatalogue::DeleteAllStatement(SheetCatalogue::sheet(sheet));
-    return Write([&sql](fw::Database& db) { return runOnce(db, sql, {}); });
+    return write([&sql](fw::Database& db) { return runOnce(db, sql, {}); });
 }
 
 fw::Result ReplaceSheet(int sheet, const fw::ListRows& rows,
                         const std::function<void()>& beforeCommit, const QString& noMemory) {
     const SheetCatalogue::Sheet& catalogued = SheetCatalogue::sheet(sheet);
-    return Write(
+    return write(
         [&](fw::Database& db) {
             try {
                 if (!db.SQLExecute(SheetCatalogue::DeleteAllStatement(catalogued)))
-                    return EngineFailure(db);
+                    return engineFailure(db);
                 const int cells = 1 + dataColumnCount(sheet);
                 fw::PreparedStatement insert =
                     prepareText(db, SheetCatalogue::InsertWithKeyStatement(catalogued), cells);
                 if (db.Error())
-                    return EngineFailure(db);
+                    return engineFailure(db);
                 // The key column takes the decimal text as the whole number it spells.
                 for (int row = 0; row < rows.ListCount(); ++row) {
                     for (int k = 0; k < cells; ++k)
                         insert.Bind(k, rows.CellUtf8(row, k));
                     if (!insert.SQLExecute())
-                        return EngineFailure(db);
+                        return engineFailure(db);
                 }
                 beforeCommit();
                 return fw::Result::Done();
@@ -675,12 +673,12 @@ fw::Result ReplaceSheet(int sheet, const fw::ListRows& rows,
                 return fw::Result::Failed(noMemory);
             }
         },
-        {}, Extent::WholeTable);
+        Extent::WholeTable);
 }
 
 fw::Result WritePasswordHash(const QString& hash) {
     const QString unchanged = QStringLiteral("Master Password has not changed");
-    return Write([&](fw::Database& db) {
+    return write([&](fw::Database& db) {
         if (hash.isEmpty())
             return fw::Result::Failed(unchanged);
         qint64 changed = 0;

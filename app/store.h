@@ -137,36 +137,10 @@ enum class Candidate { AsFound, AsStore };
 // Whether `file` may become the store, or why not. It must open with the key, be whole, hold
 // its master password in the one row the login reads and a change writes, as a hash that can be
 // checked in the time a login takes, give every sheet's list its rows through the select the
-// list uses, and be made exactly as this program makes a store (CheckShape). Nothing is kept
-// open afterwards.
+// list uses, and be made exactly as the first run makes a store: the six tables with the same
+// columns, types, keys and constraints, and nothing else (no other table, view, index or
+// trigger), kept with the store's rollback journal. A failed result names what differs, the
+// first few findings one per line. Nothing is kept open afterwards.
 fw::Result CheckCandidate(const fw::FolderItem& file, Candidate candidate);
-
-// Whether the connected `candidate` is made exactly as the first run makes a store: the six
-// tables with the same columns, types, keys and constraints, and nothing else — no other table,
-// view, index or trigger — kept with the store's rollback journal, not a write-ahead log. The
-// comparison is with a store made by the first run's own statements, in memory. A failed result
-// names what differs, one finding per line (the first few).
-fw::Result CheckShape(fw::Database& candidate);
-
-// --- The one way anything is written, until every write above has its own function.
-
-// What a failed statement or commit on `db` says: BusyMessage() when the store was kept locked,
-// otherwise the engine's own text. For the statements a write runs.
-fw::Result EngineFailure(const fw::Database& db);
-
-// The statements of one write, run on the connected store inside its transaction: an ok result
-// commits them; any other result is what the write reports, after rolling them back.
-using Statements = std::function<fw::Result(fw::Database&)>;
-// What has to be read back once the write is committed (the new row's key), while the store is
-// still connected.
-using AfterCommit = std::function<void(fw::Database&)>;
-// How much one write changes. A whole table rewritten gets a page cache that holds it for the
-// transaction, so that the engine writes (and, deleting securely, zeroes) each page once.
-enum class Extent { Rows, WholeTable };
-
-fw::Result Write(const Statements& statements, const AfterCommit& afterCommit = {},
-                 Extent extent = Extent::Rows);
-fw::Result Write(const QString& sql, const QStringList& values = {},
-                 const AfterCommit& afterCommit = {});
 
 } // namespace Store
