@@ -50,9 +50,6 @@ QString notAFileReason(mode_t mode) {
     return QStringLiteral("It is not a regular file.");
 }
 
-constexpr QFileDevice::Permissions kOwnerReadWrite =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 } // namespace
 
 namespace detail {
@@ -264,15 +261,40 @@ ResultOr<TextInputStream> FolderItem::OpenAsTextFile(qint64 maxBytes) const {
 ResultOr<TextOutputStream> FolderItem::CreateTextFile(Access access) const {
     if (QFileInfo(m_path).isDir())
         return Result::Failed(qt_error_string(EISDIR));
+    // Opened before it is emptied, so that what is found here can be looked at first.
+    const int fd = ::open(QFile::encodeName(m_path).constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                          access == Access::OwnerOnly ? 0600 : 0666);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            return Result::Failed(QStringLiteral("It is a symbolic link, not a file."));
+        // A pipe that nobody reads: opening it to write would otherwise wait for a reader.
+        if (errno == ENXIO)
+            return Result::Failed(notAFileReason(S_IFIFO));
+        return Result::Failed(systemReason());
+    }
+    struct stat st {};
+    QString refusal;
+    if (::fstat(fd, &st) != 0)
+        refusal = systemReason();
+    else if (S_ISFIFO(st.st_mode) || S_ISDIR(st.st_mode) || S_ISSOCK(st.st_mode))
+        refusal = notAFileReason(st.st_mode);
+    else if (S_ISREG(st.st_mode) && st.st_nlink > 1)
+        refusal = QStringLiteral("It is a file that also has other names (hard links).");
+    // Emptied, blocking again, and (OwnerOnly) narrowed before the first byte is written, so no
+    // secret is ever readable by others.
+    else if ((S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) ||
+             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+             (access == Access::OwnerOnly && ::fchmod(fd, 0600) != 0))
+        refusal = systemReason();
+    if (!refusal.isEmpty()) {
+        ::close(fd);
+        return Result::Failed(refusal);
+    }
     auto file = std::make_unique<QFile>(m_path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return Result::Failed(file->errorString());
-    // Narrowed before the first byte is written, so no secret is ever readable by others.
-    if (access == Access::OwnerOnly && !file->setPermissions(kOwnerReadWrite)) {
-        const QString reason = file->errorString();
-        file->close();
-        file->remove();
-        return Result::Failed(reason);
     }
     return TextOutputStream(std::move(file));
 }

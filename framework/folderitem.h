@@ -88,8 +88,11 @@ public:
     // the limit while it is read) is a failure saying the file is too large. The bytes are read
     // into one buffer of the file's size, not grown to it.
     ResultOr<QByteArray> ReadAllBytesWithin(qint64 mostBytes) const;
-    // A new empty text file here, replacing an existing one.
-    // OwnerOnly makes it 0600 whatever the umask, also when it replaces a file of another mode.
+    // A new empty text file here, replacing an existing one. What is written lands in this name's
+    // own file: a symbolic link here is not followed, a pipe is not waited on, and a file that
+    // also has other names (hard links) is not emptied; each of those is a failure saying what
+    // is here. OwnerOnly makes it 0600 whatever the umask, also when it replaces a file of
+    // another mode.
     ResultOr<TextOutputStream> CreateTextFile(Access access = Access::Default) const;
     // A text file whose lines replace this file in one step when the stream is closed without a
     // failed write; otherwise the file that was here stays as it was. Until then the lines are in

@@ -3,10 +3,13 @@
 #include "support/fixture.h"
 
 #include <QFile>
+#include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -243,6 +246,63 @@ TEST_F(FilesTest, EachFailedOperationCarriesTheSystemsReason) {
                                                : QStringLiteral("It is a folder, not a file."))
             << c.what;
     }
+}
+
+// A new text file is written into the file of its own name and no other: what another program
+// left under that name (a link, a pipe, a second name of some other file) is refused, and the
+// file it leads to stays as it was.
+TEST_F(FilesTest, ANewTextFileIsNeverWrittenThroughWhatIsLeftUnderItsName) {
+    const fw::FolderItem other = *homeItem().Child(QStringLiteral("other.txt"));
+    const QString at = home().path() + QStringLiteral("/new.txt");
+    const QString otherPath = other.AbsolutePath();
+    int pipeReader = -1;
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a link to another file", [&] { QFile::link(otherPath, at); },
+         "It is a symbolic link, not a file."},
+        {"a link to nothing",
+         [&] { QFile::link(home().path() + QStringLiteral("/nowhere.txt"), at); },
+         "It is a symbolic link, not a file."},
+        // Its reader stays open, so that opening it to write never waits.
+        {"a pipe another program reads",
+         [&] {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0);
+             pipeReader = ::open(QFile::encodeName(at).constData(), O_RDONLY | O_NONBLOCK);
+             ASSERT_GE(pipeReader, 0);
+         },
+         "It is a pipe (FIFO), not a file."},
+        {"a second name of another file",
+         [&] {
+             ASSERT_EQ(::link(QFile::encodeName(otherPath).constData(),
+                              QFile::encodeName(at).constData()),
+                       0);
+         },
+         "It is a file that also has other names (hard links)."},
+    };
+    for (const Case& c : cases) {
+        writeBytes(other, "kept");
+        c.plant();
+        auto out = fw::FolderItem(at).CreateTextFile(fw::FolderItem::Access::OwnerOnly);
+        EXPECT_FALSE(out.ok()) << c.what;
+        EXPECT_EQ(out.message().toStdString(), c.reason) << c.what;
+        EXPECT_EQ(readBytes(other), "kept") << c.what;
+        EXPECT_FALSE(QFile::exists(home().path() + QStringLiteral("/nowhere.txt"))) << c.what;
+        ASSERT_EQ(::unlink(QFile::encodeName(at).constData()), 0) << c.what;
+        if (pipeReader >= 0)
+            ::close(std::exchange(pipeReader, -1));
+    }
+
+    // A file of its own is replaced as before.
+    writeBytes(fw::FolderItem(at), "old text");
+    auto out = fw::FolderItem(at).CreateTextFile(fw::FolderItem::Access::OwnerOnly);
+    ASSERT_TRUE(out.ok()) << out.message().toStdString();
+    ASSERT_TRUE(out->WriteLine(QStringLiteral("new")).ok());
+    ASSERT_TRUE(out->Close().ok());
+    EXPECT_EQ(readBytes(fw::FolderItem(at)), "new\n");
 }
 
 TEST_F(FilesTest, WriteFailureIsDetectable) {
