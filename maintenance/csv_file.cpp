@@ -114,10 +114,15 @@ QString JoinFields(const QStringList& fields) {
 
 namespace {
 
-// The line that a quote left open at the end opened, or 0. Files written by hand or by other
-// programs are read leniently: a quote inside an unquoted field is an ordinary character and text
-// after a closing quote is kept.
-int splitEntries(QByteArrayView text, const EntrySink& entry) {
+Fault openQuoteFault(int line) {
+    return Fault{line, QStringLiteral("opens a quote that is never closed.")};
+}
+
+// The fault that ends the reading: a value larger than MostValueBytes (found before its entry is
+// handed on), or a quote left open at the end. Files written by hand or by other programs are
+// read leniently: a quote inside an unquoted field is an ordinary character and text after a
+// closing quote is kept.
+std::optional<Fault> splitEntries(QByteArrayView text, const EntrySink& entry) {
     const char* const p = text.data();
     const qsizetype size = text.size();
     const auto endsField = [p](qsizetype i) {
@@ -131,6 +136,7 @@ int splitEntries(QByteArrayView text, const EntrySink& entry) {
         qsizetype at;
         qsizetype size;
         bool rewritten;
+        int line; // where the field starts
     };
     std::vector<Span> spans;
     std::vector<QUtf8StringView> fields;
@@ -147,6 +153,7 @@ int splitEntries(QByteArrayView text, const EntrySink& entry) {
         rewritten.clear();
         int openQuote = 0;
         for (;;) {
+            const int fieldLine = line;
             if (i < size && p[i] == '"') {
                 const int opened = line;
                 qsizetype run = ++i; // the start of what is taken as it is
@@ -174,13 +181,14 @@ int splitEntries(QByteArrayView text, const EntrySink& entry) {
                 while (tail < size && !endsField(tail))
                     ++tail;
                 if (rewrittenAt < 0 && tail == tailStart) {
-                    spans.push_back({run, runEnd - run, false});
+                    spans.push_back({run, runEnd - run, false, fieldLine});
                 } else {
                     if (rewrittenAt < 0)
                         rewrittenAt = qsizetype(rewritten.size());
                     rewritten.append(p + run, size_t(runEnd - run));
                     rewritten.append(p + tailStart, size_t(tail - tailStart));
-                    spans.push_back({rewrittenAt, qsizetype(rewritten.size()) - rewrittenAt, true});
+                    spans.push_back(
+                        {rewrittenAt, qsizetype(rewritten.size()) - rewrittenAt, true, fieldLine});
                 }
                 i = tail;
                 if (!closed)
@@ -189,7 +197,7 @@ int splitEntries(QByteArrayView text, const EntrySink& entry) {
                 const qsizetype start = i;
                 while (i < size && !endsField(i))
                     ++i;
-                spans.push_back({start, i - start, false});
+                spans.push_back({start, i - start, false, fieldLine});
             }
             if (i < size && p[i] == ',') {
                 ++i;
@@ -197,23 +205,23 @@ int splitEntries(QByteArrayView text, const EntrySink& entry) {
             }
             break;
         }
+        for (const Span& span : spans)
+            if (span.size > MostValueBytes)
+                return Fault{span.line, QStringLiteral("holds a value larger than 1 MiB, the most "
+                                                       "one value may hold.")};
         fields.resize(spans.size());
         for (size_t k = 0; k < spans.size(); ++k)
             fields[k] = QUtf8StringView((spans[k].rewritten ? rewritten.data() : p) + spans[k].at,
                                         spans[k].size);
         entry(fields);
         if (openQuote)
-            return openQuote;
+            return openQuoteFault(openQuote);
         if (i < size && skipLineEnd(text, i)) {
             ++i;
             ++line;
         }
     }
-    return 0;
-}
-
-Fault openQuoteFault(int line) {
-    return Fault{line, QStringLiteral("opens a quote that is never closed.")};
+    return std::nullopt;
 }
 
 // A value's text. Qt's decoding takes a leading U+FEFF for a byte order mark and drops it; in a
@@ -228,15 +236,16 @@ QString valueText(QUtf8StringView value) {
 
 QList<QStringList> entriesOf(QByteArrayView bytes, std::optional<Fault>* fault) {
     QList<QStringList> entries;
-    const int openQuote = splitEntries(bytes, [&entries](std::span<const QUtf8StringView> fields) {
-        QStringList texts;
-        texts.reserve(qsizetype(fields.size()));
-        for (const QUtf8StringView field : fields)
-            texts << valueText(field);
-        entries << texts;
-    });
+    const std::optional<Fault> found =
+        splitEntries(bytes, [&entries](std::span<const QUtf8StringView> fields) {
+            QStringList texts;
+            texts.reserve(qsizetype(fields.size()));
+            for (const QUtf8StringView field : fields)
+                texts << valueText(field);
+            entries << texts;
+        });
     if (fault)
-        *fault = openQuote ? std::optional(openQuoteFault(openQuote)) : std::nullopt;
+        *fault = found;
     return entries;
 }
 
@@ -253,8 +262,7 @@ ByteCheck CheckBytes(QByteArrayView bytes) {
 }
 
 std::optional<Fault> ReadEntries(QByteArrayView bytes, const EntrySink& entry) {
-    const int openQuote = splitEntries(bytes, entry);
-    return openQuote ? std::optional(openQuoteFault(openQuote)) : std::nullopt;
+    return splitEntries(bytes, entry);
 }
 
 FileContents ReadFile(const QByteArray& bytes) {

@@ -27,12 +27,17 @@ struct Fault {
     QString reason;
 };
 
+// The most bytes one value may hold (1 MiB of UTF-8): an edit field takes seconds to show much
+// more, and no login, card or note comes near it. A larger value is a fault of its line.
+constexpr qsizetype MostValueBytes = qsizetype(1) << 20;
+
 // The entries of a whole file's text, each as its list of fields. Quoted and unquoted fields are
 // both read; lines may end in LF, CR LF or CR, and a quoted field may hold any of them. A UTF-8
 // byte order mark at the start is not part of the first field. A line with no characters at all
 // is no entry (so an empty file has none), while a line of commas is an entry of empty fields.
 // A quote left open at the end of the text runs to the end; `fault`, when given, then receives
-// the line where it opened (and stays empty otherwise).
+// the line where it opened, or that of a value larger than MostValueBytes (the entries before it
+// are read), and stays empty otherwise.
 QList<QStringList> ParseEntries(const QString& text, std::optional<Fault>* fault = nullptr);
 
 // Receives one entry's fields, UTF-8, valid during the call only.
@@ -50,7 +55,8 @@ ByteCheck CheckBytes(QByteArrayView bytes);
 // Reads the entries of a file's bytes that CheckBytes found no fault in, as ParseEntries reads a
 // text, handing each to `entry` in file order: the fields are the file's own bytes wherever a
 // value needs no rewriting, so nothing is decoded or copied for them. The result is the fault of
-// a quote left open (found only at the end, after the entries before it were handed on).
+// a value larger than MostValueBytes (its entry is not handed on) or of a quote left open (found
+// only at the end); the entries before it were handed on.
 std::optional<Fault> ReadEntries(QByteArrayView bytes, const EntrySink& entry);
 
 // A file as read for the import: its entries, or the first fault that refuses the whole file.

@@ -64,7 +64,7 @@ TEST(CsvFile, ReadsQuotedAndPlainFieldsWithAnyLineEnd) {
               (Entries{{QStringLiteral("\uFEFFa"), "b"}}));
 }
 
-TEST(CsvFile, AFileThatIsNotUtf8TextOrLeavesAQuoteOpenIsRefusedAtItsLine) {
+TEST(CsvFile, AFileThatIsNotUtf8TextLeavesAQuoteOpenOrHoldsTooLargeAValueIsRefusedAtItsLine) {
     struct Case {
         QByteArray bytes;
         int line; // 0: the file is read
@@ -86,13 +86,20 @@ TEST(CsvFile, AFileThatIsNotUtf8TextOrLeavesAQuoteOpenIsRefusedAtItsLine) {
         {"a\n\xF4\x90\x80\x80", 2, "holds bytes that are not UTF-8 text."}, // above U+10FFFF
         {"a\n\xE2\x82", 2, "holds bytes that are not UTF-8 text."},         // cut at the end
         {"\"q\n\xE2\x82\"", 2, "holds bytes that are not UTF-8 text."},     // inside quotes
+        {ok + "a," + QByteArray(CsvFile::MostValueBytes + 1, 'x') + "\n", 6,
+         "holds a value larger than 1 MiB, the most one value may hold."},
+        {ok + "a\n\"" + QByteArray(CsvFile::MostValueBytes - 2, 'y') + "\r\n\"\"\",b", 7,
+         "holds a value larger than 1 MiB"}, // quoted, over lines, with a doubled quote
+        {ok + "\"" + QByteArray(CsvFile::MostValueBytes, 'z') + "\"x,b", 6,
+         "holds a value larger than 1 MiB"}, // text after its closing quote
+        {ok + "a," + QByteArray(CsvFile::MostValueBytes, 'x') + "\n", 0, ""}, // just fits
         // Read: UTF-8 of every length, its byte order mark, a quote inside a plain value.
         {"\xEF\xBB\xBF"
          "caf\xC3\xA9,\xE2\x82\xAC,\xF0\x9F\x94\x91,\xEF\xBF\xBD\nit \"is\",x\n",
          0, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.bytes.toPercentEncoding().toStdString());
+        SCOPED_TRACE(c.bytes.left(80).toPercentEncoding().toStdString());
         const CsvFile::FileContents read = CsvFile::ReadFile(c.bytes);
         if (c.line == 0) {
             EXPECT_FALSE(read.fault.has_value());

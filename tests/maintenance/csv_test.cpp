@@ -10,6 +10,7 @@
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
 #include "main_window/menubar1.h"
+#include "maintenance/csv_file.h"
 #include "support/file_size_limit.h"
 #include "support/program_session.h"
 #include "support/store_rows.h"
@@ -534,6 +535,9 @@ TEST_F(CsvTest, AFileThatIsNotCsvTextIsRefusedWithOneAlertNamingTheLine) {
          "Line 1 starts with a UTF-16 or UTF-32 byte order mark"},
         {QByteArray("\0\0\xFE\xFF\0\0\0a", 8),
          "Line 1 starts with a UTF-16 or UTF-32 byte order mark"},
+        // Its edit field would take seconds to show it.
+        {"a,b,c,d\ne,\"" + QByteArray(CsvFile::MostValueBytes, 'f') + "\nf\",g,h\n",
+         "Line 2 holds a value larger than 1 MiB, the most one value may hold."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
