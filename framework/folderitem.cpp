@@ -274,16 +274,15 @@ ResultOr<TextOutputStream> FolderItem::CreateTextFile(Access access) const {
         return Result::Failed(systemReason());
     }
     struct stat st {};
+    const bool known = ::fstat(fd, &st) == 0;
     QString refusal;
-    if (::fstat(fd, &st) != 0)
-        refusal = systemReason();
-    else if (S_ISFIFO(st.st_mode) || S_ISDIR(st.st_mode) || S_ISSOCK(st.st_mode))
+    if (known && (S_ISFIFO(st.st_mode) || S_ISDIR(st.st_mode) || S_ISSOCK(st.st_mode)))
         refusal = notAFileReason(st.st_mode);
-    else if (S_ISREG(st.st_mode) && st.st_nlink > 1)
+    else if (known && S_ISREG(st.st_mode) && st.st_nlink > 1)
         refusal = QStringLiteral("It is a file that also has other names (hard links).");
     // Emptied, blocking again, and (OwnerOnly) narrowed before the first byte is written, so no
     // secret is ever readable by others.
-    else if ((S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) ||
+    else if (!known || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) ||
              ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
              (access == Access::OwnerOnly && ::fchmod(fd, 0600) != 0))
         refusal = systemReason();
