@@ -15,7 +15,7 @@
 // peer is the peak RSS of the `sqlcipher` shell's `.import` of the same file.
 #include "app/settings.h"
 #include "app/sheet_catalogue.h"
-#include "app/startup.h"
+#include "app/startup/startup.h"
 #include "app/store.h"
 #include "bench_home.h"
 #include "framework/application.h"

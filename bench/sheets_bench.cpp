@@ -11,7 +11,7 @@
 // statement and close for an edit, add or delete. The seeded store is kept in /tmp per size.
 #include "app/settings.h"
 #include "app/sheet_catalogue.h"
-#include "app/startup.h"
+#include "app/startup/startup.h"
 #include "app/store.h"
 #include "bench_home.h"
 #include "entry_dialogs/add/w_insert_tab.h"

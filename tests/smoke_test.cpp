@@ -2,7 +2,7 @@
 // first start and ends cleanly.
 #include "app/master_password_hash.h"
 #include "app/settings.h"
-#include "app/startup.h"
+#include "app/startup/startup.h"
 #include "app/store.h"
 #include "framework/application.h"
 #include "framework/filelock.h"

@@ -1,7 +1,7 @@
 // Start-up through the application object: settings first, then preferences and the store.
 #include "app/master_password_hash.h"
 #include "app/module1.h"
-#include "app/startup.h"
+#include "app/startup/startup.h"
 #include "app/zelvorin.h"
 #include "framework/application.h"
 #include "framework/filelock.h"

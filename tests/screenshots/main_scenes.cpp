@@ -1,7 +1,7 @@
 // The login window at start-up, and the main window after a login with a few entries per sheet.
 #include "app/module1.h"
 #include "app/sheet_catalogue.h"
-#include "app/startup.h"
+#include "app/startup/startup.h"
 #include "app/store.h"
 #include "framework/application.h"
 #include "framework/folderitem.h"

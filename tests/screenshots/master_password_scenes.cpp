@@ -1,5 +1,5 @@
 // The change of master password at its third step, after a real start-up and login.
-#include "app/startup.h"
+#include "app/startup/startup.h"
 #include "framework/application.h"
 #include "framework/folderitem.h"
 #include "login/login_form.h"

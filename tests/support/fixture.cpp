@@ -1,7 +1,7 @@
 #include "fixture.h"
 
 #include "app/module1.h"
-#include "app/startup.h"
+#include "app/startup/startup.h"
 #include "framework/folderitem.h"
 #include "framework/seams.h"
 #include "framework/window.h"

@@ -4,7 +4,7 @@
 // login window's), a store seeded through the program's own store calls, and the login.
 #include "app/master_password_hash.h"
 #include "app/sheet_catalogue.h"
-#include "app/startup.h"
+#include "app/startup/startup.h"
 #include "app/store.h"
 #include "framework/application.h"
 #include "framework/seams.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// The top of the program: the one place that ties the windows to the application object. Nothing
+// else in the program includes this folder, and app/ beneath it names no window.
+
 #include <QString>
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "app/startup/startup.h"
 
 #include "app/module1.h"
 #include "app/settings.h"
