@@ -1,6 +1,6 @@
 #include "app/preferences.h"
 
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/sheet_catalogue.h"
 #include "framework/controls.h"
 #include "framework/folderitem.h"

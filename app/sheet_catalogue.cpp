@@ -1,6 +1,6 @@
 #include "app/sheet_catalogue.h"
 
-#include "app/module1.h"
+#include "app/globals.h"
 
 #include <array>
 #include <cstdlib>

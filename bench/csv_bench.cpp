@@ -22,7 +22,7 @@
 #include "framework/folderitem.h"
 #include "framework/seams.h"
 #include "login/login_form.h"
-#include "main_window/dazadizuded.h"
+#include "main_window/main_window.h"
 #include "maintenance/csv_file.h"
 
 #include <QApplication>

@@ -14,15 +14,15 @@
 #include "app/startup/startup.h"
 #include "app/store.h"
 #include "bench_home.h"
-#include "entry_dialogs/add/w_insert_tab.h"
-#include "entry_dialogs/edit/w_edit_tab.h"
+#include "entry_dialogs/add/add_entry_dialog.h"
+#include "entry_dialogs/edit/edit_entry_dialog.h"
 #include "entry_dialogs/entry_dialog.h"
 #include "framework/application.h"
 #include "framework/folderitem.h"
 #include "framework/listbox.h"
 #include "framework/seams.h"
 #include "login/login_form.h"
-#include "main_window/dazadizuded.h"
+#include "main_window/main_window.h"
 
 #include <QApplication>
 #include <QDir>

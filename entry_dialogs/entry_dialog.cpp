@@ -1,6 +1,6 @@
 #include "entry_dialogs/entry_dialog.h"
 
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/sheet_changes.h"
 #include "app/store.h"
 #include "app/web_address.h"

@@ -2,7 +2,7 @@
 // preferences hold, what SavePrefs writes LoadPrefs reads back: the numbers as they were, the
 // texts with each line end turned into a blank and cut to PrefsTextLimit characters, and an empty
 // sheet-5 caption or heading as its default.
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/preferences.h"
 #include "app/sheet_catalogue.h"
 #include "framework/textfunctions.h"

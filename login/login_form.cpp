@@ -1,14 +1,14 @@
 #include "login/login_form.h"
 
+#include "app/globals.h"
 #include "app/master_password_hash.h"
-#include "app/module1.h"
 #include "app/preferences.h"
 #include "app/settings.h"
 #include "app/store.h"
 #include "framework/application.h"
 #include "framework/desktop.h"
 #include "framework/textfunctions.h"
-#include "help/info_window.h"
+#include "help/tips_window.h"
 #include "resources/picture_items.h"
 
 namespace {

@@ -1,19 +1,19 @@
 // What the toolbar's items and the Commands menu's entries do.
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/preferences.h"
 #include "app/web_address.h"
 #include "framework/application.h"
 #include "framework/desktop.h"
 #include "framework/textfunctions.h"
-#include "help/info_window.h"
-#include "help/w_about.h"
-#include "help/w_help.h"
+#include "help/about_box.h"
+#include "help/help_centre.h"
+#include "help/tips_window.h"
+#include "login/change_master_password.h"
 #include "login/login_form.h"
-#include "login/w_master_password.h"
-#include "main_window/dazadizuded.h"
-#include "main_window/menubar1.h"
-#include "tools/w_dazadizudederator.h"
-#include "tools/wcustomise.h"
+#include "main_window/main_window.h"
+#include "main_window/menu_bar.h"
+#include "tools/password_generator.h"
+#include "tools/sheet_customisation.h"
 
 // --- toolbar -----------------------------------------------------------------------------------
 
@@ -63,7 +63,7 @@ void DazadizuDed::ShowHelp() {
 
 // --- Commands menu -----------------------------------------------------------------------------
 
-// Each new main window binds its own handler to every entry menubar1.cpp gives one.
+// Each new main window binds its own handler to every entry menu_bar.cpp gives one.
 void DazadizuDed::AddMenuHandlers() {
     MenuBar1::ForEachCommand([this](const QString& name, MenuBar1::Handler handler) {
         AddMenuHandler(name, [this, handler] { (this->*handler)(); });

@@ -1,12 +1,12 @@
 // The main window's way into the entry dialogs: the toolbar's New and Edit, and the lists'
 // double click, which hands the selected entry to the sheet's edit dialog.
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/sheet_catalogue.h"
-#include "entry_dialogs/add/w_insert_tab.h"
-#include "entry_dialogs/edit/w_edit_tab.h"
+#include "entry_dialogs/add/add_entry_dialog.h"
+#include "entry_dialogs/edit/edit_entry_dialog.h"
 #include "framework/listbox.h"
 #include "framework/textfunctions.h"
-#include "main_window/dazadizuded.h"
+#include "main_window/main_window.h"
 
 // Nothing is handed to an add dialog: it starts empty, or shows what is typed in it so far.
 void DazadizuDed::NewEntryCommand() {

@@ -1,6 +1,6 @@
 #include "main_window/main_toolbar.h"
 
-#include "main_window/dazadizuded.h"
+#include "main_window/main_window.h"
 #include "resources/picture_items.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // entry or toolbar item and hands the work to maintenance/, with the sheet it is on where the
 // work needs one; what the work changes in a sheet comes back to the lists as a notice of
 // SheetChanges.
-#include "main_window/dazadizuded.h"
+#include "main_window/main_window.h"
 #include "maintenance/backup_restore.h"
 #include "maintenance/csv_exchange.h"
 #include "maintenance/delete_entries.h"

@@ -1,14 +1,14 @@
 // The five sheet lists of the main window: their fill when the window opens, how they follow a
 // change to a sheet, the selection rule for the toolbar's entry commands, the change of tab and
 // the contextual click that opens a web login's address.
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/sheet_catalogue.h"
 #include "app/store.h"
 #include "app/web_address.h"
 #include "entry_dialogs/entry_dialog_layouts.h"
 #include "framework/listbox.h"
 #include "framework/textfunctions.h"
-#include "main_window/dazadizuded.h"
+#include "main_window/main_window.h"
 
 void DazadizuDed::FollowSheetChanges() {
     using namespace SheetChanges;

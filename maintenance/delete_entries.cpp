@@ -4,7 +4,7 @@
 // change is committed.
 #include "maintenance/delete_entries.h"
 
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/sheet_catalogue.h"
 #include "app/sheet_changes.h"
 #include "app/store.h"

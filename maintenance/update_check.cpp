@@ -3,8 +3,8 @@
 // short text file from it and, when the user agrees, opens its front page in the browser. It
 // downloads and installs nothing itself.
 #include "maintenance/update_check.h"
+#include "app/application.h"
 #include "app/settings.h"
-#include "app/zelvorin.h"
 #include "framework/desktop.h"
 #include "framework/http.h"
 #include "framework/msgbox.h"

@@ -1,5 +1,5 @@
 // prefs.txt: created with its defaults, read line by line whatever it holds, written back whole.
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/preferences.h"
 #include "support/fixture.h"
 

@@ -1,5 +1,5 @@
 // The sheet catalogue drives the schema, the lists and the dialogs: its texts must be exact.
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/sheet_catalogue.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Start-up through the application object: settings first, then preferences and the store.
+#include "app/application.h"
+#include "app/globals.h"
 #include "app/master_password_hash.h"
-#include "app/module1.h"
 #include "app/startup/startup.h"
-#include "app/zelvorin.h"
 #include "framework/application.h"
 #include "framework/filelock.h"
 #include "framework/seams.h"

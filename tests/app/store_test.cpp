@@ -1,7 +1,7 @@
 // The store's first-run creation: the folder, the encrypted file, six tables and the hashed
 // default master password — all or nothing.
+#include "app/globals.h"
 #include "app/master_password_hash.h"
-#include "app/module1.h"
 #include "app/settings.h"
 #include "app/sheet_catalogue.h"
 #include "app/store.h"

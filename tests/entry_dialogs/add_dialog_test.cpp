@@ -3,7 +3,7 @@
 #include "entry_dialog_fixture.h"
 
 #include "app/password_alphabet.h"
-#include "entry_dialogs/add/w_insert_tab.h"
+#include "entry_dialogs/add/add_entry_dialog.h"
 #include "entry_dialogs/quick_password.h"
 #include "framework/desktop.h"
 

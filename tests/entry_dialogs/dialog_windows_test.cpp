@@ -1,8 +1,8 @@
 // The ten entry-dialog windows as built: size, frame, fonts, captions and what is hidden.
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/sheet_catalogue.h"
-#include "entry_dialogs/add/w_insert_tab.h"
-#include "entry_dialogs/edit/w_edit_tab.h"
+#include "entry_dialogs/add/add_entry_dialog.h"
+#include "entry_dialogs/edit/edit_entry_dialog.h"
 #include "support/fixture.h"
 
 namespace {

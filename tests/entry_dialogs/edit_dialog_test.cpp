@@ -4,7 +4,7 @@
 #include "entry_dialog_fixture.h"
 
 #include "app/web_address.h"
-#include "entry_dialogs/edit/w_edit_tab.h"
+#include "entry_dialogs/edit/edit_entry_dialog.h"
 #include "framework/desktop.h"
 
 #include <QApplication>

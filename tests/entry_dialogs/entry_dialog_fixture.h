@@ -4,7 +4,7 @@
 // leaves it), the main window open over it, and helpers that put entries into the store, read
 // them back and read the main window's lists.
 
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/settings.h"
 #include "app/sheet_catalogue.h"
 #include "app/store.h"
@@ -12,7 +12,7 @@
 #include "framework/listbox.h"
 #include "framework/random.h"
 #include "framework/seams.h"
-#include "main_window/dazadizuded.h"
+#include "main_window/main_window.h"
 #include "support/file_size_limit.h"
 #include "support/fixture.h"
 #include "support/store_rows.h"

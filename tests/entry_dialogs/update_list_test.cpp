@@ -3,8 +3,8 @@
 // texts keep the table's order, also after the Web Logins add dialog ordered them by address.
 #include "entry_dialog_fixture.h"
 
-#include "entry_dialogs/add/w_insert_tab.h"
-#include "entry_dialogs/edit/w_edit_tab.h"
+#include "entry_dialogs/add/add_entry_dialog.h"
+#include "entry_dialogs/edit/edit_entry_dialog.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The About box: picture, name, fixed version text and maker; one window at a time.
 #include "framework/seams.h"
-#include "help/w_about.h"
-#include "help/w_help.h"
+#include "help/about_box.h"
+#include "help/help_centre.h"
 #include "resources/picture_items.h"
 #include "support/fixture.h"
 

@@ -1,7 +1,7 @@
 // The help centre: opens on "General Information", shows each topic's own text when its label is
 // pressed, makes a topic bold only while the pointer is over it, and survives missing files.
 #include "framework/seams.h"
-#include "help/w_help.h"
+#include "help/help_centre.h"
 #include "support/fixture.h"
 #include "support/user_driver.h"
 

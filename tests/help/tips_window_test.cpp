@@ -1,10 +1,10 @@
 // The tips of the day: the check box mirrors PrefsTipsTicked on opening and writes it back on
 // closing, the window centres itself on the main screen, and each opening and "Next Tip" draws a
 // tip from all twenty-five through the random source.
-#include "app/module1.h"
+#include "app/globals.h"
 #include "framework/random.h"
 #include "framework/seams.h"
-#include "help/info_window.h"
+#include "help/tips_window.h"
 #include "resources/picture_items.h"
 #include "support/fixture.h"
 #include "support/user_driver.h"

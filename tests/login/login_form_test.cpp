@@ -1,8 +1,8 @@
 // The login window as the user meets it after the real start-up.
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/settings.h"
 #include "framework/desktop.h"
-#include "help/info_window.h"
+#include "help/tips_window.h"
 #include "support/program_session.h"
 #include "support/store_rows.h"
 

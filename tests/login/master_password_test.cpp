@@ -1,12 +1,12 @@
 // Changing the master password from the main window's Commands menu: the three steps, what each
 // way out leaves in the store, and the password the next login expects.
+#include "app/globals.h"
 #include "app/master_password_hash.h"
-#include "app/module1.h"
 #include "framework/menu.h"
 #include "framework/textfunctions.h"
 #include "framework/toolbar.h"
-#include "login/w_master_password.h"
-#include "main_window/menubar1.h"
+#include "login/change_master_password.h"
+#include "main_window/menu_bar.h"
 #include "support/file_size_limit.h"
 #include "support/program_session.h"
 #include "support/store_rows.h"

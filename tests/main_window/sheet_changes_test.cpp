@@ -3,9 +3,9 @@
 // later shows the change once, as read anew.
 #include "entry_dialogs/entry_dialog_fixture.h"
 
-#include "entry_dialogs/add/w_insert_tab.h"
-#include "entry_dialogs/edit/w_edit_tab.h"
-#include "tools/wcustomise.h"
+#include "entry_dialogs/add/add_entry_dialog.h"
+#include "entry_dialogs/edit/edit_entry_dialog.h"
+#include "tools/sheet_customisation.h"
 
 namespace {
 

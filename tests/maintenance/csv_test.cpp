@@ -1,15 +1,15 @@
 // The CSV exchange as the user meets it: the questions of the toolbar and the Commands menu, the
 // file dialogs, the file's bytes, the replaced table and the reloaded list.
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/sheet_catalogue.h"
 #include "app/store.h"
-#include "entry_dialogs/edit/w_edit_tab.h"
+#include "entry_dialogs/edit/edit_entry_dialog.h"
 #include "entry_dialogs/entry_dialog.h"
 #include "framework/folderitem.h"
 #include "framework/menu.h"
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
-#include "main_window/menubar1.h"
+#include "main_window/menu_bar.h"
 #include "maintenance/csv_file.h"
 #include "support/file_size_limit.h"
 #include "support/program_session.h"

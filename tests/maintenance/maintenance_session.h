@@ -2,7 +2,7 @@
 // A logged-in program for the store maintenance commands: toolbar presses, menu choices, a few
 // entries on every sheet, and reading back what the store holds.
 #include "app/sheet_catalogue.h"
-#include "main_window/menubar1.h"
+#include "main_window/menu_bar.h"
 #include "support/program_session.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // "Check for Update..." against a real HTTPS server on 127.0.0.1, which the settings name as the
 // update site; the test trusts its certificate.
-#include "app/zelvorin.h"
+#include "app/application.h"
 #include "framework/http.h"
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"

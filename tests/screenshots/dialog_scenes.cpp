@@ -1,6 +1,6 @@
 // The add-entry dialogs as New opens them, and the edit-entry dialogs filled with an entry.
-#include "entry_dialogs/add/w_insert_tab.h"
-#include "entry_dialogs/edit/w_edit_tab.h"
+#include "entry_dialogs/add/add_entry_dialog.h"
+#include "entry_dialogs/edit/edit_entry_dialog.h"
 #include "framework/folderitem.h"
 #include "support/screenshots.h"
 

@@ -1,9 +1,9 @@
 // The help centre, the tips of the day and the About box, as the user first sees them.
-#include "app/module1.h"
+#include "app/globals.h"
 #include "framework/folderitem.h"
-#include "help/info_window.h"
-#include "help/w_about.h"
-#include "help/w_help.h"
+#include "help/about_box.h"
+#include "help/help_centre.h"
+#include "help/tips_window.h"
 #include "support/screenshots.h"
 
 #include <QWidget>

@@ -1,12 +1,12 @@
 // The login window at start-up, and the main window after a login with a few entries per sheet.
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/sheet_catalogue.h"
 #include "app/startup/startup.h"
 #include "app/store.h"
 #include "framework/application.h"
 #include "framework/folderitem.h"
 #include "login/login_form.h"
-#include "main_window/dazadizuded.h"
+#include "main_window/main_window.h"
 #include "support/screenshots.h"
 #include "support/store_rows.h"
 

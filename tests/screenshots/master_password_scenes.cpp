@@ -2,9 +2,9 @@
 #include "app/startup/startup.h"
 #include "framework/application.h"
 #include "framework/folderitem.h"
+#include "login/change_master_password.h"
 #include "login/login_form.h"
-#include "login/w_master_password.h"
-#include "main_window/dazadizuded.h"
+#include "main_window/main_window.h"
 #include "support/screenshots.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The password generator and the customisation of the fifth sheet, as the user meets them.
-#include "app/module1.h"
+#include "app/globals.h"
 #include "framework/desktop.h"
 #include "support/screenshots.h"
-#include "tools/w_dazadizudederator.h"
-#include "tools/wcustomise.h"
+#include "tools/password_generator.h"
+#include "tools/sheet_customisation.h"
 
 ZELVORIN_SCREENSHOT(password_generator) {
     // Just after "Generate" and "Save to Clipboard".

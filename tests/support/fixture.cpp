@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/startup/startup.h"
 #include "framework/folderitem.h"
 #include "framework/seams.h"

@@ -1,7 +1,7 @@
 #include "store_rows.h"
 
+#include "app/globals.h"
 #include "app/master_password_hash.h"
-#include "app/module1.h"
 #include "app/settings.h"
 #include "app/sheet_catalogue.h"
 #include "app/store.h"

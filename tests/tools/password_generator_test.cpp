@@ -5,9 +5,9 @@
 #include "framework/random.h"
 #include "framework/seams.h"
 #include "framework/textfunctions.h"
-#include "main_window/menubar1.h"
+#include "main_window/menu_bar.h"
 #include "support/program_session.h"
-#include "tools/w_dazadizudederator.h"
+#include "tools/password_generator.h"
 
 #include <QTest>
 #include <QWidget>

@@ -1,14 +1,14 @@
 // The customisation of the fifth sheet after a real start-up and login: what the dialog shows,
 // what "Save" changes on the main window and in the globals, what "Cancel" and the close box
 // leave alone, and when prefs.txt learns of it.
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/sheet_catalogue.h"
-#include "entry_dialogs/add/w_insert_tab.h"
-#include "entry_dialogs/edit/w_edit_tab.h"
+#include "entry_dialogs/add/add_entry_dialog.h"
+#include "entry_dialogs/edit/edit_entry_dialog.h"
 #include "framework/seams.h"
-#include "main_window/menubar1.h"
+#include "main_window/menu_bar.h"
 #include "support/program_session.h"
-#include "tools/wcustomise.h"
+#include "tools/sheet_customisation.h"
 
 #include <QFile>
 #include <QTabBar>

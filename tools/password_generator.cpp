@@ -1,4 +1,4 @@
-#include "tools/w_dazadizudederator.h"
+#include "tools/password_generator.h"
 
 #include "app/password_alphabet.h"
 #include "framework/desktop.h"

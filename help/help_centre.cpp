@@ -1,4 +1,4 @@
-#include "help/w_help.h"
+#include "help/help_centre.h"
 
 #include "framework/textfunctions.h"
 #include "resources/help_texts.h"

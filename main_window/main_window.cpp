@@ -1,12 +1,12 @@
-#include "main_window/dazadizuded.h"
+#include "main_window/main_window.h"
 
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/preferences.h"
 #include "app/sheet_catalogue.h"
 #include "framework/application.h"
 #include "framework/desktop.h"
 #include "framework/textfunctions.h"
-#include "main_window/menubar1.h"
+#include "main_window/menu_bar.h"
 
 // --- controls ----------------------------------------------------------------------------------
 

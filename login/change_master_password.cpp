@@ -1,7 +1,7 @@
-#include "login/w_master_password.h"
+#include "login/change_master_password.h"
 
+#include "app/globals.h"
 #include "app/master_password_hash.h"
-#include "app/module1.h"
 #include "app/store.h"
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"

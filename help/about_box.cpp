@@ -1,4 +1,4 @@
-#include "help/w_about.h"
+#include "help/about_box.h"
 
 #include "resources/picture_items.h"
 

@@ -1,6 +1,6 @@
-#include "help/info_window.h"
+#include "help/tips_window.h"
 
-#include "app/module1.h"
+#include "app/globals.h"
 #include "framework/desktop.h"
 #include "framework/random.h"
 #include "framework/textfunctions.h"

@@ -1,6 +1,6 @@
-#include "tools/wcustomise.h"
+#include "tools/sheet_customisation.h"
 
-#include "app/module1.h"
+#include "app/globals.h"
 #include "app/preferences.h"
 #include "app/sheet_catalogue.h"
 #include "app/sheet_changes.h"

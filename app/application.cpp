@@ -1,4 +1,4 @@
-#include "app/zelvorin.h"
+#include "app/application.h"
 
 #include "app/preferences.h"
 #include "app/store.h"

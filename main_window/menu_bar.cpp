@@ -1,6 +1,6 @@
-#include "main_window/menubar1.h"
+#include "main_window/menu_bar.h"
 
-#include "main_window/dazadizuded.h"
+#include "main_window/main_window.h"
 
 #include <memory>
 #include <span>

@@ -1,4 +1,4 @@
-#include "entry_dialogs/add/w_insert_tab.h"
+#include "entry_dialogs/add/add_entry_dialog.h"
 
 namespace entry_dialogs {
 

@@ -1,4 +1,4 @@
-#include "entry_dialogs/edit/w_edit_tab.h"
+#include "entry_dialogs/edit/edit_entry_dialog.h"
 
 namespace entry_dialogs {
 

@@ -84,7 +84,7 @@ public:
     void ShowCustomisation();
     void ShowHelp();
 
-    // Commands-menu handlers (menubar1.cpp names each entry's handler); each returns false.
+    // Commands-menu handlers (menu_bar.cpp names each entry's handler); each returns false.
     bool _CommandsLockScreen_Action();
     bool _CommandsDazadizuDederator_Action();
     bool _CommandsCustomiseOtherSheet_Action();
