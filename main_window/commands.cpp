@@ -70,38 +70,31 @@ void DazadizuDed::AddMenuHandlers() {
     });
 }
 
-bool DazadizuDed::_CommandsLockScreen_Action() {
+void DazadizuDed::_CommandsLockScreen_Action() {
     DazadizuDed::instance().Close();
     LoginForm::instance().Show();
-    return false;
 }
 
-bool DazadizuDed::_CommandsDazadizuDederator_Action() {
+void DazadizuDed::_CommandsDazadizuDederator_Action() {
     ShowPasswordGenerator();
-    return false;
 }
 
-bool DazadizuDed::_CommandsCustomiseOtherSheet_Action() {
+void DazadizuDed::_CommandsCustomiseOtherSheet_Action() {
     ShowCustomisation();
-    return false;
 }
 
-bool DazadizuDed::_CommandsHelp_Action() {
+void DazadizuDed::_CommandsHelp_Action() {
     ShowHelp();
-    return false;
 }
 
-bool DazadizuDed::_CommandsShowTips_Action() {
+void DazadizuDed::_CommandsShowTips_Action() {
     InfoWindow::instance().Show();
-    return false;
 }
 
-bool DazadizuDed::_CommandsAbout_Action() {
+void DazadizuDed::_CommandsAbout_Action() {
     wAbout::instance().Show();
-    return false;
 }
 
-bool DazadizuDed::_CommandsChangeMasterPassword_Action() {
+void DazadizuDed::_CommandsChangeMasterPassword_Action() {
     w_MasterPassword::instanceOver(this).Show();
-    return false;
 }

@@ -84,24 +84,24 @@ public:
     void ShowCustomisation();
     void ShowHelp();
 
-    // Commands-menu handlers (menu_bar.cpp names each entry's handler); each returns false.
-    bool _CommandsLockScreen_Action();
-    bool _CommandsDazadizuDederator_Action();
-    bool _CommandsCustomiseOtherSheet_Action();
-    bool _CommandsHelp_Action();
-    bool _CommandsShowTips_Action();
-    bool _CommandsAbout_Action();
-    bool _CommandsChangeMasterPassword_Action();
+    // Commands-menu handlers (menu_bar.cpp names each entry's handler).
+    void _CommandsLockScreen_Action();
+    void _CommandsDazadizuDederator_Action();
+    void _CommandsCustomiseOtherSheet_Action();
+    void _CommandsHelp_Action();
+    void _CommandsShowTips_Action();
+    void _CommandsAbout_Action();
+    void _CommandsChangeMasterPassword_Action();
 
     // Store maintenance: the work is done in maintenance/ (maintenance_commands.cpp).
     void DeleteRecord();
     void DeleteWholeSheet();
-    bool _CommandsDeleteSheet_Action();
+    void _CommandsDeleteSheet_Action();
     void BackupDatabase();
     void RestoreDatabase();
-    bool _CommandsBackupDatabase_Action();
-    bool _CommandsRestoreDatabase_Action();
-    bool _CommandsCheckForNewVersion_Action();
+    void _CommandsBackupDatabase_Action();
+    void _CommandsRestoreDatabase_Action();
+    void _CommandsCheckForNewVersion_Action();
 
     // CSV exchange of one sheet (the work is in maintenance/csv_exchange.cpp). The exporters
     // write sheet 0 to 4 to a file the user names, the importers replace its table by a file the
@@ -116,8 +116,8 @@ public:
     void CSVImport_Tab3();
     void CSVImport_Tab4();
     void CSVImport_Tab5();
-    bool _CommandsExportCSV_Action();
-    bool _CommandsImportCSV_Action();
+    void _CommandsExportCSV_Action();
+    void _CommandsImportCSV_Action();
 
 protected:
     void Layout() override;

@@ -52,9 +52,8 @@ void DazadizuDed::DeleteWholeSheet() {
         fw::ShowIfFailed(maintenance::DeleteWholeSheet(sheet));
 }
 
-bool DazadizuDed::_CommandsDeleteSheet_Action() {
+void DazadizuDed::_CommandsDeleteSheet_Action() {
     DeleteWholeSheet();
-    return false;
 }
 
 // --- backup and restore --------------------------------------------------------------------------
@@ -67,14 +66,12 @@ void DazadizuDed::RestoreDatabase() {
     maintenance::RestoreDatabase();
 }
 
-bool DazadizuDed::_CommandsBackupDatabase_Action() {
+void DazadizuDed::_CommandsBackupDatabase_Action() {
     BackupDatabase();
-    return false;
 }
 
-bool DazadizuDed::_CommandsRestoreDatabase_Action() {
+void DazadizuDed::_CommandsRestoreDatabase_Action() {
     RestoreDatabase();
-    return false;
 }
 
 // --- CSV exchange --------------------------------------------------------------------------------
@@ -91,14 +88,12 @@ void DazadizuDed::ImportCSVCommand(bool withBackupAdvice) {
         (this->*kImporters[sheet])();
 }
 
-bool DazadizuDed::_CommandsExportCSV_Action() {
+void DazadizuDed::_CommandsExportCSV_Action() {
     ExportCSVCommand();
-    return false;
 }
 
-bool DazadizuDed::_CommandsImportCSV_Action() {
+void DazadizuDed::_CommandsImportCSV_Action() {
     ImportCSVCommand(false);
-    return false;
 }
 
 void DazadizuDed::CSVExport_Tab1() {
@@ -150,7 +145,6 @@ void DazadizuDed::ImportSheetCSV(int sheet) {
 
 // --- update check --------------------------------------------------------------------------------
 
-bool DazadizuDed::_CommandsCheckForNewVersion_Action() {
+void DazadizuDed::_CommandsCheckForNewVersion_Action() {
     maintenance::CheckForNewVersion();
-    return false;
 }

@@ -11,9 +11,9 @@ class DazadizuDed;
 // Only a main window binds handlers to the Commands entries.
 class MenuBar1 : public fw::MenuBar {
 public:
-    // A main window's handler of a Commands entry. Its false is dropped where it is bound, as
-    // Window::AddMenuHandler says.
-    using Handler = bool (DazadizuDed::*)();
+    // A main window's handler of a Commands entry. It returns nothing: a choice ends at the
+    // front-most window that binds the entry (Window::AddMenuHandler).
+    using Handler = void (DazadizuDed::*)();
 
     static MenuBar1& instance();
 
