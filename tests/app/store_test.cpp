@@ -110,6 +110,26 @@ TEST_F(StoreTest, ACreationRefusedAtAnyStepLeavesNothingBehind) {
                                          .StringValue()));
 }
 
+// A store that has lost its master-password row, or the whole table, admits nobody: reading the
+// hash fails as a store that cannot be opened, rather than handing on an empty text as the hash.
+TEST_F(StoreTest, AStoreWithoutItsPasswordRowDoesNotOpen) {
+    ASSERT_TRUE(Store::CreateOnFirstRun().ok());
+    Module1::Db->Close();
+    for (const char* sql : {"DELETE FROM pass", "DROP TABLE pass"}) {
+        SCOPED_TRACE(sql);
+        {
+            auto db = openStore();
+            ASSERT_TRUE(db->SQLExecute(QString::fromLatin1(sql)));
+            db->Close();
+        }
+        Module1::Db = Store::NewStoreObject();
+        const fw::ResultOr<QString> hash = Store::ReadPasswordHash();
+        EXPECT_FALSE(hash.ok());
+        EXPECT_EQ(hash.message(), Store::CannotOpenMessage());
+        EXPECT_FALSE(Module1::Db->IsConnected());
+    }
+}
+
 TEST_F(StoreTest, LaterRunsCreateNothingWhateverTheFolderHolds) {
     ASSERT_TRUE(Store::CreateOnFirstRun().ok());
     Module1::Db.reset();
