@@ -2,10 +2,13 @@
 #include "support/fixture.h"
 #include "support/web_server.h"
 
+#include <QCursor>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -107,6 +110,40 @@ TEST_F(HttpTest, HttpsAcceptsOnlyATrustedCertificate) {
     // Once the certificate is trusted, the same server answers.
     zt::TrustTestCertificate();
     EXPECT_EQ(fw::HTTPSocket().Get(url, 5), QStringLiteral("3.10"));
+}
+
+// The mouse moves the window system reports over a widget, counted (the test platform reports a
+// QCursor::setPos as one, through the same queue as the user's own moves).
+class MoveCounter : public QWidget {
+public:
+    int moves = 0;
+
+protected:
+    void mouseMoveEvent(QMouseEvent*) override { ++moves; }
+};
+
+// While an answer is awaited, timers run (the server here answers from them), but what the user
+// does meanwhile waits until the answer is in: nothing can start a second action under the first.
+TEST_F(HttpTest, WhatTheUserDoesDuringTheWaitWaitsForTheAnswer) {
+    LocalServer server;
+    MoveCounter window;
+    window.setMouseTracking(true);
+    window.setGeometry(100, 100, 200, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCursor::setPos(window.mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::processEvents();
+    window.moves = 0;
+
+    int movesDuringTheWait = -1;
+    QTimer::singleShot(100, &window, [&] { QCursor::setPos(window.mapToGlobal(QPoint(50, 50))); });
+    QTimer::singleShot(300, &window, [&] { movesDuringTheWait = window.moves; });
+    // The steady reply takes 500 ms.
+    EXPECT_EQ(fw::HTTPSocket().Get(server.url(QStringLiteral("/steady")), 5),
+              QString(QStringLiteral("ab")).repeated(10));
+    EXPECT_EQ(movesDuringTheWait, 0);
+    QCoreApplication::processEvents();
+    EXPECT_GT(window.moves, 0);
 }
 
 } // namespace
