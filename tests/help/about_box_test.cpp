@@ -55,6 +55,7 @@ TEST_F(AboutBoxTest, ASecondRequestBringsTheSameWindowForward) {
 TEST_F(AboutBoxTest, OpensWithoutItsPicture) {
     removeResource(QStringLiteral("zelvorin_small.png"));
     wAbout& about = wAbout::instance();
+    fw::TestSeams::ProcessEvents(); // drawn without it
     EXPECT_TRUE(about.widget()->isVisible());
     EXPECT_TRUE(about.Canvas1().Backdrop().IsNil());
     EXPECT_EQ(about.Label1().Text(), "Zelvorin");

@@ -139,6 +139,7 @@ TEST_F(HelpCentreTest, AMissingHelpFileShowsEmptyTextInsteadOfThePreviousTopic) 
 TEST_F(HelpCentreTest, OpensWithoutItsPictureAndTexts) {
     makeBundle(zt::BundleContents::Missing);
     w_Help& help = w_Help::instance();
+    fw::TestSeams::ProcessEvents(); // drawn without them
     EXPECT_TRUE(help.widget()->isVisible());
     EXPECT_TRUE(help.Canvas1().Backdrop().IsNil());
     EXPECT_EQ(help.TextArea1().Text(), QString());
