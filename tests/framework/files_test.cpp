@@ -102,6 +102,14 @@ TEST_F(FilesTest, CopyReplacesTheTargetAndReportsFailure) {
     const auto nowhere = fw::FolderItem(home().path() + QStringLiteral("/no/such/folder/x"));
     EXPECT_FALSE(source.CopyFileTo(nowhere).ok());
 
+    // A file that holds more than its length said when it was opened (it grew meanwhile) is no
+    // whole copy. A /proc file always does: its length reads 0.
+    const fw::FolderItem growing(QStringLiteral("/proc/self/status"));
+    if (growing.Exists()) {
+        EXPECT_FALSE(growing.CopyFileTo(target).ok());
+        EXPECT_EQ(readBytes(target), bytes);
+    }
+
     EXPECT_TRUE(target.Delete().ok());
     EXPECT_FALSE(target.Exists());
 }
