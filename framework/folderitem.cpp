@@ -187,7 +187,7 @@ Result FolderItem::CopyFileTo(const FolderItem& destination) const {
     if (source.error() != QFileDevice::NoError)
         return Result::Failed(source.errorString());
     if (copied != info.st_size || copied != source.size())
-        return Result::Failed(QString());
+        return Result::Failed(QStringLiteral("The file changed while it was copied."));
     if (::fsync(target.handle()) != 0)
         return Result::Failed(systemReason());
     if (std::rename(QFile::encodeName(target.fileName()).constData(),

@@ -106,7 +106,9 @@ TEST_F(FilesTest, CopyReplacesTheTargetAndReportsFailure) {
     // whole copy. A /proc file always does: its length reads 0.
     const fw::FolderItem growing(QStringLiteral("/proc/self/status"));
     if (growing.Exists()) {
-        EXPECT_FALSE(growing.CopyFileTo(target).ok());
+        const fw::Result copied = growing.CopyFileTo(target);
+        EXPECT_FALSE(copied.ok());
+        EXPECT_EQ(copied.message().toStdString(), "The file changed while it was copied.");
         EXPECT_EQ(readBytes(target), bytes);
     }
 
