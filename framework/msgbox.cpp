@@ -64,6 +64,10 @@ int MsgBox(const QString& text) {
     return MsgBox(text, 0, QString());
 }
 
+bool AskYesNo(const QString& question) {
+    return MsgBox(question, MsgBoxYesNoQuestion, QString()) == MsgBoxYes;
+}
+
 int MsgBox(const QString& text, int buttons, const QString& title) {
     const int set = buttons & 0x0f;
     const int icon = buttons & 0x70;

@@ -7,8 +7,7 @@
 //                                  button set 0 OK, 1 OK/Cancel, 2 Abort/Retry/Ignore,
 //                                  3 Yes/No/Cancel, 4 Yes/No, 5 Retry/Cancel;
 //                                  icon 16 stop, 32 question, 48 caution, 64 note.
-//                                The program's question is MsgBox(text, MsgBoxYesNoQuestion, "")
-//                                (36: Yes/No with the question icon, no title). Returns the
+//                                The program's question is AskYesNo(text), below. Returns the
 //                                button pressed:
 //                                1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No.
 //                                Closing the box without a button gives Cancel (2) where there is
@@ -29,5 +28,9 @@ constexpr int MsgBoxNo = 7;
 
 int MsgBox(const QString& text);
 int MsgBox(const QString& text, int buttons, const QString& title = QString());
+
+// The program's question: MsgBox(text, MsgBoxYesNoQuestion) with no title. True when the user
+// answers Yes; No and closing the box are both No.
+bool AskYesNo(const QString& question);
 
 } // namespace fw

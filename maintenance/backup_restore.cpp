@@ -141,10 +141,9 @@ void maintenance::RestoreDatabase() {
                    unchanged);
         return;
     }
-    if (fw::MsgBox(QStringLiteral("This will delete the current database") + eol + eol +
-                       QStringLiteral("You will need to know the password") + eol +
-                       QStringLiteral("for the restored database...continue?"),
-                   fw::MsgBoxYesNoQuestion, QString()) != fw::MsgBoxYes)
+    if (!fw::AskYesNo(QStringLiteral("This will delete the current database") + eol + eol +
+                      QStringLiteral("You will need to know the password") + eol +
+                      QStringLiteral("for the restored database...continue?")))
         return;
 
     if (const fw::Result replaced = replaceStore(*chosen); !replaced.ok()) {

@@ -48,10 +48,6 @@ QString faultReason(const CsvFile::Fault& fault) {
     return QStringLiteral("Line ") + fw::Str(fault.line) + QLatin1Char(' ') + fault.reason;
 }
 
-bool askYesNo(const QString& question) {
-    return fw::MsgBox(question, fw::MsgBoxYesNoQuestion, QString()) == fw::MsgBoxYes;
-}
-
 // The lines replace the chosen file only when every one was written: a failed export leaves the
 // file that was there as it was, and an export cut short (even by a kill) leaves no partial file
 // under any name.
@@ -76,9 +72,9 @@ fw::Result writeListAsCsv(const fw::Listbox& list, const fw::FolderItem& target)
 
 bool maintenance::AskToExportCSV(int sheet) {
     const QString eol = fw::EndOfLine();
-    return askYesNo(QStringLiteral("This will create a CSV file") + eol +
-                    SheetCatalogue::sheet(sheet).csvExportPhrase + eol + eol +
-                    QStringLiteral("Is that what you want to do?"));
+    return fw::AskYesNo(QStringLiteral("This will create a CSV file") + eol +
+                        SheetCatalogue::sheet(sheet).csvExportPhrase + eol + eol +
+                        QStringLiteral("Is that what you want to do?"));
 }
 
 // The toolbar's question adds advice to back up first; the menu's puts an empty line before its
@@ -93,7 +89,7 @@ bool maintenance::AskToImportCSV(int sheet, bool withBackupAdvice) {
                   QStringLiteral("If you are unsure select 'NO' and create a backup first")
             : QStringLiteral("This will import a CSV file") + eol + phrase + eol + eol +
                   QStringLiteral("Is that what you want to do?");
-    return askYesNo(question);
+    return fw::AskYesNo(question);
 }
 
 // --- export --------------------------------------------------------------------------------------

@@ -29,10 +29,6 @@ constexpr DeletionTexts kDeletionTexts[SheetCatalogue::SheetCount] = {
     {"Delete Other Sheet", 1},
 };
 
-bool askYesNo(const QString& question) {
-    return fw::MsgBox(question, fw::MsgBoxYesNoQuestion, QString()) == fw::MsgBoxYes;
-}
-
 } // namespace
 
 bool maintenance::AskToDeleteEntry(int sheet, const fw::Listbox& list) {
@@ -41,8 +37,8 @@ bool maintenance::AskToDeleteEntry(int sheet, const fw::Listbox& list) {
         return false;
     const QString eol = fw::EndOfLine();
     const QString named = list.Cell(row, kDeletionTexts[sheet].entryQuestionColumn);
-    return askYesNo(QStringLiteral("Delete this Record") + eol + eol + named + eol +
-                    QStringLiteral("Are You Sure?"));
+    return fw::AskYesNo(QStringLiteral("Delete this Record") + eol + eol + named + eol +
+                        QStringLiteral("Are You Sure?"));
 }
 
 fw::Result maintenance::DeleteEntry(int sheet, qint64 key) {
@@ -54,9 +50,9 @@ fw::Result maintenance::DeleteEntry(int sheet, qint64 key) {
 
 fw::Result maintenance::DeleteWholeSheet(int sheet) {
     const QString eol = fw::EndOfLine();
-    if (!askYesNo(QString::fromUtf8(kDeletionTexts[sheet].sheetQuestionTitle) + eol +
-                  QStringLiteral("This will delete all the data in that sheet!") + eol + eol +
-                  QStringLiteral("Are You Sure?")))
+    if (!fw::AskYesNo(QString::fromUtf8(kDeletionTexts[sheet].sheetQuestionTitle) + eol +
+                      QStringLiteral("This will delete all the data in that sheet!") + eol + eol +
+                      QStringLiteral("Are You Sure?")))
         return fw::Result::Done();
     fw::Result deleted = Store::DeleteSheet(sheet);
     if (deleted.ok())

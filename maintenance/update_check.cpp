@@ -48,11 +48,10 @@ void maintenance::CheckForNewVersion() {
                                                fw::Str(App().MinorVersion())));
     const QString eol = fw::EndOfLine();
     if (running < latest) {
-        if (fw::MsgBox(QStringLiteral("Version ") + fw::Str(latest) +
-                           QStringLiteral(" is available.") + eol +
-                           QStringLiteral("You are currently running version ") + fw::Str(running) +
-                           eol + eol + QStringLiteral("Download the new version of Zelvorin?"),
-                       fw::MsgBoxYesNoQuestion, QString()) == fw::MsgBoxYes)
+        if (fw::AskYesNo(QStringLiteral("Version ") + fw::Str(latest) +
+                         QStringLiteral(" is available.") + eol +
+                         QStringLiteral("You are currently running version ") + fw::Str(running) +
+                         eol + eol + QStringLiteral("Download the new version of Zelvorin?")))
             fw::ShowURL(siteAddress(QStringLiteral("/")));
     } else {
         fw::MsgBox(QStringLiteral("Your version is ") + fw::Str(running) + eol +
