@@ -440,6 +440,11 @@ std::optional<fw::FolderItem> StoreFile() {
     return folder->Child(FileName);
 }
 
+bool IsStoreFile(const fw::FolderItem& file) {
+    const std::optional<fw::FolderItem> store = StoreFile();
+    return store && (*store == file || store->IsSameFileAs(file));
+}
+
 std::optional<fw::FolderItem> RestoringFile() {
     const auto folder = fw::SpecialFolder::UserHome().Child(FolderName);
     if (!folder)

@@ -32,6 +32,9 @@ std::optional<fw::FolderItem> RestoringFile();
 // the store, so nothing of the user's is lost. Start-up and each restore call it.
 void DiscardUnfinishedRestore();
 
+// Whether `file` is the store itself: its path, or another path to the same file (a link).
+bool IsStoreFile(const fw::FolderItem& file);
+
 // The journal mode of the store: "delete", the engine's rollback journal.
 QString StoreJournalMode();
 

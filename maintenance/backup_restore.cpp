@@ -135,8 +135,7 @@ void maintenance::RestoreDatabase() {
     const QString unchanged =
         eol + eol + QStringLiteral("Your current database has not been changed.");
     // Restoring the store onto itself would do nothing but risk it, whatever path leads to it.
-    if (const std::optional<fw::FolderItem> store = Store::StoreFile();
-        store && (*store == *chosen || store->IsSameFileAs(*chosen))) {
+    if (Store::IsStoreFile(*chosen)) {
         fw::MsgBox(notRestored + QStringLiteral("The chosen file is the database in use.") +
                    unchanged);
         return;

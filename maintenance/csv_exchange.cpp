@@ -103,8 +103,7 @@ fw::Result maintenance::ExportSheetCSV(int sheet, const fw::Listbox& list) {
         return fw::Result::Done();
     // Written over the store, the export would leave one sheet in the clear where every sheet
     // was kept: the store, by whatever path, is never an export's file.
-    if (const auto store = Store::StoreFile();
-        store && (*store == *target || store->IsSameFileAs(*target)))
+    if (Store::IsStoreFile(*target))
         return fw::Result::Failed(QStringLiteral("The chosen file is the database in use."))
             .under(kNotCreated);
     return writeListAsCsv(list, *target).under(kNotCreated);
