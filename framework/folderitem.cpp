@@ -50,6 +50,20 @@ QString notAFileReason(mode_t mode) {
     return QStringLiteral("It is not a regular file.");
 }
 
+// Opens `path` for reading, without waiting (a pipe put there would otherwise hold the program
+// until someone writes to it), and looks at what was opened: only a regular file is kept open.
+// `info` receives what it is.
+ResultOr<int> openPlainFile(const QByteArray& path, struct stat& info) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Result::Failed(systemReason());
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Result::Failed(notAFileReason(info.st_mode));
+    }
+    return fd;
+}
+
 } // namespace
 
 namespace detail {
@@ -110,14 +124,12 @@ Result FolderItem::IsReadableFile() const {
         return Result::Failed(systemReason());
     if (!S_ISREG(info.st_mode))
         return Result::Failed(notAFileReason(info.st_mode));
-    // Without O_NONBLOCK a pipe put here since the look above would hold the program until
-    // someone writes to it.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return Result::Failed(systemReason());
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    ::close(fd);
-    return regular ? Result::Done() : Result::Failed(notAFileReason(info.st_mode));
+    // Opened too: what is here may have changed since the look above.
+    const ResultOr<int> fd = openPlainFile(path, info);
+    if (!fd.ok())
+        return Result(fd);
+    ::close(*fd);
+    return Result::Done();
 }
 
 bool FolderItem::IsSameFileAs(const FolderItem& other) const {
@@ -152,20 +164,16 @@ Result FolderItem::Delete() const {
 Result FolderItem::CopyFileTo(const FolderItem& destination) const {
     if (!QFileInfo(m_path).isFile())
         return Result::Failed(missingFileReason(m_path));
-    // Opened without waiting and looked at again once open: a pipe put here since the look above
-    // would otherwise hold the program until someone writes to it.
-    const int sourceFd =
-        ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (sourceFd < 0)
-        return Result::Failed(systemReason());
+    // Looked at again once open: what is here may have changed since the look above.
+    struct stat info {};
+    const ResultOr<int> sourceFd = openPlainFile(QFile::encodeName(m_path), info);
+    if (!sourceFd.ok())
+        return Result(sourceFd);
     QFile source;
-    if (!source.open(sourceFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(sourceFd);
+    if (!source.open(*sourceFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(*sourceFd);
         return Result::Failed(source.errorString());
     }
-    struct stat info {};
-    if (::fstat(sourceFd, &info) != 0 || !S_ISREG(info.st_mode))
-        return Result::Failed(notAFileReason(info.st_mode));
     // A new temporary file beside the destination, renamed over it only when complete. A
     // symbolic link at the destination is replaced, never followed: the copy goes where it is
     // asked to, not over whatever other file a link there names (QSaveFile would follow it).
