@@ -155,7 +155,6 @@ std::optional<Fault> splitEntries(QByteArrayView text, const EntrySink& entry) {
         for (;;) {
             const int fieldLine = line;
             if (i < size && p[i] == '"') {
-                const int opened = line;
                 qsizetype run = ++i; // the start of what is taken as it is
                 qsizetype rewrittenAt = -1;
                 bool closed = false;
@@ -192,7 +191,7 @@ std::optional<Fault> splitEntries(QByteArrayView text, const EntrySink& entry) {
                 }
                 i = tail;
                 if (!closed)
-                    openQuote = opened;
+                    openQuote = fieldLine;
             } else {
                 const qsizetype start = i;
                 while (i < size && !endsField(i))
