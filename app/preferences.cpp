@@ -61,9 +61,9 @@ bool writePrefsFile(const fw::FolderItem& folder, const QStringList& lines) {
     const auto temporary = folder.Child(PrefsFileName + QStringLiteral(".new"));
     if (!target || !temporary)
         return false;
-    // Only an interrupted write leaves something under the temporary name, and it goes first:
-    // written through, a link there would overwrite the file it names, and a pipe there would
-    // hold the program until something read it. (A folder there stays; the write then fails.)
+    // Only an interrupted write leaves something under the temporary name, and it goes first: a
+    // new text file refuses to be written through a link, a pipe or a second name left there, so
+    // the save would otherwise fail every time. (A folder there stays; the write then fails.)
     // Its own failure is not looked at: nobody is told about the preferences (see SavePrefs).
     if (!temporary->IsFolder())
         static_cast<void>(temporary->Delete());
