@@ -176,20 +176,27 @@ QString withArticle(const QString& type) {
     return (type.startsWith(u'i') ? QStringLiteral("an ") : QStringLiteral("a ")) + type;
 }
 
-// Takes away what a failed creation made: the store object, the file (and any journal the
-// engine left beside it) and the folder, which did not exist before this run. What will not go
-// is left: the creation's own alert is what the user needs to hear.
+// Removes the store file at `file` with the journal, log and shared-memory files the engine may
+// have left beside it. What will not go is left: whoever calls this has its own message to give.
+void removeWithEngineFiles(const fw::FolderItem& file) {
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (const fw::FolderItem item(file.AbsolutePath() + suffix); item.Exists())
+            static_cast<void>(item.Delete());
+    }
+}
+
+// Takes away what a failed creation made: the store object, the file with what the engine left
+// beside it, and the folder, which did not exist before this run. What will not go is left: the
+// creation's own alert is what the user needs to hear.
 void removeHalfMadeStore(const fw::FolderItem& folder) {
     if (Module1::Db) {
         Module1::Db->Rollback();
         Module1::Db->Close();
         Module1::Db.reset();
     }
-    for (const QString& suffix :
-         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        if (const auto file = folder.Child(FileName + suffix); file && file->Exists())
-            static_cast<void>(file->Delete());
-    }
+    if (const auto file = folder.Child(FileName))
+        removeWithEngineFiles(*file);
     static_cast<void>(folder.Delete());
 }
 
@@ -458,11 +465,7 @@ void DiscardUnfinishedRestore() {
         return;
     // With what the engine may have left beside it while checking it. A copy that will not go is
     // tried again at the next restore, and is never taken for the store.
-    for (const QString& suffix :
-         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        if (const fw::FolderItem file(stale->AbsolutePath() + suffix); file.Exists())
-            static_cast<void>(file.Delete());
-    }
+    removeWithEngineFiles(*stale);
 }
 
 fw::Result CheckCandidate(const fw::FolderItem& file, Candidate candidate) {
