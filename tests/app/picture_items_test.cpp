@@ -138,7 +138,6 @@ TEST_F(PictureItemsTest, AFileThatDoesNotDecodeGivesNilForTheRun) {
     EXPECT_TRUE(lock().IsNil());
     putSound();
     EXPECT_TRUE(lock().IsNil());
-    fw::SetSoundDecodeTimeoutForTesting(0);
 }
 
 // Decoded at the first ask and held decoded: later asks and plays need the file no more.

@@ -35,7 +35,6 @@ protected:
         Module1::Db->Close();
     }
     void TearDown() override {
-        fw::SetRandomSourceForTesting(nullptr);
         zt::CloseEveryWindow();
         Module1::Db.reset();
         ZelvorinTest::TearDown();

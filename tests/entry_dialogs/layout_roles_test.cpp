@@ -51,7 +51,6 @@ public:
 class LayoutRolesTest : public zt::ZelvorinTest {
 protected:
     void TearDown() override {
-        fw::SetRandomSourceForTesting(nullptr);
         zt::CloseEveryWindow();
         zt::ZelvorinTest::TearDown();
     }

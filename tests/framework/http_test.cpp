@@ -55,13 +55,7 @@ public:
     explicit LocalServer(Kind kind = Kind::Plain) : WebServer(kind, answer) {}
 };
 
-class HttpTest : public zt::ZelvorinTest {
-protected:
-    void TearDown() override {
-        fw::SetHTTPTimeoutScaleForTesting(1);
-        zt::ZelvorinTest::TearDown();
-    }
-};
+class HttpTest : public zt::ZelvorinTest {};
 
 TEST_F(HttpTest, GetReturnsTheBodyOrEmptyTextOnFailure) {
     LocalServer server;

@@ -29,7 +29,6 @@ protected:
     }
     void TearDown() override {
         zt::CloseEveryWindow();
-        fw::SetRandomSourceForTesting(nullptr);
         ZelvorinTest::TearDown();
     }
 
@@ -126,7 +125,6 @@ TEST_F(TipsWindowTest, CentresItselfOnTheMainScreenEachTimeItOpens) {
         again.Close();
         fw::TestSeams::ProcessEvents();
     }
-    fw::TestSeams::SetScreenSize(1440, 900);
 }
 
 TEST_F(TipsWindowTest, OpeningAndNextTipEachDrawAnyOfTheTwentyFiveAgain) {

@@ -259,7 +259,6 @@ TEST_F(MainWindowTest, ASizeFromThePreferencesNeverMakesTheWindowLargerThanTheSc
         EXPECT_EQ(prefsLines().mid(1, 2), (QStringList{QString::number(expected.width()),
                                                        QString::number(expected.height())}));
     }
-    TestSeams::SetScreenSize(1440, 900);
 }
 
 // The window's size is its content area below the toolbar, where the controls are laid out:

@@ -22,10 +22,6 @@ const QString EOL = fw::EndOfLine();
 
 class BackupRestoreTest : public zt::MaintenanceSession {
 protected:
-    void TearDown() override {
-        fw::SetNowForTesting(std::nullopt);
-        MaintenanceSession::TearDown();
-    }
     QString backupFolderPath() const { return home().filePath(QStringLiteral("Zelvorin Backup")); }
     QStringList filesIn(const QString& folder) const {
         return QDir(folder).entryList(

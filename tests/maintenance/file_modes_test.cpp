@@ -20,7 +20,6 @@ protected:
     }
     void TearDown() override {
         ::umask(m_oldUmask);
-        fw::SetNowForTesting(std::nullopt);
         MaintenanceSession::TearDown();
     }
     static mode_t mode(const QString& path) {

@@ -52,10 +52,6 @@ protected:
         // Five seconds of silence become a tenth of a second.
         fw::SetHTTPTimeoutScaleForTesting(0.02);
     }
-    void TearDown() override {
-        fw::SetHTTPTimeoutScaleForTesting(1);
-        MaintenanceSession::TearDown();
-    }
     // Names `address` as the update site in the settings file, which is read at the start.
     void nameSite(const QString& address) {
         QFile ini(resourcesPath() + QStringLiteral("/settings.ini"));

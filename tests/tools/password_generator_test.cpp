@@ -31,7 +31,6 @@ protected:
         });
     }
     void TearDown() override {
-        fw::SetRandomSourceForTesting(nullptr);
         zt::CloseEveryWindow();
         ProgramSession::TearDown();
     }
