@@ -171,17 +171,10 @@ bool writeLargeFile(const QString& path) {
 int importRss(const QString& file, int entries) {
     QTemporaryDir root;
     SetUpHomeAndBundle(root);
-    std::unique_ptr<fw::Application> app = StartUp();
+    std::unique_ptr<fw::Application> app = StartToLoginWindow();
     if (!app)
-        return fail("start-up failed");
-    app->Start();
-    fw::TestSeams::ProcessEvents();
-    if (!LoginForm::isOpen())
         return fail("no login window");
-    LoginForm& login = LoginForm::instance();
-    login.TextField2().SetText(QStringLiteral("9306"));
-    login.PushButton1().Push();
-    fw::TestSeams::ProcessEvents();
+    LogIn();
     if (!DazadizuDed::isOpen())
         return fail("the main window did not open");
     const double before = statusMiB("VmRSS");
@@ -199,23 +192,6 @@ int importRss(const QString& file, int entries) {
     std::fflush(stdout);
     // What is measured is done; the teardown of a million rows is not.
     _exit(0);
-}
-
-// Runs the program on `arguments` and gives its "R name value" lines.
-QMap<QString, double> runChild(const QStringList& arguments) {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    child.waitForFinished(-1);
-    QMap<QString, double> results;
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return results;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 3 && parts[0] == "R")
-            results.insert(QString::fromLatin1(parts[1]), parts[2].toDouble());
-    }
-    return results;
 }
 
 // The shell's peak RSS in MiB running `commands` (given as its standard input) on `store`, or -1.
@@ -278,27 +254,14 @@ int main(int argc, char** argv) {
         return fail("the format read back a different number of entries");
 
     // The program.
-    std::unique_ptr<fw::Application> app = StartUp();
+    std::unique_ptr<fw::Application> app = StartToLoginWindow();
     if (!app)
-        return fail("start-up failed");
-    app->Start();
-    fw::TestSeams::ProcessEvents();
-    if (!LoginForm::isOpen()) {
-        for (const QString& m : fw::TestSeams::Messages())
-            (void)std::fprintf(stderr, "msg: %s\n", qPrintable(m));
-        for (int q : fw::TestSeams::QuitCodes())
-            (void)std::fprintf(stderr, "quit: %d\n", q);
         return fail("no login window");
-    }
     LoginForm::instance().Close();
     fw::TestSeams::ProcessEvents();
     if (!seedWebTable())
         return fail("seeding the store failed");
-    LoginForm& login = LoginForm::instance();
-    fw::TestSeams::ProcessEvents();
-    login.TextField2().SetText(QStringLiteral("9306"));
-    login.PushButton1().Push();
-    fw::TestSeams::ProcessEvents();
+    LogIn();
     if (!DazadizuDed::isOpen() || DazadizuDed::instance().Listbox1().ListCount() != kRows)
         return fail("the main window did not open with the seeded sheet");
 
@@ -354,7 +317,7 @@ int main(int argc, char** argv) {
     if (!writeLargeFile(largeFile))
         return fail("writing the large file failed");
     const QMap<QString, double> large =
-        runChild({QStringLiteral("--import-rss"), largeFile, QString::number(kLargeRows)});
+        RunChild({QStringLiteral("--import-rss"), largeFile, QString::number(kLargeRows)});
     if (large.isEmpty())
         return fail("the large import's child failed");
     QFile::remove(peerStore);

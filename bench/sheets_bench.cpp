@@ -30,7 +30,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -163,14 +162,9 @@ int runSize(int rows) {
     QTemporaryDir root;
     SetUpHomeAndBundle(root);
 
-    std::unique_ptr<fw::Application> app = StartUp();
+    std::unique_ptr<fw::Application> app = StartToLoginWindow();
     if (!app)
-        return fail("start-up failed");
-    app->Start();
-    fw::TestSeams::ProcessEvents();
-    if (!LoginForm::isOpen())
-        return fail(qPrintable(QStringLiteral("no login window: ") +
-                               fw::TestSeams::Messages().join(QLatin1Char('|'))));
+        return fail("no login window");
     LoginForm::instance().Close();
     fw::TestSeams::ProcessEvents();
 
@@ -310,22 +304,6 @@ int runSize(int rows) {
 
 // --- the parent: one child per size, then the lines
 
-QMap<QString, double> runChild(const QString& self, int rows) {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(self, {QStringLiteral("--size"), QString::number(rows)});
-    child.waitForFinished(-1);
-    QMap<QString, double> results;
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return results;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 3 && parts[0] == "R")
-            results.insert(QString::fromLatin1(parts[1]), parts[2].toDouble());
-    }
-    return results;
-}
-
 void line(const char* name, double ours, double peer, const char* peerIs) {
     std::printf("BENCH %s ours=%.1f peer=%.1f ratio=%.2f (peer: %s)\n", name, ours, peer,
                 peer / ours, peerIs);
@@ -342,10 +320,10 @@ int main(int argc, char** argv) {
         return runSize(QByteArray(argv[2]).toInt());
     }
 
-    const QString self = QCoreApplication::applicationFilePath();
-    const auto bestOfTwo = [&](int rows) {
-        QMap<QString, double> first = runChild(self, rows);
-        const QMap<QString, double> second = runChild(self, rows);
+    const auto bestOfTwo = [](int rows) {
+        const QStringList arguments{QStringLiteral("--size"), QString::number(rows)};
+        QMap<QString, double> first = RunChild(arguments);
+        const QMap<QString, double> second = RunChild(arguments);
         if (first.isEmpty() || second.isEmpty())
             return QMap<QString, double>();
         for (auto it = first.begin(); it != first.end(); ++it)
