@@ -43,10 +43,14 @@ void ZelvorinTest::SetUp() {
     fw::SetExecutableFilePath(executablePath());
 }
 
-void ReleaseWhatARunLeaves() {
+void ReleaseWindowsLeftOpen() {
     for (fw::Window* window : fw::OpenWindows())
         window->destroyLater();
     fw::TestSeams::ProcessEvents();
+}
+
+void ReleaseWhatARunLeaves() {
+    ReleaseWindowsLeftOpen();
     ReleaseAtExit();
     // What the program sets once per run and never releases, since its run ends with the process.
     ForgetPicturesAndSoundForTesting();

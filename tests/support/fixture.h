@@ -44,11 +44,15 @@ private:
 // test's windows never outlive it.
 void CloseEveryWindow();
 
+// What is still open (the tips, say) goes as at the program's exit: released without its Close
+// events, and Qt deletes it.
+void ReleaseWindowsLeftOpen();
+
 // Ends a run of the program inside the test process as its exit would, and goes further: windows
-// still open go without their Close events, ReleaseAtExit drops the globals and the instance lock,
-// and what the program keeps for its one run (pictures, the sound, help texts, the number
-// globals) goes back to how a run starts. Every ZelvorinTest ends with it, so the next test in the
-// same process starts as a fresh program would.
+// still open go as ReleaseWindowsLeftOpen lets them, ReleaseAtExit drops the globals and the
+// instance lock, and what the program keeps for its one run (pictures, the sound, help texts, the
+// number globals) goes back to how a run starts. Every ZelvorinTest ends with it, so the next test
+// in the same process starts as a fresh program would.
 void ReleaseWhatARunLeaves();
 
 // The real bundle's Resources folder in the source tree.

@@ -61,7 +61,7 @@ protected:
     }
 
     void TearDown() override {
-        releaseWindowsLeftOpen();
+        ReleaseWindowsLeftOpen();
         m_app.reset();
         ZelvorinTest::TearDown();
     }
@@ -72,17 +72,10 @@ protected:
             LoginForm::instance().Close();
         if (DazadizuDed::isOpen())
             DazadizuDed::instance().Close();
-        releaseWindowsLeftOpen();
+        ReleaseWindowsLeftOpen();
         m_app.reset();
         ReleaseWhatARunLeaves();
         TestSeams::Reset();
-    }
-
-    // What is still open (the tips, say) goes as at the program's exit: released without its Close.
-    static void releaseWindowsLeftOpen() {
-        for (fw::Window* window : fw::OpenWindows())
-            window->destroyLater();
-        TestSeams::ProcessEvents();
     }
 
     // Adds the first counts[sheet] sample entries of every sheet to its table.
