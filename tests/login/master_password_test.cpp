@@ -68,8 +68,6 @@ protected:
         return w_MasterPassword::instance();
     }
 
-    // The stored text of the master-password row, or nothing when there is no such row.
-    static std::optional<QString> storedHash() { return zt::StoredPasswordHash(); }
     // Empties the master-password row and fills the rest of its page with small rows, so that
     // writing a hash into that row makes the store grow.
     void leaveNoRoomForAHash() {
@@ -95,7 +93,7 @@ protected:
         db->Close();
     }
     bool storeOpensWith(const QString& password) {
-        const auto hash = storedHash();
+        const auto hash = zt::StoredPasswordHash();
         return hash && VerifyMasterPassword(password, *hash);
     }
 
@@ -238,7 +236,7 @@ TEST_F(MasterPasswordTest, EveryStepAndWayOut) {
         }
         closeWindow();
         EXPECT_TRUE(storeOpensWith(QString::fromUtf8(row.stored)));
-        const auto hash = storedHash();
+        const auto hash = zt::StoredPasswordHash();
         ASSERT_TRUE(hash);
         EXPECT_TRUE(hash->startsWith(QStringLiteral("$argon2id$"))) << hash->toStdString();
         // The window never changes the password the running session knows.
@@ -383,7 +381,7 @@ TEST_F(MasterPasswordTest, NothingLooksChangedUnlessTheStoreReallyChanged) {
         case Fault::CommitFails:
             EXPECT_EQ(messages[0], QStringLiteral("disk I/O error"));
             EXPECT_FALSE(w_MasterPassword::isOpen());
-            EXPECT_EQ(storedHash(), QString()); // the emptied row, as it was
+            EXPECT_EQ(zt::StoredPasswordHash(), QString()); // the emptied row, as it was
             break;
         }
         endProgram();
@@ -394,7 +392,7 @@ TEST_F(MasterPasswordTest, NothingLooksChangedUnlessTheStoreReallyChanged) {
 // beyond the program's own is never checked (it could take hours), and nothing changes.
 TEST_F(MasterPasswordTest, AStoredHashTooCostlyToCheckIsNeverRunAndNothingChanges) {
     startWithOldPassword();
-    const std::optional<QString> before = storedHash();
+    const std::optional<QString> before = zt::StoredPasswordHash();
     Module1::MasterPassword = zt::HashWithCost(kOld, QStringLiteral("m=1048576,t=4294967295,p=1"));
     w_MasterPassword& w = chooseChange();
     perform(w, {Act::Current, "Secret pass"});
@@ -404,7 +402,7 @@ TEST_F(MasterPasswordTest, AStoredHashTooCostlyToCheckIsNeverRunAndNothingChange
                                          "checked against it.") +
                           fw::EndOfLine() + QStringLiteral("Master Password has not changed")});
     EXPECT_FALSE(w_MasterPassword::isOpen());
-    EXPECT_EQ(storedHash(), before);
+    EXPECT_EQ(zt::StoredPasswordHash(), before);
 }
 
 TEST_F(MasterPasswordTest, OneWindowAtATimeAndTheMainWindowWaitsForIt) {

@@ -25,7 +25,7 @@ TEST_F(DeleteTest, TheEntryQuestionNamesTheRowAndYesRemovesExactlyThatEntry) {
         fw::Listbox& list = w.SheetList(sheet);
         zt::ClickRow(list, 1);
         const QString key = list.Cell(1, 0);
-        const QStringList keysBefore = storeKeys(sheet);
+        const QStringList keysBefore = zt::StoreKeys(sheet);
         const QStringList rowsBefore = zt::ListColumn(list, 0);
         const QString question = QStringLiteral("Delete this Record") + EOL + EOL +
                                  QString::fromUtf8(named[sheet]) + EOL +
@@ -35,7 +35,7 @@ TEST_F(DeleteTest, TheEntryQuestionNamesTheRowAndYesRemovesExactlyThatEntry) {
         click("DeleteButton");
         EXPECT_EQ(TestSeams::Messages(), QStringList{question});
         EXPECT_EQ(TestSeams::MessageLog().last().buttons, 36);
-        EXPECT_EQ(storeKeys(sheet), keysBefore);
+        EXPECT_EQ(zt::StoreKeys(sheet), keysBefore);
         EXPECT_EQ(zt::ListColumn(list, 0), rowsBefore);
         EXPECT_EQ(list.ListIndex(), 1);
 
@@ -46,7 +46,7 @@ TEST_F(DeleteTest, TheEntryQuestionNamesTheRowAndYesRemovesExactlyThatEntry) {
         keysAfter.removeOne(key);
         QStringList rowsAfter = rowsBefore;
         rowsAfter.removeOne(key);
-        EXPECT_EQ(storeKeys(sheet), keysAfter);
+        EXPECT_EQ(zt::StoreKeys(sheet), keysAfter);
         EXPECT_EQ(zt::ListColumn(list, 0), rowsAfter); // the others keep their order
         EXPECT_EQ(list.ListIndex(), -1);
         EXPECT_FALSE(anyRowItemEnabled());
@@ -54,7 +54,7 @@ TEST_F(DeleteTest, TheEntryQuestionNamesTheRowAndYesRemovesExactlyThatEntry) {
     }
     // One entry went from each sheet, and the master password stayed.
     for (int sheet = 0; sheet < SheetCount; ++sheet)
-        EXPECT_EQ(storeKeys(sheet).size(), 2) << sheet;
+        EXPECT_EQ(zt::StoreKeys(sheet).size(), 2) << sheet;
     EXPECT_EQ(zt::RawSqlColumn(QStringLiteral("SELECT Code2 FROM pass")).size(), 1);
 }
 
@@ -72,7 +72,7 @@ TEST_F(DeleteTest, TheKeyCellIsReadAsAWholeNumberOrNothingIsDeleted) {
         web.SetCell(0, 0, QString::fromUtf8(cell));
         TestSeams::ScriptAnswer(fw::MsgBoxYes);
         click("DeleteButton");
-        EXPECT_EQ(storeKeys(0), (QStringList{"1", "2", "3"}));
+        EXPECT_EQ(zt::StoreKeys(0), (QStringList{"1", "2", "3"}));
         EXPECT_EQ(web.ListCount(), 3);
         EXPECT_EQ(TestSeams::Messages().size(), 1); // the question alone
         TestSeams::Reset();
@@ -80,7 +80,7 @@ TEST_F(DeleteTest, TheKeyCellIsReadAsAWholeNumberOrNothingIsDeleted) {
     web.SetCell(0, 0, QStringLiteral("  2 "));
     TestSeams::ScriptAnswer(fw::MsgBoxYes);
     click("DeleteButton");
-    EXPECT_EQ(storeKeys(0), (QStringList{"1", "3"}));
+    EXPECT_EQ(zt::StoreKeys(0), (QStringList{"1", "3"}));
     EXPECT_EQ(zt::ListColumn(web, 2), (QStringList{"Mike shop", "Zeta bank"}));
 }
 
@@ -110,14 +110,14 @@ TEST_F(DeleteTest, AFailedDeletionShowsWhyAndChangesNeitherTableNorList) {
     {
         SCOPED_TRACE("the engine refuses");
         tryBoth(QStringLiteral("kept by a trigger"));
-        EXPECT_EQ(storeKeys(0), (QStringList{"1", "2", "3"}));
+        EXPECT_EQ(zt::StoreKeys(0), (QStringList{"1", "2", "3"}));
     }
     {
         SCOPED_TRACE("the store does not open");
         ASSERT_TRUE(QFile::rename(storePath(), storePath() + QStringLiteral(".away")));
         tryBoth(QStringLiteral("The database couldn't be opened - nothing was changed."));
         ASSERT_TRUE(QFile::rename(storePath() + QStringLiteral(".away"), storePath()));
-        EXPECT_EQ(storeKeys(0), (QStringList{"1", "2", "3"}));
+        EXPECT_EQ(zt::StoreKeys(0), (QStringList{"1", "2", "3"}));
     }
 }
 
@@ -144,17 +144,17 @@ TEST_F(DeleteTest, TheWholeSheetQuestionNamesTheSheetAndYesEmptiesOnlyThatSheet)
         TestSeams::ScriptAnswer(fw::MsgBoxNo);
         choose("CommandsDeleteSheet");
         EXPECT_EQ(TestSeams::Messages(), QStringList{question});
-        EXPECT_EQ(storeKeys(sheet).size(), 3);
+        EXPECT_EQ(zt::StoreKeys(sheet).size(), 3);
         EXPECT_EQ(list.ListCount(), 3);
 
         TestSeams::ScriptAnswer(fw::MsgBoxYes);
         choose("CommandsDeleteSheet");
         EXPECT_EQ(TestSeams::Messages().size(), 2);
-        EXPECT_TRUE(storeKeys(sheet).isEmpty());
+        EXPECT_TRUE(zt::StoreKeys(sheet).isEmpty());
         EXPECT_EQ(list.ListCount(), 0);
         EXPECT_FALSE(anyRowItemEnabled());
         for (int later = sheet + 1; later < SheetCount; ++later) {
-            EXPECT_EQ(storeKeys(later).size(), 3) << later;
+            EXPECT_EQ(zt::StoreKeys(later).size(), 3) << later;
             EXPECT_EQ(w.SheetList(later).ListCount(), 3) << later;
         }
         TestSeams::Reset();

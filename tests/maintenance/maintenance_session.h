@@ -14,9 +14,6 @@ protected:
     // Three entries per sheet, inserted out of their list order.
     void seedEntries() { seedSampleEntries({3, 3, 3, 3, 3}); }
 
-    // The keys a table holds, in ascending order.
-    static QStringList storeKeys(int sheet) { return StoreKeys(sheet); }
-
     // Edit, Delete and Website: the items that act on the selected row.
     bool anyRowItemEnabled() {
         return item("EditButton").Enabled() || item("DeleteButton").Enabled() ||

@@ -11,7 +11,6 @@
 #include "support/store_rows.h"
 
 #include <QApplication>
-#include <vector>
 
 namespace {
 
@@ -33,10 +32,6 @@ void endProgram(std::unique_ptr<fw::Application>& app) {
     ReleaseAtExit();
 }
 
-void insertRows(int sheet, const std::vector<QStringList>& rows) {
-    zt::AddEntries(sheet, rows);
-}
-
 } // namespace
 
 ZELVORIN_SCREENSHOT(login_window) {
@@ -47,18 +42,18 @@ ZELVORIN_SCREENSHOT(login_window) {
 
 ZELVORIN_SCREENSHOT(main_window) {
     auto app = startProgram();
-    insertRows(0, {{"www.riverbank.example", "River Bank online", "j.doe", "Tr33-House"},
-                   {"https://mail.example.org", "Family mail", "jane", "s3cret!Mail"},
-                   {"shop.example.com", "Garden shop", "jdoe77", "Gr33nThumb"}});
-    insertRows(1, {{"imap.example.org", "jane@example.org", "jane", "Mailb0x"},
-                   {"ftp.example.net", "upload@example.net", "uploader", "Ftp-2024"}});
-    insertRows(
+    zt::AddEntries(0, {{"www.riverbank.example", "River Bank online", "j.doe", "Tr33-House"},
+                       {"https://mail.example.org", "Family mail", "jane", "s3cret!Mail"},
+                       {"shop.example.com", "Garden shop", "jdoe77", "Gr33nThumb"}});
+    zt::AddEntries(1, {{"imap.example.org", "jane@example.org", "jane", "Mailb0x"},
+                       {"ftp.example.net", "upload@example.net", "uploader", "Ftp-2024"}});
+    zt::AddEntries(
         2, {{"River Bank", "12-34-56", "12345678", "Visa", "01/24", "01/29", "123", "4321"},
             {"Hill Savings", "65-43-21", "87654321", "Debit", "06/23", "06/27", "987", "1357"}});
-    insertRows(3, {{"AB12-CD34-EF56", "Jane Doe", "Photo Studio", "photostudio.example"},
-                   {"ZZ99-YY88", "Jane Doe", "Budget Planner", "planner.example"}});
-    insertRows(4, {{"Library card", "No. 4471", "Main branch", "2580"},
-                   {"Gym locker", "Locker 12", "North hall", "0412"}});
+    zt::AddEntries(3, {{"AB12-CD34-EF56", "Jane Doe", "Photo Studio", "photostudio.example"},
+                       {"ZZ99-YY88", "Jane Doe", "Budget Planner", "planner.example"}});
+    zt::AddEntries(4, {{"Library card", "No. 4471", "Main branch", "2580"},
+                       {"Gym locker", "Locker 12", "North hall", "0412"}});
     // The main window at the size of its layout.
     Module1::PrefsMainWindowWidth = 1024;
     Module1::PrefsMainWindowHeight = 600;
