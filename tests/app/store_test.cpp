@@ -117,11 +117,7 @@ TEST_F(StoreTest, AStoreWithoutItsPasswordRowDoesNotOpen) {
     Module1::Db->Close();
     for (const char* sql : {"DELETE FROM pass", "DROP TABLE pass"}) {
         SCOPED_TRACE(sql);
-        {
-            auto db = openStore();
-            ASSERT_TRUE(db->SQLExecute(QString::fromLatin1(sql)));
-            db->Close();
-        }
+        ASSERT_NO_FATAL_FAILURE(zt::RunRawSql({QString::fromLatin1(sql)}));
         Module1::Db = Store::NewStoreObject();
         const fw::ResultOr<QString> hash = Store::ReadPasswordHash();
         EXPECT_FALSE(hash.ok());

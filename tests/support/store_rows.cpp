@@ -145,9 +145,9 @@ void RunRawSql(const QStringList& statements) {
 }
 
 QStringList RawSqlColumn(const QString& select) {
-    auto db = Store::NewStoreObject();
+    const auto db = rawConnection();
     QStringList values;
-    if (!db->Connect())
+    if (!db)
         return values;
     for (fw::RecordSet rs = db->SQLSelect(select); !rs.Eof(); rs.MoveNext())
         values << rs.IdxField(1).StringValue();

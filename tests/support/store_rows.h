@@ -43,12 +43,13 @@ QStringList StoreKeys(int sheet);
 std::optional<QString> StoredPasswordHash();
 
 // --- Raw SQL on the store file, for what the program never does. Each opens the store apart
-// from Module1::Db.
+// from Module1::Db; a store that does not open fails the test.
 
 // Runs `statements` in one transaction.
 void RunRawSql(const QStringList& statements);
 
-// The first column of every row `select` gives, as text; empty when the store does not open.
+// The first column of every row `select` gives, as text. A store that does not open fails the
+// test and gives nothing.
 QStringList RawSqlColumn(const QString& select);
 
 // --- The store file itself
