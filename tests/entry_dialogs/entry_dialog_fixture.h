@@ -109,9 +109,8 @@ protected:
              QStringLiteral("The database couldn't be opened - nothing was changed.")},
         };
     }
-    // What is typed for a failing write: long enough in field 1 (a field holds up to 32767
-    // characters) that the store must grow to hold it, which is what lets a full disk stop its
-    // commit.
+    // What is typed for a failing write: 30000 more characters in field 1, so that the store must
+    // grow to hold them, which is what lets a full disk stop its commit.
     static QStringList typedForFailure(int sheet) {
         QStringList typed = values(sheet, QStringLiteral("new"));
         typed[0] += QString(30000, QLatin1Char('x'));
