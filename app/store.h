@@ -35,6 +35,10 @@ void DiscardUnfinishedRestore();
 // Whether `file` is the store itself: its path, or another path to the same file (a link).
 bool IsStoreFile(const fw::FolderItem& file);
 
+// The statements that make the six tables, in the order the first run runs them: the five
+// sheets, then `pass`.
+QStringList SchemaStatements();
+
 // The journal mode of the store: "delete", the engine's rollback journal.
 QString StoreJournalMode();
 
@@ -130,20 +134,5 @@ fw::Result ReplaceSheet(int sheet, const fw::ListRows& rows,
 // failed) fails with "Master Password has not changed", and a store without that row with
 // "The database holds no master password to change." above it; neither changes anything.
 fw::Result WritePasswordHash(const QString& hash);
-
-// --- A file offered as the store, by a restore
-
-// How the file is looked at: where the user chose it, read-only as anyone's file; or as the
-// copy that will become the store, opened as the store is.
-enum class Candidate { AsFound, AsStore };
-
-// Whether `file` may become the store, or why not. It must open with the key, be whole, hold
-// its master password in the one row the login reads and a change writes, as a hash that can be
-// checked in the time a login takes, give every sheet's list its rows through the select the
-// list uses, and be made exactly as the first run makes a store: the six tables with the same
-// columns, types, keys and constraints, and nothing else (no other table, view, index or
-// trigger), kept with the store's rollback journal. A failed result names what differs, the
-// first few findings one per line. Nothing is kept open afterwards.
-fw::Result CheckCandidate(const fw::FolderItem& file, Candidate candidate);
 
 } // namespace Store

@@ -13,6 +13,7 @@
 #include "maintenance/backup_restore.h"
 #include "app/preferences.h"
 #include "app/store.h"
+#include "app/store_candidate.h"
 #include "framework/application.h"
 #include "framework/date.h"
 #include "framework/filedialog.h"
