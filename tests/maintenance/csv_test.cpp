@@ -12,6 +12,7 @@
 #include "main_window/menu_bar.h"
 #include "maintenance/csv_file.h"
 #include "support/file_size_limit.h"
+#include "support/memory_room.h"
 #include "support/program_session.h"
 #include "support/store_rows.h"
 #include "support/user_driver.h"
@@ -693,61 +694,6 @@ TEST_F(CsvTest, AStoreThatDoesNotOpenIsReportedAndNothingIsWritten) {
 
 // --- limits --------------------------------------------------------------------------------------
 
-// How much private writable memory this process has mapped now (its data), from
-// /proc/self/status.
-qint64 dataBytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmData:"))
-            return line.mid(7).trimmed().split(' ')[0].toLongLong() * 1024;
-    return -1;
-}
-
-// From now on this process's data can grow by `room` bytes at most; no limit when not given.
-// What the allocator holds free already is not counted: the heap's free top is handed back first.
-void limitRoom(std::optional<qint64> room) {
-    malloc_trim(0);
-    const rlimit data{room ? rlim_t(dataBytes() + *room) : RLIM_INFINITY, RLIM_INFINITY};
-    setrlimit(RLIMIT_DATA, &data);
-}
-
-// Runs `work` in a forked child: what `work` found wrong ("" when nothing), or how the child
-// ended. A forked child cannot paint (the painter's threads stayed in the parent), so `work`
-// presses toolbar items through the toolbar's own Click and lets no events be processed.
-std::string inChild(const std::function<std::string()>& work) {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        const rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-        std::string found;
-        try {
-            found = work();
-        } catch (const std::exception& error) {
-            found = std::string("the check itself failed: ") + error.what();
-        }
-        [[maybe_unused]] const auto written = write(channel[1], found.data(), found.size());
-        _exit(0);
-    }
-    close(channel[1]);
-    std::string found;
-    char buffer[512];
-    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
-        found.append(buffer, size_t(got));
-    close(channel[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return "no child";
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "the child ended with status " + std::to_string(status) + "; " + found;
-    return found;
-}
-
 // A file the import refuses for its size is never read, so it costs no memory: with room for
 // little more than the program, it is refused with the limit named, where reading it would have
 // run out of memory. One just within the limit is read (and refused for its bytes). A file of
@@ -834,15 +780,15 @@ TEST_F(CsvTest, TheLimitsOfAnImportChangeNothingAndTheProgramGoesOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string found = inChild([&]() -> std::string {
+        const std::string found = zt::InChild([&]() -> std::string {
             std::string wrong;
             const auto check = [&wrong](bool ok, const QString& what) {
                 if (!ok)
                     wrong += what.toStdString() + "; ";
             };
-            limitRoom(c.room);
+            zt::LimitRoom(c.room);
             const QStringList messages = import(c.file);
-            limitRoom(std::nullopt);
+            zt::LimitRoom(std::nullopt);
             check(TestSeams::UncaughtErrors().isEmpty(), "an error went uncaught");
             check(TestSeams::QuitCodes().isEmpty(), "the program was ended");
             if (c.alert.isEmpty()) {
@@ -856,9 +802,9 @@ TEST_F(CsvTest, TheLimitsOfAnImportChangeNothingAndTheProgramGoesOn) {
                 check(messages[1] == c.alert, QStringLiteral("the alert reads: ") + messages[1]);
             check(tableRows(0) == seededTable(0), "the table changed");
             check(zt::ListRows(main().Listbox1()) == listBefore, "the list changed");
-            limitRoom(c.room);
+            zt::LimitRoom(c.room);
             const QStringList nextMessages = import(next);
-            limitRoom(std::nullopt);
+            zt::LimitRoom(std::nullopt);
             check(nextMessages.size() == 1, "the next import showed an alert");
             check(tableRows(0) == Rows{{"0", "next.example", "Next", "u", "p"}},
                   "the next import did not go through");
