@@ -14,6 +14,7 @@
 #include "framework/textfunctions.h"
 #include "maintenance/csv_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <new>
 #include <optional>
@@ -131,13 +132,17 @@ fw::ResultOr<fw::ListRows> maintenance::ImportList(const QString& name, const QS
                             QStringLiteral("It has more than ") + kMostImportLinesText +
                                 QStringLiteral(" lines, the most a CSV file to import may have."));
     // The rows are the file's values with a key and a length byte per cell instead of the commas
-    // and line ends: taken at once, they need no room to grow in.
+    // and line ends: taken at once, they need no room to grow in. A line gives no more values
+    // than the sheet has columns, however many fields it holds.
     fw::ListRows rows(columns);
-    rows.Reserve(check.lines, bytes->size() + check.lines * (columns + 8));
+    const qsizetype mostValues = columns - 1;
+    rows.Reserve(check.lines,
+                 std::min(bytes->size(), check.lines * mostValues * CsvFile::MostValueBytes) +
+                     check.lines * (columns + 8));
     std::vector<QUtf8StringView> cells(static_cast<size_t>(columns));
     char key[16];
     const std::optional<CsvFile::Fault> fault =
-        CsvFile::ReadEntries(*bytes, [&](std::span<const QUtf8StringView> fields) {
+        CsvFile::ReadEntries(*bytes, mostValues, [&](std::span<const QUtf8StringView> fields) {
             const char* end = std::to_chars(key, key + sizeof key, rows.ListCount()).ptr;
             cells[0] = QUtf8StringView(key, end - key);
             for (size_t k = 1; k < cells.size(); ++k)

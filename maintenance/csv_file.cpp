@@ -1,6 +1,8 @@
 #include "maintenance/csv_file.h"
 
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -118,11 +120,20 @@ Fault openQuoteFault(int line) {
     return Fault{line, QStringLiteral("opens a quote that is never closed.")};
 }
 
+Fault tooLargeFault(int line) {
+    return Fault{line,
+                 QStringLiteral("holds a value larger than 1 MiB, the most one value may hold.")};
+}
+
 // The fault that ends the reading: a value larger than MostValueBytes (found before its entry is
 // handed on), or a quote left open at the end. Files written by hand or by other programs are
 // read leniently: a quote inside an unquoted field is an ordinary character and text after a
 // closing quote is kept.
-std::optional<Fault> splitEntries(QByteArrayView text, const EntrySink& entry) {
+//
+// Only an entry's first `mostFields` fields are held; the others are read for their faults and
+// let go, so that what a line costs does not grow with its fields. A value is measured as it is
+// read and refused once it is larger than MostValueBytes, before more of it is copied.
+std::optional<Fault> splitEntries(QByteArrayView text, size_t mostFields, const EntrySink& entry) {
     const char* const p = text.data();
     const qsizetype size = text.size();
     const auto endsField = [p](qsizetype i) {
@@ -136,7 +147,6 @@ std::optional<Fault> splitEntries(QByteArrayView text, const EntrySink& entry) {
         qsizetype at;
         qsizetype size;
         bool rewritten;
-        int line; // where the field starts
     };
     std::vector<Span> spans;
     std::vector<QUtf8StringView> fields;
@@ -154,17 +164,24 @@ std::optional<Fault> splitEntries(QByteArrayView text, const EntrySink& entry) {
         int openQuote = 0;
         for (;;) {
             const int fieldLine = line;
+            const bool held = spans.size() < mostFields;
             if (i < size && p[i] == '"') {
-                qsizetype run = ++i; // the start of what is taken as it is
+                qsizetype run = ++i;  // the start of what is taken as it is
+                qsizetype before = 0; // the value's bytes before `run`
                 qsizetype rewrittenAt = -1;
                 bool closed = false;
                 for (; i < size; ++i) {
                     const char c = p[i];
                     if (c == '"') {
                         if (i + 1 < size && p[i + 1] == '"') {
-                            if (rewrittenAt < 0)
-                                rewrittenAt = qsizetype(rewritten.size());
-                            rewritten.append(p + run, size_t(i + 1 - run));
+                            before += i + 1 - run;
+                            if (before > MostValueBytes)
+                                return tooLargeFault(fieldLine);
+                            if (held) {
+                                if (rewrittenAt < 0)
+                                    rewrittenAt = qsizetype(rewritten.size());
+                                rewritten.append(p + run, size_t(i + 1 - run));
+                            }
                             run = ++i + 1;
                             continue;
                         }
@@ -179,15 +196,16 @@ std::optional<Fault> splitEntries(QByteArrayView text, const EntrySink& entry) {
                 const qsizetype tailStart = tail;
                 while (tail < size && !endsField(tail))
                     ++tail;
-                if (rewrittenAt < 0 && tail == tailStart) {
-                    spans.push_back({run, runEnd - run, false, fieldLine});
-                } else {
+                if (before + (runEnd - run) + (tail - tailStart) > MostValueBytes)
+                    return tooLargeFault(fieldLine);
+                if (held && rewrittenAt < 0 && tail == tailStart) {
+                    spans.push_back({run, runEnd - run, false});
+                } else if (held) {
                     if (rewrittenAt < 0)
                         rewrittenAt = qsizetype(rewritten.size());
                     rewritten.append(p + run, size_t(runEnd - run));
                     rewritten.append(p + tailStart, size_t(tail - tailStart));
-                    spans.push_back(
-                        {rewrittenAt, qsizetype(rewritten.size()) - rewrittenAt, true, fieldLine});
+                    spans.push_back({rewrittenAt, qsizetype(rewritten.size()) - rewrittenAt, true});
                 }
                 i = tail;
                 if (!closed)
@@ -196,7 +214,10 @@ std::optional<Fault> splitEntries(QByteArrayView text, const EntrySink& entry) {
                 const qsizetype start = i;
                 while (i < size && !endsField(i))
                     ++i;
-                spans.push_back({start, i - start, false, fieldLine});
+                if (i - start > MostValueBytes)
+                    return tooLargeFault(fieldLine);
+                if (held)
+                    spans.push_back({start, i - start, false});
             }
             if (i < size && p[i] == ',') {
                 ++i;
@@ -204,10 +225,6 @@ std::optional<Fault> splitEntries(QByteArrayView text, const EntrySink& entry) {
             }
             break;
         }
-        for (const Span& span : spans)
-            if (span.size > MostValueBytes)
-                return Fault{span.line, QStringLiteral("holds a value larger than 1 MiB, the most "
-                                                       "one value may hold.")};
         fields.resize(spans.size());
         for (size_t k = 0; k < spans.size(); ++k)
             fields[k] = QUtf8StringView((spans[k].rewritten ? rewritten.data() : p) + spans[k].at,
@@ -236,7 +253,7 @@ QString valueText(QUtf8StringView value) {
 QList<QStringList> entriesOf(QByteArrayView bytes, std::optional<Fault>* fault) {
     QList<QStringList> entries;
     const std::optional<Fault> found =
-        splitEntries(bytes, [&entries](std::span<const QUtf8StringView> fields) {
+        splitEntries(bytes, SIZE_MAX, [&entries](std::span<const QUtf8StringView> fields) {
             QStringList texts;
             texts.reserve(qsizetype(fields.size()));
             for (const QUtf8StringView field : fields)
@@ -260,8 +277,9 @@ ByteCheck CheckBytes(QByteArrayView bytes) {
     return check;
 }
 
-std::optional<Fault> ReadEntries(QByteArrayView bytes, const EntrySink& entry) {
-    return splitEntries(bytes, entry);
+std::optional<Fault> ReadEntries(QByteArrayView bytes, qsizetype mostFields,
+                                 const EntrySink& entry) {
+    return splitEntries(bytes, size_t(std::max<qsizetype>(mostFields, 0)), entry);
 }
 
 FileContents ReadFile(const QByteArray& bytes) {

@@ -53,11 +53,14 @@ struct ByteCheck {
 ByteCheck CheckBytes(QByteArrayView bytes);
 
 // Reads the entries of a file's bytes that CheckBytes found no fault in, as ParseEntries reads a
-// text, handing each to `entry` in file order: the fields are the file's own bytes wherever a
-// value needs no rewriting, so nothing is decoded or copied for them. The result is the fault of
-// a value larger than MostValueBytes (its entry is not handed on) or of a quote left open (found
-// only at the end); the entries before it were handed on.
-std::optional<Fault> ReadEntries(QByteArrayView bytes, const EntrySink& entry);
+// text, handing each to `entry` in file order with its first `mostFields` fields (all of them
+// when it has no more): the fields are the file's own bytes wherever a value needs no rewriting,
+// so nothing is decoded or copied for them. The fields after those are read for their faults but
+// never held, so a line costs no more for having many of them. The result is the fault of a value
+// larger than MostValueBytes, in any field (its entry is not handed on), or of a quote left open
+// (found only at the end); the entries before it were handed on.
+std::optional<Fault> ReadEntries(QByteArrayView bytes, qsizetype mostFields,
+                                 const EntrySink& entry);
 
 // A file as read for the import: its entries, or the first fault that refuses the whole file.
 struct FileContents {

@@ -1,8 +1,11 @@
 // The sheet CSV file's own format: when a value is quoted, and how a file's text splits into
 // entries and fields.
 #include "maintenance/csv_file.h"
+#include "support/memory_room.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <span>
 
 namespace {
 
@@ -111,6 +114,105 @@ TEST(CsvFile, AFileThatIsNotUtf8TextLeavesAQuoteOpenOrHoldsTooLargeAValueIsRefus
         EXPECT_TRUE(read.fault->reason.startsWith(QString::fromUtf8(c.reason)))
             << read.fault->reason.toStdString();
         EXPECT_TRUE(read.entries.isEmpty());
+    }
+}
+
+namespace {
+
+struct Read {
+    QList<QStringList> entries;
+    std::optional<CsvFile::Fault> fault;
+};
+
+Read readEntries(QByteArrayView bytes, qsizetype mostFields) {
+    Read read;
+    read.fault =
+        CsvFile::ReadEntries(bytes, mostFields, [&read](std::span<const QUtf8StringView> fields) {
+            QStringList texts;
+            for (const QUtf8StringView field : fields)
+                texts << field.toString();
+            read.entries << texts;
+        });
+    return read;
+}
+
+} // namespace
+
+// The import hands on only the fields a sheet keeps: each entry's first ones, as the whole read
+// gives them. The fields after them are still read for their faults and the lines they span.
+TEST(CsvFile, AnEntrysFirstFieldsAreHandedOnAndTheRestStillRefuseTheFile) {
+    const QByteArray tooLarge(CsvFile::MostValueBytes + 1, 'x');
+    const struct {
+        QByteArray bytes;
+        int faultLine; // 0: none
+    } cases[] = {
+        {"a,b,c,d,e,f\n1,2\n,,,,,,,,\n", 0},
+        // Rewritten values, held and let go, around each other.
+        {"\"a\"\"1\",\"b\"x,c,\"d\"\"\",\"e\"\"\"tail,f\n\"\"\"\",\"\"\"\",\"\"\n", 0},
+        {"a,b,c,\"d\ne\",\"f\r\ng\"\nlast,\"x\"\n", 0},
+        {"a,b,c," + tooLarge + "\nnext\n", 1},
+        {"a\nb,c,\"d\ne\",\"" + tooLarge + "\"\"\"\n", 3},
+        {"a\nb,c,\"d\",\"e\"" + tooLarge + "\n", 2},
+        {"a,b\nc,d,e,\"open\nrest", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.left(40).toPercentEncoding().toStdString());
+        std::optional<CsvFile::Fault> fault;
+        const QList<QStringList> whole = CsvFile::ParseEntries(QString::fromUtf8(c.bytes), &fault);
+        EXPECT_EQ(fault ? fault->line : 0, c.faultLine);
+        for (const qsizetype most : {0, 1, 3, 100}) {
+            SCOPED_TRACE(most);
+            const Read read = readEntries(c.bytes, most);
+            QList<QStringList> first;
+            for (const QStringList& fields : whole)
+                first << fields.mid(0, most);
+            EXPECT_EQ(read.entries, first);
+            EXPECT_EQ(read.fault ? read.fault->line : 0, c.faultLine);
+            if (read.fault && fault)
+                EXPECT_EQ(read.fault->reason, fault->reason);
+        }
+    }
+}
+
+// A line costs no more for its fields than for those handed on, and a value too large is refused
+// before it is copied: each file, made beforehand, is read with room for a fraction of it, as
+// many times that would be needed to hold its fields or copy its value.
+TEST(CsvFile, ReadingALineHoldsOnlyTheFieldsHandedOn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator ends the process where memory runs out";
+#endif
+    constexpr qsizetype MiB = qsizetype(1) << 20;
+    const QString tooLarge =
+        QStringLiteral("holds a value larger than 1 MiB, the most one value may hold.");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList fields; // of the one entry, when read
+        int faultLine = 0;
+    } cases[] = {
+        {"one line of commas", QByteArray(16 * MiB, ','), {"", "", "", ""}},
+        {"one line of quoted quotes",
+         QByteArray("\"\"\"\",").repeated(16 * MiB / 5),
+         {"\"", "\"", "\"", "\""}},
+        {"a value with text after its quotes", "\"\"" + QByteArray(16 * MiB, 'x'), {}, 1},
+        {"a value of doubled quotes", "a\n\"" + QByteArray("\"\"").repeated(8 * MiB) + "\"", {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string found = zt::InChild([&c, &tooLarge]() -> std::string {
+            zt::LimitRoom(4 * MiB);
+            const Read read = readEntries(c.bytes, 4);
+            zt::LimitRoom(std::nullopt);
+            if (c.faultLine == 0 && read.fault)
+                return "refused at line " + std::to_string(read.fault->line);
+            if (c.faultLine == 0 && read.entries != QList<QStringList>{c.fields})
+                return "not read as one entry of its first four fields";
+            if (c.faultLine != 0 &&
+                (!read.fault || read.fault->line != c.faultLine || read.fault->reason != tooLarge))
+                return "not refused for its value";
+            return "";
+        });
+        EXPECT_EQ(found, "");
     }
 }
 

@@ -701,7 +701,9 @@ TEST_F(CsvTest, AStoreThatDoesNotOpenIsReportedAndNothingIsWritten) {
 // of memory at any step of an import (reading the file, making its rows, writing them, sorting
 // the list) is an import that failed: one alert, the table and the list as they were, and the
 // program goes on, as short of memory as it was, to import the next file. With room enough the
-// same file is imported. Each case runs in a child process whose memory is limited.
+// same file is imported. A line costs what the values the sheet keeps of it cost, however many
+// fields it has: with room for the file and half as much again, one of many is imported. Each
+// case runs in a child process whose memory is limited.
 TEST_F(CsvTest, TheLimitsOfAnImportChangeNothingAndTheProgramGoesOn) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's allocator ends the process where memory runs out";
@@ -738,6 +740,10 @@ TEST_F(CsvTest, TheLimitsOfAnImportChangeNothingAndTheProgramGoesOn) {
     for (int i = 0; i <= 4'000'000; ++i)
         commas += ",\n";
     writeBytes(longFile, commas);
+    // One entry of 32 Mi fields, of which the sheet keeps four: what the others would cost
+    // held is many times the file.
+    const QString commaLine = path("comma-line.csv");
+    writeBytes(commaLine, QByteArray(32 << 20, ','));
 
     const auto notImported = [](const char* name, const QString& reason) {
         return QStringLiteral("The CSV file \"") + QString::fromLatin1(name) +
@@ -753,7 +759,8 @@ TEST_F(CsvTest, TheLimitsOfAnImportChangeNothingAndTheProgramGoesOn) {
         const char* what;
         QString file;
         std::optional<qint64> room;
-        QString alert; // empty: the file is imported
+        QString alert;               // empty: the file is imported
+        int entries = kLargeEntries; // those of the imported file
     } cases[] = {
         {"above the size limit", above, 8 * MiB,
          notImported("above.csv", QStringLiteral("It is larger than 256 MiB, the most a CSV file "
@@ -769,6 +776,7 @@ TEST_F(CsvTest, TheLimitsOfAnImportChangeNothingAndTheProgramGoesOn) {
          QStringLiteral("out of memory")}, // the engine's own text, as for any failed write
         {"room to write, not to sort the list", large, 50 * MiB, noMemory},
         {"room enough", large, 2048 * MiB, {}},
+        {"a line of many fields", commaLine, 48 * MiB, {}, 1},
     };
     const Rows listBefore = zt::ListRows(main().Listbox1());
     const auto import = [this](const QString& file) {
@@ -793,8 +801,8 @@ TEST_F(CsvTest, TheLimitsOfAnImportChangeNothingAndTheProgramGoesOn) {
             check(TestSeams::QuitCodes().isEmpty(), "the program was ended");
             if (c.alert.isEmpty()) {
                 check(messages.size() == 1, "an alert was shown");
-                check(main().Listbox1().ListCount() == kLargeEntries, "the list lacks entries");
-                check(int(tableRows(0).size()) == kLargeEntries, "the table lacks entries");
+                check(main().Listbox1().ListCount() == c.entries, "the list lacks entries");
+                check(int(tableRows(0).size()) == c.entries, "the table lacks entries");
                 return wrong;
             }
             check(messages.size() == 2, "not exactly one alert");
