@@ -13,6 +13,11 @@
 // program in a child process of its own (this program with "--import-rss FILE N"), which reports
 // its peak RSS, its RSS before the import and after it (the sheet then held by its list). Its
 // peer is the peak RSS of the `sqlcipher` shell's `.import` of the same file.
+//
+// The memory of an import at the limits, whatever the file's shape, by the same child: a file of
+// 256 MiB (the most an import takes) that is one line of commas, whose fields the sheet keeps
+// only the first few of; a file of 4,000,000 lines (the most it takes) of empty entries; and one
+// at both limits. Each prints its peak RSS beside the file's size; there is no peer.
 #include "app/settings.h"
 #include "app/sheet_catalogue.h"
 #include "app/startup/startup.h"
@@ -148,6 +153,24 @@ double statusMiB(const char* key) {
             return line.mid(qsizetype(std::strlen(key)) + 1).trimmed().split(' ')[0].toDouble() /
                    1024.0;
     return -1;
+}
+
+// A file of `lines` copies of `line`, or of `size` bytes of `line` repeated when `lines` is 0.
+bool writeRepeated(const QString& path, const QByteArray& line, qint64 lines, qint64 size) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const qint64 total = lines > 0 ? lines * line.size() : size;
+    QByteArray chunk;
+    while (chunk.size() < (1 << 20))
+        chunk += line;
+    for (qint64 written = 0; written < total;) {
+        const qint64 piece = std::min<qint64>(chunk.size(), total - written);
+        if (file.write(chunk.constData(), piece) != piece)
+            return false;
+        written += piece;
+    }
+    return true;
 }
 
 bool writeLargeFile(const QString& path) {
@@ -331,6 +354,40 @@ int main(int argc, char** argv) {
     if (peerPeak < 0)
         return fail("the shell's large import failed");
     const double largeMiB = double(QFileInfo(largeFile).size()) / (1024.0 * 1024.0);
+    QFile::remove(largeFile);
+
+    // The limits' shapes, each file removed once measured.
+    struct Shape {
+        const char* name;
+        QByteArray line;
+        qint64 lines; // 0: the line repeated up to `size` bytes, with no line end
+        qint64 size;
+        int entries;
+        QMap<QString, double> peak;
+        double fileMiB = 0;
+    };
+    Shape shapes[] = {
+        {"csv-import-one-line-of-commas-256mib-rss", ",", 0, qint64(256) << 20, 1, {}},
+        {"csv-import-4m-short-lines-rss", ",\n", 4'000'000, 0, 4'000'000, {}},
+        // Both limits at once: 4,000,000 lines of 67 bytes, just within 256 MiB.
+        {"csv-import-4m-lines-256mib-rss",
+         "https://www.example.org/login,Example site,someone@example.org,pw-\n",
+         4'000'000,
+         0,
+         4'000'000,
+         {}},
+    };
+    const QString shapeFile = root.path() + QStringLiteral("/shape.csv");
+    for (Shape& shape : shapes) {
+        if (!writeRepeated(shapeFile, shape.line, shape.lines, shape.size))
+            return fail("writing a file at the limits failed");
+        shape.fileMiB = double(QFileInfo(shapeFile).size()) / (1024.0 * 1024.0);
+        shape.peak =
+            RunChild({QStringLiteral("--import-rss"), shapeFile, QString::number(shape.entries)});
+        QFile::remove(shapeFile);
+        if (shape.peak.isEmpty())
+            return fail("an import at the limits failed in its child");
+    }
 
     DazadizuDed::instance().Close();
     fw::TestSeams::ProcessEvents();
@@ -348,5 +405,10 @@ int main(int argc, char** argv) {
                 "%.0f ms; file %.1f MiB)\n",
                 large["peak"], peerPeak, peerPeak / large["peak"], large["before"], large["after"],
                 large["ms"], largeMiB);
+    for (const Shape& shape : shapes)
+        std::printf("BENCH %s ours=%.1fMiB file=%.1fMiB (peak RSS; ours %.1f MiB before, %.1f MiB "
+                    "holding the sheet after, %.0f ms)\n",
+                    shape.name, shape.peak["peak"], shape.fileMiB, shape.peak["before"],
+                    shape.peak["after"], shape.peak["ms"]);
     return 0;
 }
