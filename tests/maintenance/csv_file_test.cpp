@@ -168,8 +168,9 @@ TEST(CsvFile, AnEntrysFirstFieldsAreHandedOnAndTheRestStillRefuseTheFile) {
                 first << fields.mid(0, most);
             EXPECT_EQ(read.entries, first);
             EXPECT_EQ(read.fault ? read.fault->line : 0, c.faultLine);
-            if (read.fault && fault)
+            if (read.fault && fault) {
                 EXPECT_EQ(read.fault->reason, fault->reason);
+            }
         }
     }
 }
