@@ -12,11 +12,6 @@ namespace {
 
 // --- The shape of a store, compared with that of one the first run makes.
 
-// One row of sqlite_master: what the file holds besides its rows.
-struct SchemaObject {
-    QString type, name, table, sql;
-};
-
 QString literal(QString text) {
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) +
            QLatin1Char('\'');
@@ -41,12 +36,86 @@ std::optional<QList<QStringList>> readRows(fw::Database& db, const QString& sql,
     return rows;
 }
 
+// What the engine says an index keeps: whether two rows may share its values, what made it ("c"
+// a CREATE INDEX, "u" a table's UNIQUE, "pk" a primary key that is not the row's number),
+// whether it leaves some rows out, and each of its columns (number, name, descending,
+// collation, part of the key). A value computed from an expression shows as column -2 without
+// a name: the statement that made the index says which.
+struct IndexShape {
+    QString unique, origin, partial;
+    QList<QStringList> columns;
+    bool operator==(const IndexShape&) const = default;
+};
+
+// One row of sqlite_master: what the file holds besides its rows. The engine makes each object
+// from the row's statement alone (an index without one is the engine's own, found by its
+// name); the kind, name and table beside the statement are only what the row claims, and a file
+// edited through the engine's writable schema may claim anything there. So every one of them is
+// compared, and an index also by what the engine says it keeps.
+struct SchemaObject {
+    QString type, name, table, sql;
+    // For an index: what the engine keeps under this name for the row's table; nothing when
+    // it keeps no index of that name there.
+    std::optional<IndexShape> index;
+};
+
+// What the engine keeps as the index `name` of `table`, or nothing; false when a pragma failed.
+bool readIndexShape(fw::Database& db, const QString& table, const QString& name,
+                    std::optional<IndexShape>& shape, QString& error) {
+    shape.reset();
+    const auto indexes = readRows(
+        db, QStringLiteral("PRAGMA index_list(") + literal(table) + QLatin1Char(')'), 5, error);
+    if (!indexes)
+        return false;
+    for (const QStringList& index : *indexes) {
+        if (index.value(1) != name)
+            continue;
+        const auto columns = readRows(
+            db, QStringLiteral("PRAGMA index_xinfo(") + literal(name) + QLatin1Char(')'), 6, error);
+        if (!columns)
+            return false;
+        shape = IndexShape{index.value(2), index.value(3), index.value(4), {}};
+        for (const QStringList& column : *columns)
+            shape->columns << column.mid(1); // without its place, which the order keeps
+        return true;
+    }
+    return true;
+}
+
+// Every object of `db`, in the order of its rows; nothing when they could not be read, and then
+// the engine's text in `error`.
+std::optional<QList<SchemaObject>> readObjects(fw::Database& db, QString& error) {
+    const auto rows = readRows(db,
+                               QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
+                                              "ORDER BY rowid"),
+                               4, error);
+    if (!rows)
+        return std::nullopt;
+    QList<SchemaObject> objects;
+    for (const QStringList& row : *rows) {
+        SchemaObject object{row[0], row[1], row[2], row[3], std::nullopt};
+        if (object.type == u"index" &&
+            !readIndexShape(db, object.table, object.name, object.index, error))
+            return std::nullopt;
+        objects << object;
+    }
+    return objects;
+}
+
+// Whether `have` is the object `want` other than a table: of the same kind, on the same table,
+// made by the same statement, and for an index keeping the same columns in the same way. The
+// engine's own index for a table's UNIQUE or primary key has no statement and a name the engine
+// makes up: it is told by what it keeps.
+bool sameObject(const SchemaObject& want, const SchemaObject& have) {
+    const bool enginesOwn = want.type == u"index" && want.sql.isEmpty();
+    return have.type == want.type && have.table == want.table && have.sql == want.sql &&
+           have.index == want.index && (enginesOwn || have.name == want.name);
+}
+
 // What the engine says of one table: its columns (name, declared type, NOT NULL, default, place
-// in the primary key), the constraints it keeps in indexes of its own (UNIQUE, a primary key
-// that is not the row's key) and its foreign keys. The indexes are told by kind, uniqueness and
-// columns, not by the names the engine makes up for them.
+// in the primary key) and its foreign keys. Its indexes are objects of their own.
 struct TableShape {
-    QList<QStringList> columns, constraints, foreignKeys;
+    QList<QStringList> columns, foreignKeys;
 };
 
 std::optional<TableShape> readTableShape(fw::Database& db, const QString& table, QString& error) {
@@ -54,32 +123,59 @@ std::optional<TableShape> readTableShape(fw::Database& db, const QString& table,
     const QString name = literal(table);
     const auto columns =
         readRows(db, QStringLiteral("PRAGMA table_info(") + name + QLatin1Char(')'), 6, error);
-    const auto indexes =
-        readRows(db, QStringLiteral("PRAGMA index_list(") + name + QLatin1Char(')'), 5, error);
     const auto keys = readRows(
         db, QStringLiteral("PRAGMA foreign_key_list(") + name + QLatin1Char(')'), 8, error);
-    if (!columns || !indexes || !keys)
+    if (!columns || !keys)
         return std::nullopt;
     for (const QStringList& column : *columns)
         shape.columns << column.mid(1); // without its number
-    for (const QStringList& index : *indexes) {
-        // An index made by CREATE INDEX is an object of its own in sqlite_master.
-        if (index.value(3) == u"c")
-            continue;
-        const auto indexColumns = readRows(
-            db, QStringLiteral("PRAGMA index_info(") + literal(index.value(1)) + QLatin1Char(')'),
-            3, error);
-        if (!indexColumns)
-            return std::nullopt;
-        QStringList names;
-        for (const QStringList& column : *indexColumns)
-            names << column.value(2);
-        shape.constraints << QStringList{index.value(3), index.value(2), index.value(4),
-                                         names.join(QStringLiteral(", "))};
-    }
     for (const QStringList& key : *keys)
         shape.foreignKeys << key.mid(2);
     return shape;
+}
+
+// --- The findings, in words a user can follow.
+
+// What a column declared `type` holds, by the engine's rules for declared types: a password of
+// digits in a column of numbers would lose its leading zeros.
+QString holds(const QString& type) {
+    const QString upper = type.toUpper();
+    if (upper.contains(u"INT"))
+        return QStringLiteral("numbers");
+    if (upper.contains(u"CHAR") || upper.contains(u"CLOB") || upper.contains(u"TEXT"))
+        return QStringLiteral("text");
+    if (upper.isEmpty() || upper.contains(u"BLOB"))
+        return QStringLiteral("values of any kind, as given");
+    return QStringLiteral("numbers");
+}
+
+// "a view (rows shown from other tables)" for the kind `type`.
+QString kindWords(const QString& type) {
+    if (type == u"table")
+        return QStringLiteral("a table");
+    if (type == u"view")
+        return QStringLiteral("a view (rows shown from other tables)");
+    if (type == u"trigger")
+        return QStringLiteral("a trigger (an action run by itself)");
+    if (type == u"index")
+        return QStringLiteral("an index (a lookup list)");
+    return QStringLiteral("something of a kind Zelvorin does not know (") + type + u')';
+}
+
+// "web_user and web_pass", "a value computed from the entry": what an index keeps, in words.
+QString keptColumns(const IndexShape& index) {
+    QStringList names;
+    for (const QStringList& column : index.columns) {
+        if (column.value(4) != u"1")
+            continue; // not part of the key: the row's number, kept beside every entry
+        names << (column.value(0) == u"-2"   ? QStringLiteral("a value computed from the entry")
+                  : column.value(0) == u"-1" ? QStringLiteral("the entry's number")
+                                             : column.value(1));
+    }
+    if (names.size() < 2)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           names.last();
 }
 
 // What differs between the table `table` as the first run makes it (`want`) and as the
@@ -87,7 +183,7 @@ std::optional<TableShape> readTableShape(fw::Database& db, const QString& table,
 QStringList tableDifferences(const QString& table, const TableShape& want, const TableShape& have,
                              const QString& wantSql, const QString& haveSql) {
     QStringList findings;
-    const QString tablePrefix = QStringLiteral("table ") + table + QStringLiteral(": ");
+    const QString tableName = QStringLiteral("table ") + table;
     const auto names = [](const TableShape& shape) {
         QStringList list;
         for (const QStringList& column : shape.columns)
@@ -95,78 +191,103 @@ QStringList tableDifferences(const QString& table, const TableShape& want, const
         return list;
     };
     if (names(want) != names(have))
-        return {tablePrefix + QStringLiteral("columns ") + names(have).join(QStringLiteral(", ")) +
-                QStringLiteral(" instead of ") + names(want).join(QStringLiteral(", "))};
+        return {tableName + QStringLiteral(" has the columns ") +
+                names(have).join(QStringLiteral(", ")) + QStringLiteral(" instead of ") +
+                names(want).join(QStringLiteral(", "))};
     for (qsizetype i = 0; i < want.columns.size(); ++i) {
         const QStringList& w = want.columns[i];
         const QStringList& h = have.columns[i];
-        const QString columnPrefix = QStringLiteral("table ") + table +
-                                     QStringLiteral(", column ") + w.value(0) +
-                                     QStringLiteral(": ");
-        if (h.value(1) != w.value(1))
-            findings << columnPrefix + QStringLiteral("declared ") +
-                            (h.value(1).isEmpty() ? QStringLiteral("without a type") : h.value(1)) +
-                            QStringLiteral(", not ") + w.value(1);
+        const QString column = tableName + QStringLiteral(", column ") + w.value(0) + u' ';
+        if (h.value(1) != w.value(1)) {
+            if (holds(h.value(1)) != holds(w.value(1)))
+                findings << column + QStringLiteral("holds ") + holds(h.value(1)) +
+                                QStringLiteral(", not ") + holds(w.value(1));
+            else
+                findings << column + QStringLiteral("is marked ") +
+                                (h.value(1).isEmpty() ? QStringLiteral("with no type")
+                                                      : h.value(1)) +
+                                QStringLiteral(", not ") + w.value(1) +
+                                QStringLiteral(" (it holds ") + holds(h.value(1)) +
+                                QStringLiteral(" either way)");
+        }
         if (h.value(2) != w.value(2))
-            findings << columnPrefix + (h.value(2) == u"0" ? QStringLiteral("may be empty (NULL)")
-                                                           : QStringLiteral("NOT NULL"));
+            findings << column + (h.value(2) == u"0" ? QStringLiteral("may be left without a value")
+                                                     : QStringLiteral("must always hold a value"));
         if (h.value(3) != w.value(3))
-            findings << columnPrefix + QStringLiteral("a default value ") + h.value(3);
+            findings << column + (h.value(3).isEmpty()
+                                      ? QStringLiteral("has no value of its own for an entry "
+                                                       "that gives it none")
+                                      : QStringLiteral("gets ") + h.value(3) +
+                                            QStringLiteral(" when an entry gives it no value"));
         if (h.value(4) != w.value(4))
-            findings << columnPrefix + (h.value(4) == u"0"
-                                            ? QStringLiteral("not the primary key")
-                                            : QStringLiteral("part of the primary key"));
-    }
-    for (const QStringList& constraint : have.constraints) {
-        if (want.constraints.contains(constraint))
-            continue;
-        const QString kind = constraint.value(0) == u"u"    ? QStringLiteral("UNIQUE")
-                             : constraint.value(0) == u"pk" ? QStringLiteral("a primary key index")
-                                                            : QStringLiteral("an index");
-        findings << tablePrefix + kind + QStringLiteral(" on ") + constraint.value(3);
-    }
-    for (const QStringList& constraint : want.constraints) {
-        if (!have.constraints.contains(constraint))
-            findings << tablePrefix + QStringLiteral("no index on ") + constraint.value(3);
+            findings << column + (h.value(4) == u"0"
+                                      ? QStringLiteral("is not the number each entry is known by")
+                                      : QStringLiteral("is part of what each entry is known by"));
     }
     for (const QStringList& key : have.foreignKeys) {
         if (!want.foreignKeys.contains(key))
-            findings << tablePrefix + QStringLiteral("a foreign key on ") + key.value(1);
+            findings << tableName + QStringLiteral(", column ") + key.value(1) +
+                            QStringLiteral(" must match a row of table ") + key.value(0);
     }
     // What the engine does not list (a CHECK, a collation, a conflict clause) still shows in
-    // the declaration.
+    // the statement that makes the table.
     if (findings.isEmpty() && haveSql != wantSql)
-        findings << tablePrefix + QStringLiteral("declared as ") + haveSql;
+        findings << tableName + QStringLiteral(" is made with rules of its own: ") + haveSql;
     return findings;
 }
 
-QString withArticle(const QString& type) {
-    return (type.startsWith(u'i') ? QStringLiteral("an ") : QStringLiteral("a ")) + type;
+// The kind of object the engine makes of `object`: the one its statement makes, whatever kind
+// its row claims; without a statement, an index of the engine's own.
+QString madeKind(const SchemaObject& object) {
+    QStringList words = object.sql.simplified().toLower().split(u' ');
+    if (words.value(0) != u"create")
+        return QStringLiteral("index");
+    words.removeFirst();
+    while (words.value(0) == u"temp" || words.value(0) == u"temporary" ||
+           words.value(0) == u"unique" || words.value(0) == u"virtual")
+        words.removeFirst();
+    return words.value(0);
 }
 
-
+// What an object the first run does not make does, or may do, to the entries. `again` when an
+// object of its kind and name, but for the letters' case, is already accounted for.
+QString extraObject(const SchemaObject& object, bool again) {
+    const QString kind = madeKind(object);
+    if (kind != object.type)
+        return kindWords(kind) + QStringLiteral(" listed as ") + kindWords(object.type) +
+               QStringLiteral(": ") + object.name;
+    if (kind == u"table")
+        return again ? QStringLiteral("a second table named ") + object.name
+                     : QStringLiteral("a table Zelvorin does not make: ") + object.name;
+    if (kind == u"trigger")
+        return QStringLiteral("a trigger that changes entries by itself: ") + object.name;
+    if (kind != u"index")
+        return kindWords(kind) + QStringLiteral(" Zelvorin does not make: ") + object.name;
+    if (!object.index)
+        return kindWords(kind) +
+               QStringLiteral(" listed under another name or table than its own: ") + object.name;
+    const QString some =
+        object.index->partial == u"1" ? QStringLiteral(", among some of them") : QString();
+    const QString onTable = QStringLiteral("table ") + object.table + QStringLiteral(": ");
+    if (object.index->unique == u"1")
+        return onTable + QStringLiteral("two entries may not share ") + keptColumns(*object.index) +
+               some + QStringLiteral(" (index ") + object.name + u')';
+    return onTable + QStringLiteral("an index (a lookup list) on ") + keptColumns(*object.index) +
+           some + QStringLiteral(" that Zelvorin does not make: ") + object.name;
+}
 
 // Whether the connected `candidate` is made exactly as the first run makes a store: the six
 // tables with the same columns, types, keys and constraints, and nothing else — no other table,
-// view, index or trigger — kept with the store's rollback journal, not a write-ahead log. The
-// comparison is with a store made by the first run's own statements, in memory. A failed result
-// names what differs, one finding per line (the first few).
+// view, index or trigger, whatever it is called — kept with the store's rollback journal, not a
+// write-ahead log. The comparison is with a store made by the first run's own statements, in
+// memory: each of the candidate's objects must be one of that store's, by kind, name, table and
+// statement together, and each of that store's must be there once. A failed result names what
+// differs, one finding per line (the first few).
 fw::Result checkShape(fw::Database& candidate) {
     QString error;
     const auto unreadable = [&error] {
         return fw::Result::Failed(QStringLiteral("Its tables could not be read:") +
                                   fw::EndOfLine() + error);
-    };
-    const QString objects = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
-                                           "ORDER BY rowid");
-    const auto readObjects = [&](fw::Database& db) -> std::optional<QList<SchemaObject>> {
-        const auto rows = readRows(db, objects, 4, error);
-        if (!rows)
-            return std::nullopt;
-        QList<SchemaObject> list;
-        for (const QStringList& row : *rows)
-            list << SchemaObject{row[0], row[1], row[2], row[3]};
-        return list;
     };
 
     // The store as the first run makes it, made by the same statements in a scratch database.
@@ -177,33 +298,51 @@ fw::Result checkShape(fw::Database& candidate) {
         if (!reference.SQLExecute(statement))
             return fw::Result::Failed(reference.ErrorMessage());
     }
-    const auto want = readObjects(reference);
-    const auto have = readObjects(candidate);
+    const auto want = readObjects(reference, error);
     if (!want)
         return fw::Result::Failed(error);
+    const auto have = readObjects(candidate, error);
     if (!have)
         return unreadable();
 
-    QStringList findings;
-    QStringList matched;
-    const auto find = [&have](const QString& name) -> const SchemaObject* {
-        for (const SchemaObject& object : *have)
-            if (object.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &object;
+    // Each of the candidate's objects stands for one of the reference's at most.
+    QList<bool> accounted(have->size(), false);
+    const auto take = [&](const auto& fits) -> const SchemaObject* {
+        for (qsizetype i = 0; i < have->size(); ++i) {
+            if (!accounted[i] && fits((*have)[i])) {
+                accounted[i] = true;
+                return &(*have)[i];
+            }
+        }
         return nullptr;
     };
+    QStringList findings;
     for (const SchemaObject& w : *want) {
-        const SchemaObject* h = find(w.name);
+        if (w.type != u"table") {
+            if (!take([&w](const SchemaObject& h) { return sameObject(w, h); }))
+                findings << kindWords(w.type) + QStringLiteral(" Zelvorin makes is missing: ") +
+                                w.name;
+            continue;
+        }
+        // A table is taken by its name (the row with its statement first, should another row
+        // claim that name too), and then compared in full, so that what differs is named.
+        const SchemaObject* h = take([&w](const SchemaObject& o) {
+            return o.type == w.type && o.name == w.name && o.sql == w.sql;
+        });
+        if (!h)
+            h = take([&w](const SchemaObject& o) { return o.type == w.type && o.name == w.name; });
         if (!h) {
-            findings << QStringLiteral("no ") + w.type + u' ' + w.name;
+            const SchemaObject* other = take([&w](const SchemaObject& o) {
+                return o.type != u"table" && o.name.compare(w.name, Qt::CaseInsensitive) == 0;
+            });
+            findings << (other ? w.name + QStringLiteral(" is ") + kindWords(other->type) +
+                                     QStringLiteral(", not a table of its own")
+                               : QStringLiteral("table ") + w.name + QStringLiteral(" is missing"));
             continue;
         }
-        matched << h->name;
-        if (h->type != w.type) {
-            findings << h->name + QStringLiteral(" is ") + withArticle(h->type) +
-                            QStringLiteral(", not ") + withArticle(w.type);
-            continue;
-        }
+        if (h->table != w.table)
+            findings << QStringLiteral("table ") + w.name +
+                            QStringLiteral(" is listed as part of table ") + h->table;
         const auto wantShape = readTableShape(reference, w.name, error);
         if (!wantShape)
             return fw::Result::Failed(error);
@@ -212,13 +351,15 @@ fw::Result checkShape(fw::Database& candidate) {
             return unreadable();
         findings << tableDifferences(w.name, *wantShape, *haveShape, w.sql, h->sql);
     }
-    for (const SchemaObject& h : *have) {
-        // The engine's own index for a table's UNIQUE or primary key goes with that table: it is
-        // compared with it above, or the table is named below.
-        if (matched.contains(h.name) ||
-            (h.type == u"index" && h.name.startsWith(QStringLiteral("sqlite_autoindex_"))))
+    for (qsizetype i = 0; i < have->size(); ++i) {
+        if (accounted[i])
             continue;
-        findings << withArticle(h.type) + QStringLiteral(" Zelvorin does not make: ") + h.name;
+        const SchemaObject& h = (*have)[i];
+        bool again = false;
+        for (qsizetype k = 0; k < have->size() && !again; ++k)
+            again = k != i && accounted[k] && (*have)[k].type == h.type &&
+                    (*have)[k].name.compare(h.name, Qt::CaseInsensitive) == 0;
+        findings << extraObject(h, again);
     }
 
     // Kept with a write-ahead log, the latest changes would sit in a file beside the store, and
@@ -227,9 +368,11 @@ fw::Result checkShape(fw::Database& candidate) {
     if (!journal)
         return unreadable();
     const QString mode = journal->value(0).value(0).toLower();
-    if (mode != StoreJournalMode())
-        findings << QStringLiteral("journal mode ") + mode + QStringLiteral(", not ") +
-                        StoreJournalMode();
+    if (mode == u"wal")
+        findings << QStringLiteral("it keeps recent changes in a separate log file");
+    else if (mode != StoreJournalMode())
+        findings << QStringLiteral("it keeps unfinished changes in a way Zelvorin does not (") +
+                        mode + u')';
 
     if (findings.isEmpty())
         return fw::Result::Done();

@@ -14,8 +14,9 @@ enum class Candidate { AsFound, AsStore };
 // checked in the time a login takes, give every sheet's list its rows through the select the
 // list uses, and be made exactly as the first run makes a store: the six tables with the same
 // columns, types, keys and constraints, and nothing else (no other table, view, index or
-// trigger), kept with the store's rollback journal. A failed result names what differs, the
-// first few findings one per line. Nothing is kept open afterwards.
+// trigger, whatever it is called), kept with the store's rollback journal. A failed result says
+// what differs in words a user can follow, the first few findings one per line. Nothing is kept
+// open afterwards.
 fw::Result CheckCandidate(const fw::FolderItem& file, Candidate candidate);
 
 } // namespace Store

@@ -418,10 +418,10 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
     const QString trigger = spoiltCopy(
         QStringLiteral("trigger.rsd"),
         {QStringLiteral("CREATE TRIGGER wipe AFTER UPDATE ON web BEGIN DELETE FROM web; END")});
-    const QString replacing = webDeclaredAs(
-        QStringLiteral("replacing.rsd"),
+    const QString replacingColumns =
         QStringLiteral("c1 INTEGER PRIMARY KEY, web_name varchar UNIQUE ON CONFLICT REPLACE, "
-                       "web_more varchar, web_user varchar, web_pass varchar"));
+                       "web_more varchar, web_user varchar, web_pass varchar");
+    const QString replacing = webDeclaredAs(QStringLiteral("replacing.rsd"), replacingColumns);
     const QString keyless =
         webDeclaredAs(QStringLiteral("keyless.rsd"),
                       QStringLiteral("c1 INTEGER, web_name varchar, web_more "
@@ -442,6 +442,36 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
     const QString extraIndex =
         spoiltCopy(QStringLiteral("extra-index.rsd"),
                    {QStringLiteral("CREATE INDEX web_by_name ON web (web_name)")});
+    // Objects named like ones the store has, each of which the check must account for by its
+    // kind as well as its name: a trigger named like a table, removing every other row of it.
+    const auto triggerNamedLike = [&](const QString& table, const QString& key) {
+        return spoiltCopy(
+            QStringLiteral("trigger-") + table + QStringLiteral(".rsd"),
+            {QStringLiteral("CREATE TRIGGER ") + table + QStringLiteral(" AFTER INSERT ON ") +
+             table + QStringLiteral(" BEGIN DELETE FROM ") + table + QStringLiteral(" WHERE ") +
+             key + QStringLiteral(" <> new.") + key + QStringLiteral("; END")});
+    };
+    // An index of someone else's making, listed (through the engine's writable schema) under a
+    // name the engine gives its own indexes, or a table's.
+    const auto indexRenamed = [&](const QString& file, const QString& create, const QString& as) {
+        return spoiltCopy(file, {create, QStringLiteral("PRAGMA writable_schema = ON"),
+                                 QStringLiteral("UPDATE sqlite_master SET name = '") + as +
+                                     QStringLiteral("' WHERE type = 'index'")});
+    };
+    const QString uniqueAsAutomatic =
+        indexRenamed(QStringLiteral("unique-as-automatic.rsd"),
+                     QStringLiteral("CREATE UNIQUE INDEX web_user_once ON web (web_user)"),
+                     QStringLiteral("sqlite_autoindex_web_9"));
+    const QString indexAsTable = indexRenamed(
+        QStringLiteral("index-as-table.rsd"),
+        QStringLiteral("CREATE INDEX bank_by_card ON bank (bank_card)"), QStringLiteral("bank"));
+    // A trigger whose row claims to be a second table `web`.
+    const QString triggerAsTable = spoiltCopy(
+        QStringLiteral("trigger-as-table.rsd"),
+        {QStringLiteral("CREATE TRIGGER wipe AFTER INSERT ON web BEGIN DELETE FROM web; END"),
+         QStringLiteral("PRAGMA writable_schema = ON"),
+         QStringLiteral("UPDATE sqlite_master SET type = 'table', name = 'web' WHERE name = "
+                        "'wipe'")});
     const QString logged =
         spoiltCopy(QStringLiteral("logged.rsd"), {QStringLiteral("PRAGMA journal_mode = WAL")});
     const auto costly = [&](const QString& name, const char* cost) {
@@ -521,26 +551,55 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
         {"a file that has gone", home().filePath(QStringLiteral("gone.rsd")), true,
          QStringLiteral("The chosen file could not be copied.") + EOL + qt_error_string(ENOENT)},
         {"a trigger that deletes rows", trigger, true,
-         madeOtherwise + QStringLiteral("a trigger Zelvorin does not make: wipe")},
+         madeOtherwise + QStringLiteral("a trigger that changes entries by itself: wipe")},
         {"a column whose duplicates replace rows", replacing, true,
-         madeOtherwise + QStringLiteral("table web: UNIQUE on web_name")},
-        {"a sheet table without a primary key", keyless, true,
-         madeOtherwise + QStringLiteral("table web, column c1: not the primary key")},
-        {"a password column of numbers", numeric, true,
          madeOtherwise +
-             QStringLiteral("table web, column web_pass: declared INTEGER, not varchar")},
+             QStringLiteral("table web is made with rules of its own: CREATE TABLE web (") +
+             replacingColumns + QStringLiteral(")") + EOL +
+             QStringLiteral("table web: two entries may not share web_name (index "
+                            "sqlite_autoindex_web_1)")},
+        {"a sheet table without a primary key", keyless, true,
+         madeOtherwise +
+             QStringLiteral("table web, column c1 is not the number each entry is known by")},
+        {"a password column of numbers", numeric, true,
+         madeOtherwise + QStringLiteral("table web, column web_pass holds numbers, not text")},
         {"a key whose duplicates replace rows", conflictClause, true,
-         madeOtherwise + QStringLiteral("table web: declared as CREATE TABLE web (") + keyReplaces +
-             u')'},
+         madeOtherwise +
+             QStringLiteral("table web is made with rules of its own: CREATE TABLE web (") +
+             keyReplaces + u')'},
         {"a view in a sheet table's place", view, true,
-         madeOtherwise + QStringLiteral("web is a view, not a table") + EOL +
-             QStringLiteral("a table Zelvorin does not make: web_rows")},
+         madeOtherwise +
+             QStringLiteral(
+                 "web is a view (rows shown from other tables), not a table of its own") +
+             EOL + QStringLiteral("a table Zelvorin does not make: web_rows")},
         {"a table more", extraTable, true,
          madeOtherwise + QStringLiteral("a table Zelvorin does not make: notes")},
         {"an index more", extraIndex, true,
-         madeOtherwise + QStringLiteral("an index Zelvorin does not make: web_by_name")},
+         madeOtherwise + QStringLiteral("table web: an index (a lookup list) on web_name that "
+                                        "Zelvorin does not make: web_by_name")},
+        {"a trigger named like table web", triggerNamedLike("web", "c1"), true,
+         madeOtherwise + QStringLiteral("a trigger that changes entries by itself: web")},
+        {"a trigger named like table email", triggerNamedLike("email", "c2"), true,
+         madeOtherwise + QStringLiteral("a trigger that changes entries by itself: email")},
+        {"a trigger named like table bank", triggerNamedLike("bank", "c3"), true,
+         madeOtherwise + QStringLiteral("a trigger that changes entries by itself: bank")},
+        {"a trigger named like table soft", triggerNamedLike("soft", "c4"), true,
+         madeOtherwise + QStringLiteral("a trigger that changes entries by itself: soft")},
+        {"a trigger named like table other", triggerNamedLike("other", "c5"), true,
+         madeOtherwise + QStringLiteral("a trigger that changes entries by itself: other")},
+        {"a trigger named like table pass", triggerNamedLike("pass", "Code2"), true,
+         madeOtherwise + QStringLiteral("a trigger that changes entries by itself: pass")},
+        {"a unique index listed as one of the engine's own", uniqueAsAutomatic, true,
+         madeOtherwise + QStringLiteral("an index (a lookup list) listed under another name or "
+                                        "table than its own: sqlite_autoindex_web_9")},
+        {"an index listed as a table", indexAsTable, true,
+         madeOtherwise + QStringLiteral("an index (a lookup list) listed under another name or "
+                                        "table than its own: bank")},
+        {"a trigger listed as a table", triggerAsTable, true,
+         madeOtherwise +
+             QStringLiteral("a trigger (an action run by itself) listed as a table: web")},
         {"a store kept with a write-ahead log", logged, true,
-         madeOtherwise + QStringLiteral("journal mode wal, not delete")},
+         madeOtherwise + QStringLiteral("it keeps recent changes in a separate log file")},
         {"a master password taking a gigabyte and hours", hours, true, tooCostly},
         {"a master password taking four gigabytes", gigabytes, true, tooCostly},
         {"a pipe", pipe, true, notAFile + QStringLiteral("It is a pipe (FIFO), not a file.")},
