@@ -70,6 +70,14 @@ FileLock::FileLock(const QString& path) : m_path(path) {
         ::close(fd);
         return;
     }
+    // A file that also has another name is that other file too: emptying it and writing a process
+    // number into it below would destroy whatever it holds there.
+    if (opened.st_nlink > 1) {
+        m_reason = QStringLiteral(
+            "has other names too (hard links), so writing to it would change another file.");
+        ::close(fd);
+        return;
+    }
     struct flock range = wholeFile(F_WRLCK);
     if (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
         const int error = errno;

@@ -16,7 +16,8 @@ namespace fw {
 //
 // Only a plain file is used. The path is opened without following a symbolic link and without
 // waiting on a FIFO; a folder, a symbolic link (whether or not it leads anywhere), a FIFO, a socket
-// or a device there makes the lock unusable, and it is left as it is. A missing file is made,
+// or a device there makes the lock unusable, and it is left as it is; so does a file that also has
+// other names (hard links), which is never emptied or written. A missing file is made,
 // readable and writable by its owner alone.
 class FileLock {
 public:

@@ -197,6 +197,13 @@ TEST_F(StartUpTest, OnlyARunningZelvorinKeepsAStartOutWhateverTheLockFileHolds) 
          refused + QStringLiteral("is a symbolic link, not a file.")},
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(qPrintable(lockPath), 0600), 0); },
          refused + QStringLiteral("is not a plain file.")},
+        {"a hard link to another file",
+         [&] {
+             write(elsewhere, "kept as it is\n");
+             ASSERT_EQ(::link(qPrintable(elsewhere), qPrintable(lockPath)), 0);
+         },
+         refused + QStringLiteral("has other names too (hard links), so writing to it would "
+                                  "change another file.")},
         {"a file that may not be opened",
          [&] {
              write(lockPath, {});
