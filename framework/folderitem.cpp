@@ -332,20 +332,70 @@ std::optional<FolderItem> GetFolderItem(const QString& path) {
 
 namespace SpecialFolder {
 
-FolderItem UserHome() {
-    // Qt takes a missing $HOME for "/" and a relative one from wherever the program was started:
-    // the store would be made there, and an ordinary start later would not find it.
-    const QByteArray home = qgetenv("HOME");
-    if (home.startsWith('/'))
-        return FolderItem(QFile::decodeName(home));
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+namespace {
+
+// What the user database records for the user, as the test seam or the system says.
+struct RecordedHome {
+    bool overridden = false;
+    std::optional<QByteArray> folder;
+};
+
+RecordedHome& recordedHomeOverride() {
+    static RecordedHome recorded;
+    return recorded;
+}
+
+std::optional<QByteArray> recordedHome() {
+    if (recordedHomeOverride().overridden)
+        return recordedHomeOverride().folder;
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? std::size_t(size) : std::size_t(1) << 14);
     struct passwd entry {};
     struct passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && found->pw_dir[0] == '/')
-        return FolderItem(QFile::decodeName(found->pw_dir));
-    return FolderItem(QDir::homePath());
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+        !found->pw_dir)
+        return std::nullopt;
+    return QByteArray(found->pw_dir);
+}
+
+} // namespace
+
+ResultOr<FolderItem> FindUserHome() {
+    // Qt takes a missing $HOME for "/" and a relative one from wherever the program was started:
+    // the store would be made there, and an ordinary start later would not find it. The user
+    // database's "/" is what it records for a user without a home folder of their own.
+    QByteArray home = qgetenv("HOME");
+    if (!home.startsWith('/')) {
+        const std::optional<QByteArray> recorded = recordedHome();
+        if (!recorded || !recorded->startsWith('/') ||
+            QDir::cleanPath(QFile::decodeName(*recorded)) == u"/")
+            return Result::Failed(
+                QStringLiteral("No home folder is known for this user: HOME does not name one by "
+                               "an absolute path, and the system's user database records none."));
+        home = *recorded;
+    }
+    // Every path is a QString here, and a name that is not UTF-8 does not come back from one as
+    // it went in: the program would work in another folder, or in none.
+    const QString name = QFile::decodeName(home);
+    if (QFile::encodeName(name) != home)
+        return Result::Failed(QStringLiteral("The home folder's name is not UTF-8 text, so "
+                                             "Zelvorin cannot use it:") +
+                              EndOfLine() + name);
+    return FolderItem(name);
+}
+
+FolderItem UserHome() {
+    ResultOr<FolderItem> home = FindUserHome();
+    // A device is no folder: nothing is found in it, and nothing can be made in it.
+    return home.ok() ? *home : FolderItem(QStringLiteral("/dev/null"));
+}
+
+void SetRecordedHomeFolder(std::optional<QByteArray> folder) {
+    recordedHomeOverride() = {true, std::move(folder)};
+}
+
+void UseRecordedHomeFolderOfTheSystem() {
+    recordedHomeOverride() = {};
 }
 
 FolderItem Desktop() {

@@ -118,7 +118,17 @@ std::optional<FolderItem> GetFolderItem(const QString& path);
 namespace SpecialFolder {
 // The user's home folder: $HOME when it names one by an absolute path; otherwise (unset, empty or
 // relative, as in a stripped environment) the home folder the system's user database records.
+// Never "/" unless $HOME says so, nor the folder the program was started in. Fails, saying why,
+// when neither names a folder by an absolute path other than "/", or when the folder's name is
+// not UTF-8 text (it would come back from a QString as another name).
+ResultOr<FolderItem> FindUserHome();
+// FindUserHome()'s folder. When there is none, "/dev/null": no folder, so nothing is found in it
+// and nothing can be made in it. Start-up asks FindUserHome() first and ends when it fails.
 FolderItem UserHome();
+// Test seam: the user database records `folder` as the user's home (nullopt: it knows no such
+// user), until UseRecordedHomeFolderOfTheSystem().
+void SetRecordedHomeFolder(std::optional<QByteArray> folder);
+void UseRecordedHomeFolderOfTheSystem();
 // The user's desktop folder (it may not exist).
 FolderItem Desktop();
 } // namespace SpecialFolder

@@ -21,12 +21,18 @@ namespace {
 // program's folders rather than in them: the first-run test looks at whether "Zelvorin" exists.
 std::unique_ptr<fw::FileLock> g_instanceLock;
 
-// True when this run may go on: it holds the lock, or no lock can be made at all (a home folder
-// that cannot be written to, where a first run then reports its own failure). Otherwise it says
-// why not: another running Zelvorin holds the lock, or the path holds something that cannot be
-// locked. The lock is the operating system's and goes with the process that held it, so neither a
-// crash nor anything written into the file keeps a later start out.
+// True when this run may go on: it holds the lock, or no lock can be made at all on a first run (a
+// home folder that cannot be written to, where making the store then fails and says so).
+// Otherwise it says why not: no home folder is known, another running Zelvorin holds the lock, the
+// path holds something that cannot be locked, or no lock can be made beside a store that exists,
+// which a second start would then open too. The lock is the operating system's and goes with the
+// process that held it, so neither a crash nor anything written into the file keeps a later start
+// out.
 bool takeInstanceLock() {
+    if (const auto home = fw::SpecialFolder::FindUserHome(); !home.ok()) {
+        fw::MsgBox(QStringLiteral("Zelvorin cannot start.") + fw::EndOfLine() + home.message());
+        return false;
+    }
     const QString path = InstanceLockPath();
     if (g_instanceLock && g_instanceLock->IsHeld() && g_instanceLock->Path() == path)
         return true; // taken by an earlier start-up in this process
@@ -37,7 +43,9 @@ bool takeInstanceLock() {
         g_instanceLock = std::move(lock);
         return true;
     case fw::FileLock::State::CannotBeMade:
-        return true;
+        if (!Store::StoreFile())
+            return true;
+        break;
     case fw::FileLock::State::HeldElsewhere:
         fw::MsgBox(QStringLiteral("Zelvorin is already running."));
         return false;

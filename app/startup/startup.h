@@ -11,13 +11,16 @@ class Application;
 }
 
 // The start-up routine, run once before the event loop: makes the application object, reads the
-// settings, takes the one-instance lock, ties every login to the main window it leads to and asks
-// for the default window. When the settings cannot be had it shows what is wrong, when another
-// Zelvorin of this user is running it says so, and when the lock file's path holds something that
-// cannot be locked (a folder, a symbolic link) it names the file and the reason; each time it asks
-// the framework to end the program (exit code 1) before anything is made in the home folder (a
-// refused settings file leaves it as it was, lock file included). Returns the application object
-// for the framework to run.
+// settings, finds the home folder, takes the one-instance lock, ties every login to the main window
+// it leads to and asks for the default window. When the settings cannot be had it shows what is
+// wrong; when no home folder is known, or its name cannot be used, it says so; when another
+// Zelvorin of this user is running it says so; and when the lock file's path holds something that
+// cannot be locked (a folder, a symbolic link, a file with other names), or no lock file can be
+// made while a store already exists, it names the file and the reason. Each time it asks the
+// framework to end the program (exit code 1) before anything is made in the home folder (a refused
+// settings file or home folder leaves it as it was, lock file included). Only a first run (no
+// store yet) goes on without a lock file that cannot be made: making the store fails there too,
+// and says so. Returns the application object for the framework to run.
 std::unique_ptr<fw::Application> StartUp();
 
 // The lock file that keeps a second Zelvorin of the same user from starting ($HOME/.Zelvorin.lock).

@@ -5,6 +5,7 @@
 #include "app/startup/startup.h"
 #include "framework/application.h"
 #include "framework/filelock.h"
+#include "framework/folderitem.h"
 #include "framework/seams.h"
 #include "framework/textfunctions.h"
 #include "support/file_size_limit.h"
@@ -258,6 +259,106 @@ TEST_F(StartUpTest, OnlyARunningZelvorinKeepsAStartOutWhateverTheLockFileHolds) 
         QFile::remove(elsewhere);
         ASSERT_FALSE(QFileInfo(lockPath).exists() || QFileInfo(lockPath).isSymLink());
     }
+}
+
+// A lock file that cannot be made lets a first run go on only to fail at making its store. Beside
+// a store that exists, a start without the lock would run on it next to another such start.
+TEST_F(StartUpTest, BesideAStoreALockFileThatCannotBeMadeEndsTheStart) {
+    // A home folder whose path leaves room for "Zelvorin" but not for ".Zelvorin.lock" (the
+    // superuser may write into any folder; it cannot make a path longer than the system takes).
+    QString deep = home().path();
+    while (deep.size() < 4084)
+        deep += QLatin1Char('/') + QString(std::min<qsizetype>(200, 4084 - deep.size() - 1), 'd');
+    ASSERT_TRUE(QDir().mkpath(deep + QStringLiteral("/Zelvorin")));
+    ASSERT_TRUE(home().mkdir(QStringLiteral("Zelvorin")));
+    const QByteArray fixtureHome = qgetenv("HOME");
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    const struct {
+        const char* what;
+        QString home;
+        int reason;
+    } cases[] = {{"a home folder that cannot be written to", home().path(), EACCES},
+                 {"a lock file's path longer than the system takes", deep, ENAMETOOLONG}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Permissions do not hold for the superuser.
+        if (c.reason == EACCES && geteuid() == 0)
+            continue;
+        TestSeams::Reset();
+        qputenv("HOME", QFile::encodeName(c.home));
+        ASSERT_TRUE(QFile::setPermissions(home().path(), readOnly));
+        auto app = StartUp();
+        ASSERT_TRUE(QFile::setPermissions(home().path(), readOnly | QFileDevice::WriteOwner));
+        EXPECT_EQ(TestSeams::Messages(),
+                  QStringList{QStringLiteral("Zelvorin cannot start: its lock file") +
+                              fw::EndOfLine() + InstanceLockPath() + fw::EndOfLine() +
+                              QStringLiteral("cannot be made: ") + qt_error_string(c.reason) +
+                              '.'});
+        qputenv("HOME", fixtureHome);
+        EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
+        EXPECT_FALSE(exists(QStringLiteral(".Zelvorin.lock")));
+        EXPECT_FALSE(exists(QStringLiteral("Zelvorin Backup")));
+        EXPECT_FALSE(QFileInfo::exists(deep + QStringLiteral("/Zelvorin Backup")));
+        ReleaseAtExit();
+    }
+}
+
+// Without a home folder named by an absolute path the store would be made in "/" or wherever the
+// program was started; with a name that does not survive the way into a text, somewhere else
+// again, without the lock. The start says so and ends, touching nothing.
+TEST_F(StartUpTest, WithoutAHomeFolderItCanUseTheStartSaysSoAndTouchesNothing) {
+    const QString startedIn = home().filePath(QStringLiteral("../started-here"));
+    ASSERT_TRUE(QDir().mkpath(startedIn));
+    const QByteArray notUtf8 = QFile::encodeName(home().path()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(notUtf8.constData(), 0700), 0);
+    const QString cannotStart = QStringLiteral("Zelvorin cannot start.") + fw::EndOfLine();
+    const QString noHome =
+        cannotStart + QStringLiteral("No home folder is known for this user: HOME does not "
+                                     "name one by an absolute path, and the system's user "
+                                     "database records none.");
+    const struct {
+        const char* what;
+        std::optional<QByteArray> home; // nullopt: unset
+        std::optional<QByteArray> recorded;
+        QString message;
+    } cases[] = {
+        {"HOME unset, a user the user database does not know", std::nullopt, std::nullopt, noHome},
+        {"HOME empty, the user database records \"/\"", QByteArray(), "/", noHome},
+        {"HOME relative, the user database records a relative path", "home", "home", noHome},
+        {"HOME not UTF-8", notUtf8, QFile::encodeName(home().path()),
+         cannotStart +
+             QStringLiteral("The home folder's name is not UTF-8 text, so Zelvorin cannot use "
+                            "it:") +
+             fw::EndOfLine() + QFile::decodeName(notUtf8)},
+    };
+    const QByteArray fixtureHome = qgetenv("HOME");
+    const QStringList homeHolds =
+        home().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QString wasIn = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(startedIn));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSeams::Reset();
+        if (c.home)
+            qputenv("HOME", *c.home);
+        else
+            qunsetenv("HOME");
+        fw::SpecialFolder::SetRecordedHomeFolder(c.recorded);
+        auto app = StartUp();
+        fw::SpecialFolder::UseRecordedHomeFolderOfTheSystem();
+        qputenv("HOME", fixtureHome);
+        EXPECT_EQ(TestSeams::Messages(), QStringList{c.message});
+        EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
+        EXPECT_EQ(QDir(startedIn).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+        EXPECT_EQ(
+            home().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            homeHolds);
+        EXPECT_NE(::access((notUtf8 + "/.Zelvorin.lock").constData(), F_OK), 0);
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/.Zelvorin.lock")));
+        ReleaseAtExit();
+    }
+    ASSERT_TRUE(QDir::setCurrent(wasIn));
 }
 
 TEST_F(StartUpTest, AFailedStoreCreationIsReportedAndTriedAgainNextStart) {

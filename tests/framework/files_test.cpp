@@ -49,21 +49,42 @@ TEST_F(FilesTest, MissingFolderYieldsNoChildWhileExistingFolderAlwaysDoes) {
 }
 
 // Without a $HOME that names a folder by an absolute path, the store would be made in "/" or
-// wherever the program was started, and an ordinary start later would not find it.
-TEST_F(FilesTest, TheHomeFolderIsTheUsersOwnWhateverHomeSays) {
+// wherever the program was started, and an ordinary start later would not find it; a name that
+// is not UTF-8 would come back from a text as another folder's. The user database's "/" is what it
+// records for a user with no home folder of their own.
+TEST_F(FilesTest, TheHomeFolderIsTheUsersOwnWhateverHomeSaysOrThereIsNone) {
     const QByteArray fixtureHome = qgetenv("HOME");
-    const struct passwd* user = ::getpwuid(::getuid());
-    ASSERT_TRUE(user && user->pw_dir);
-    const QString recorded = QDir::cleanPath(QFile::decodeName(user->pw_dir));
+    const QString recorded = home().filePath(QStringLiteral("recorded"));
+    const QByteArray notUtf8 = fixtureHome + "/caf\xe9";
+    const QString none = QStringLiteral("No home folder is known for this user: HOME does not name "
+                                        "one by an absolute path, and the system's user database "
+                                        "records none.");
+    const QString badName = QStringLiteral("The home folder's name is not UTF-8 text, so Zelvorin "
+                                           "cannot use it:") +
+                            fw::EndOfLine();
     const struct {
         const char* what;
-        std::optional<QByteArray> value;
-        QString home;
+        std::optional<QByteArray> value; // nullopt: unset
+        std::optional<QByteArray> recorded;
+        QString home;    // empty: none
+        QString failure; // when none
     } cases[] = {
-        {"unset", std::nullopt, recorded},
-        {"empty", QByteArray(), recorded},
-        {"relative", QByteArray("relative/home"), recorded},
-        {"absolute", fixtureHome, home().path()},
+        {"unset", std::nullopt, recorded.toUtf8(), recorded, {}},
+        {"empty", QByteArray(), recorded.toUtf8(), recorded, {}},
+        {"relative", QByteArray("relative/home"), recorded.toUtf8(), recorded, {}},
+        {"absolute", fixtureHome, recorded.toUtf8(), home().path(), {}},
+        {"absolute \"/\"", QByteArray("/"), recorded.toUtf8(), QStringLiteral("/"), {}},
+        {"unset, an unknown user", std::nullopt, std::nullopt, {}, none},
+        {"empty, recorded \"/\"", QByteArray(), QByteArray("/"), {}, none},
+        {"relative, recorded \"//\"", QByteArray("home"), QByteArray("//"), {}, none},
+        {"unset, recorded relative", std::nullopt, QByteArray("home"), {}, none},
+        {"unset, recorded empty", std::nullopt, QByteArray(), {}, none},
+        {"not UTF-8", notUtf8, recorded.toUtf8(), {}, badName + QFile::decodeName(notUtf8)},
+        {"unset, recorded not UTF-8",
+         std::nullopt,
+         notUtf8,
+         {},
+         badName + QFile::decodeName(notUtf8)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,9 +92,28 @@ TEST_F(FilesTest, TheHomeFolderIsTheUsersOwnWhateverHomeSays) {
             qputenv("HOME", *c.value);
         else
             qunsetenv("HOME");
-        EXPECT_EQ(homeItem().AbsolutePath(), c.home);
+        fw::SpecialFolder::SetRecordedHomeFolder(c.recorded);
+        const fw::ResultOr<fw::FolderItem> found = fw::SpecialFolder::FindUserHome();
+        if (c.home.isEmpty()) {
+            ASSERT_FALSE(found.ok());
+            EXPECT_EQ(found.message(), c.failure);
+            // Nothing is found in it and nothing can be made in it.
+            EXPECT_FALSE(homeItem().Child(QStringLiteral("Zelvorin")));
+        } else {
+            ASSERT_TRUE(found.ok()) << found.message().toStdString();
+            EXPECT_EQ(found->AbsolutePath(), c.home);
+            EXPECT_EQ(homeItem().AbsolutePath(), c.home);
+        }
     }
+    fw::SpecialFolder::UseRecordedHomeFolderOfTheSystem();
     qputenv("HOME", fixtureHome);
+    // The system's own record of this user, when HOME says nothing.
+    const struct passwd* user = ::getpwuid(::getuid());
+    if (user && user->pw_dir && user->pw_dir[0] == '/' && QByteArray(user->pw_dir) != "/") {
+        qunsetenv("HOME");
+        EXPECT_EQ(homeItem().AbsolutePath(), QDir::cleanPath(QFile::decodeName(user->pw_dir)));
+        qputenv("HOME", fixtureHome);
+    }
 }
 
 TEST_F(FilesTest, GetFolderItemRoundTripsAbsolutePathAndRefusesMissingFolders) {

@@ -64,6 +64,7 @@ void ReleaseWhatARunLeaves() {
 void ZelvorinTest::TearDown() {
     ReleaseWhatARunLeaves();
     qputenv("HOME", m_oldHome);
+    fw::SpecialFolder::UseRecordedHomeFolderOfTheSystem();
     fw::SetExecutableFilePath({});
 }
 
