@@ -163,3 +163,12 @@ bool SavePrefs() {
                                     PrefsSheet5Field1, PrefsSheet5Field2, PrefsSheet5Field3,
                                     PrefsSheet5Field4, PrefsListboxSize});
 }
+
+fw::FolderItem BackupFolderPlace() {
+    return fw::FolderItem(fw::SpecialFolder::UserHome().AbsolutePath() + QLatin1Char('/') +
+                          BackupFolderName);
+}
+
+fw::FolderItem PrefsFilePlace() {
+    return fw::FolderItem(BackupFolderPlace().AbsolutePath() + QLatin1Char('/') + PrefsFileName);
+}

@@ -16,6 +16,9 @@
 // store's backup copies as well as prefs.txt); a failure, with the system's reason, when it is not
 // there and cannot be made.
 fw::ResultOr<fw::FolderItem> BackupFolder();
+// Where "Zelvorin Backup" and prefs.txt in it belong, whether or not they exist; nothing is made.
+fw::FolderItem BackupFolderPlace();
+fw::FolderItem PrefsFilePlace();
 
 // The most characters a line of prefs.txt keeps, a sheet-5 caption or heading above all: the
 // customisation dialog's fields hold no more, so nothing typed there is lost. It is far more than

@@ -309,7 +309,25 @@ ResultOr<TextOutputStream> FolderItem::CreateTextFile(Access access) const {
 ResultOr<TextOutputStream> FolderItem::SaveTextFile(Access access) const {
     if (QFileInfo(m_path).isDir())
         return Result::Failed(qt_error_string(EISDIR));
-    auto file = std::make_unique<QSaveFile>(m_path);
+    // The new file is renamed over what this name leads to, through its symbolic links, as editors
+    // save: a link stays and its file is replaced. Only a file is replaced that way. A pipe, a
+    // socket or a device node would become a file holding these lines, lost to whoever used it.
+    QString target = m_path;
+    QFileInfo link(target);
+    for (int followed = 0; link.isSymLink(); ++followed) {
+        if (followed == 40)
+            return Result::Failed(qt_error_string(ELOOP));
+        target = link.symLinkTarget();
+        link.setFile(target);
+    }
+    if (struct stat info{};
+        ::lstat(QFile::encodeName(target).constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        QString reason = notAFileReason(info.st_mode);
+        if (target != m_path)
+            reason += EndOfLine() + QStringLiteral("The symbolic link leads to: ") + target;
+        return Result::Failed(reason);
+    }
+    auto file = std::make_unique<QSaveFile>(target);
     file->setDirectWriteFallback(false);
     if (!file->open(QIODevice::WriteOnly))
         return Result::Failed(file->errorString());

@@ -97,7 +97,9 @@ public:
     // A text file whose lines replace this file in one step when the stream is closed without a
     // failed write; otherwise the file that was here stays as it was. Until then the lines are in
     // a file without a name (where the file system has them; else a hidden name beside this one),
-    // so a program killed while writing leaves nothing behind.
+    // so a program killed while writing leaves nothing behind. A symbolic link here stays, and the
+    // file it leads to is replaced. Only a file is replaced: a folder, a pipe, a socket or a
+    // device here or where a link leads is a failure saying what it is, and is left as it is.
     ResultOr<TextOutputStream> SaveTextFile(Access access = Access::Default) const;
 
     bool operator==(const FolderItem& other) const { return m_path == other.m_path; }

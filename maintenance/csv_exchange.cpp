@@ -4,6 +4,7 @@
 // and importers only pick their sheet.
 #include "maintenance/csv_exchange.h"
 
+#include "app/own_files.h"
 #include "app/sheet_catalogue.h"
 #include "app/sheet_changes.h"
 #include "app/store.h"
@@ -103,9 +104,11 @@ fw::Result maintenance::ExportSheetCSV(int sheet, const fw::Listbox& list) {
     if (!target)
         return fw::Result::Done();
     // Written over the store, the export would leave one sheet in the clear where every sheet
-    // was kept: the store, by whatever path, is never an export's file.
-    if (Store::IsStoreFile(*target))
-        return fw::Result::Failed(QStringLiteral("The chosen file is the database in use."))
+    // was kept; over another file the program keeps, it would put the sheet's secrets where the
+    // program writes or reads its own (over the lock file, a second Zelvorin could start). None
+    // of them, by whatever path, is an export's file.
+    if (const std::optional<QString> own = OwnFiles::Which(*target))
+        return fw::Result::Failed(QStringLiteral("The chosen file is ") + *own + QLatin1Char('.'))
             .under(kNotCreated);
     return writeListAsCsv(list, *target).under(kNotCreated);
 }

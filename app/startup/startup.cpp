@@ -69,10 +69,6 @@ bool loadSettings() {
 
 } // namespace
 
-QString InstanceLockPath() {
-    return fw::SpecialFolder::UserHome().AbsolutePath() + QStringLiteral("/.Zelvorin.lock");
-}
-
 std::unique_ptr<fw::Application> StartUp() {
     auto app = std::make_unique<Zelvorin>();
     app->Constructor();

@@ -3,6 +3,8 @@
 // The top of the program: the one place that ties the windows to the application object. Nothing
 // else in the program includes this folder, and app/ beneath it names no window.
 
+#include "app/own_files.h" // InstanceLockPath()
+
 #include <QString>
 #include <memory>
 
@@ -22,10 +24,6 @@ class Application;
 // store yet) goes on without a lock file that cannot be made: making the store fails there too,
 // and says so. Returns the application object for the framework to run.
 std::unique_ptr<fw::Application> StartUp();
-
-// The lock file that keeps a second Zelvorin of the same user from starting ($HOME/.Zelvorin.lock).
-// Only a running Zelvorin's lock on it counts, never what it holds.
-QString InstanceLockPath();
 
 // After the event loop: drops what the items and globals still hold, and the one-instance lock.
 void ReleaseAtExit();

@@ -1,6 +1,7 @@
 // The CSV exchange as the user meets it: the questions of the toolbar and the Commands menu, the
 // file dialogs, the file's bytes, the replaced table and the reloaded list.
 #include "app/globals.h"
+#include "app/own_files.h"
 #include "app/sheet_catalogue.h"
 #include "app/store.h"
 #include "entry_dialogs/edit/edit_entry_dialog.h"
@@ -29,6 +30,10 @@
 #include <malloc.h>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -208,29 +213,138 @@ TEST_F(CsvTest, AnUncreatableFileSaysSoAndLeavesNoFileBehind) {
     EXPECT_EQ(home().entryList({".*.part"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
-// One sheet written over the store would take the place of every sheet it keeps.
-TEST_F(CsvTest, TheStoreByAnyPathIsNeverAnExportsFile) {
+// One sheet written over the store would take the place of every sheet it keeps; over another
+// file the program keeps, the sheet's secrets would lie in the clear where the program writes or
+// reads its own (over the lock file, a second Zelvorin could start on the same store). None of
+// them is an export's file, by any path that leads to it.
+TEST_F(CsvTest, NoFileZelvorinKeepsForItselfIsAnExportsFileByAnyPath) {
     seedAndLogin();
-    const QString storePath = Store::StoreFile()->AbsolutePath();
-    const QByteArray store = readBytes(storePath);
-    ASSERT_TRUE(QFile::link(storePath, path("linked.csv")));
-    ASSERT_EQ(::link(QFile::encodeName(storePath).constData(),
-                     QFile::encodeName(path("hard-linked.csv")).constData()),
-              0);
-    for (const QString& target : {storePath, path("linked.csv"), path("hard-linked.csv")}) {
-        SCOPED_TRACE(target.toStdString());
+    const QString backups = path("Zelvorin Backup");
+    const QString backup = backups + QStringLiteral("/ZLRBackup-2024-1-2-1200-00.rsd");
+    QFile::copy(Store::StoreFile()->AbsolutePath(), backup);
+    const struct {
+        QString file;
+        QString what;
+    } owned[] = {
+        {Store::StoreFile()->AbsolutePath(), QStringLiteral("the database in use")},
+        {InstanceLockPath(), QStringLiteral("Zelvorin's lock file (.Zelvorin.lock)")},
+        {backups + QStringLiteral("/prefs.txt"),
+         QStringLiteral("Zelvorin's preferences file (prefs.txt)")},
+        {resourcesPath() + QStringLiteral("/settings.ini"),
+         QStringLiteral("Zelvorin's settings file (settings.ini)")},
+        {backup, QStringLiteral("a backup of the database")},
+        {resourcesPath() + QStringLiteral("/Getting_Started.txt"),
+         QStringLiteral("one of Zelvorin's program files (in its Resources folder)")},
+    };
+    const QString linked = path("linked.csv");
+    const QString hardLinked = path("hard-linked.csv");
+    for (const auto& [file, what] : owned) {
+        ASSERT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+        const QByteArray before = readBytes(file);
+        ASSERT_TRUE(QFile::link(file, linked));
+        ASSERT_EQ(::link(qPrintable(file), qPrintable(hardLinked)), 0);
+        for (const QString& target : {file, linked, hardLinked}) {
+            SCOPED_TRACE(target.toStdString());
+            TestSeams::Reset();
+            TestSeams::ScriptAnswer(fw::MsgBoxYes);
+            TestSeams::ScriptFileDialog(target);
+            click("ExportCSVButton");
+            const QStringList messages = TestSeams::Messages();
+            ASSERT_EQ(messages.size(), 2);
+            EXPECT_EQ(messages[1], QStringLiteral("The file could not be created!") + EOL +
+                                       QStringLiteral("The chosen file is ") + what + '.');
+            EXPECT_EQ(readBytes(file), before);
+            EXPECT_TRUE(QFileInfo(linked).isSymLink());
+        }
+        ASSERT_TRUE(QFile::remove(linked) && QFile::remove(hardLinked));
+    }
+    // Where prefs.txt belongs, also when it has gone for now: the next save would put it there.
+    ASSERT_TRUE(QFile::remove(backups + QStringLiteral("/prefs.txt")));
+    TestSeams::Reset();
+    TestSeams::ScriptAnswer(fw::MsgBoxYes);
+    TestSeams::ScriptFileDialog(backups + QStringLiteral("/prefs.txt"));
+    click("ExportCSVButton");
+    EXPECT_EQ(TestSeams::Messages().value(1),
+              QStringLiteral("The file could not be created!") + EOL +
+                  QStringLiteral("The chosen file is Zelvorin's preferences file (prefs.txt)."));
+    EXPECT_FALSE(QFileInfo::exists(backups + QStringLiteral("/prefs.txt")));
+    EXPECT_EQ(tableRows(0), seededTable(0));
+}
+
+// The export's file replaces what its path leads to, as an editor saves: a symbolic link stays and
+// the file it leads to gets the lines. What is no file (a pipe, a socket, a device) is never
+// replaced by one holding the sheet's secrets, named or reached through a link.
+TEST_F(CsvTest, AnExportReplacesOnlyAFileWhereverItsPathLeads) {
+    seedAndLogin();
+    const QString fifo = path("pipe");
+    ASSERT_EQ(::mkfifo(qPrintable(fifo), 0600), 0);
+    const QString socketPath = path("socket");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    struct sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(socketName.size()), sizeof address.sun_path);
+    std::copy(socketName.begin(), socketName.end(), address.sun_path);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    // A device of our own making (the null device's numbers) where the superuser may make one;
+    // elsewhere the null device itself, which no other user can replace.
+    QString device = path("null-device");
+    if (::mknod(qPrintable(device), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        device = QStringLiteral("/dev/null");
+    const QString file = path("kept.csv");
+    writeBytes(file, "old\n");
+    const auto link = [this](const QString& to, const char* name) {
+        const QString at = path(QString::fromLatin1(name));
+        EXPECT_TRUE(QFile::link(to, at));
+        return at;
+    };
+    const struct {
+        QString target;
+        QString leadsTo;
+        const char* named; // in the alert; nullptr: written
+    } cases[] = {
+        {fifo, fifo, "pipe"},
+        {link(fifo, "to-pipe.csv"), fifo, "pipe"},
+        {socketPath, socketPath, "socket"},
+        {link(socketPath, "to-socket.csv"), socketPath, "socket"},
+        {device, device, "device"},
+        {link(device, "to-device.csv"), device, "device"},
+        {link(path("to-to-pipe.csv"), "to-to-to-pipe.csv"), fifo, "pipe"},
+        {link(file, "to-file.csv"), file, nullptr},
+    };
+    ASSERT_TRUE(QFile::link(path("to-pipe.csv"), path("to-to-pipe.csv")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        struct stat before {};
+        ASSERT_EQ(::lstat(qPrintable(c.leadsTo), &before), 0);
         TestSeams::Reset();
         TestSeams::ScriptAnswer(fw::MsgBoxYes);
-        TestSeams::ScriptFileDialog(target);
+        TestSeams::ScriptFileDialog(c.target);
         click("ExportCSVButton");
         const QStringList messages = TestSeams::Messages();
-        ASSERT_EQ(messages.size(), 2);
-        EXPECT_EQ(messages[1], QStringLiteral("The file could not be created!") + EOL +
-                                   QStringLiteral("The chosen file is the database in use."));
-        EXPECT_EQ(readBytes(storePath), store);
-        EXPECT_TRUE(QFileInfo(path("linked.csv")).isSymLink());
+        struct stat after {};
+        ASSERT_EQ(::lstat(qPrintable(c.leadsTo), &after), 0);
+        EXPECT_EQ(QFileInfo(c.target).isSymLink(), c.target != c.leadsTo);
+        if (c.named) {
+            ASSERT_EQ(messages.size(), 2);
+            EXPECT_TRUE(
+                messages[1].startsWith(QStringLiteral("The file could not be created!") + EOL));
+            EXPECT_TRUE(messages[1].contains(QString::fromLatin1(c.named)))
+                << messages[1].toStdString();
+            if (c.target != c.leadsTo)
+                EXPECT_TRUE(messages[1].contains(c.leadsTo)) << messages[1].toStdString();
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+        } else {
+            EXPECT_EQ(messages.size(), 1);
+            EXPECT_NE(readBytes(file), "old\n");
+            EXPECT_FALSE(QFileInfo(file).isSymLink());
+        }
     }
-    EXPECT_EQ(tableRows(0), seededTable(0));
+    ::close(listening);
+    EXPECT_EQ(home().entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral(".Zelvorin.lock")});
 }
 
 // The disk fills part-way through the export: a file that was there keeps its bytes, and no
