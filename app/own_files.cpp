@@ -62,20 +62,34 @@ std::optional<QString> OwnFiles::Which(const fw::FolderItem& file) {
     // The first place that takes the file names it: the named files before the folders that
     // hold them.
     const std::vector<Place> places = {
-        {store ? store->Parent() : std::nullopt, store ? store->Name() : QString(), {},
+        {store ? store->Parent() : std::nullopt,
+         store ? store->Name() : QString(),
+         {},
          QStringLiteral("the database in use")},
-        {store ? store->Parent() : std::nullopt, {}, any,
+        {store ? store->Parent() : std::nullopt,
+         {},
+         any,
          QStringLiteral("a file Zelvorin keeps beside the database in use")},
         {lock.Parent(), lock.Name(), {}, QStringLiteral("Zelvorin's lock file (.Zelvorin.lock)")},
-        {prefs.Parent(), prefs.Name(), {}, QStringLiteral("Zelvorin's preferences file (prefs.txt)")},
+        {prefs.Parent(),
+         prefs.Name(),
+         {},
+         QStringLiteral("Zelvorin's preferences file (prefs.txt)")},
         // What the restore offers: every database file in the backups' folder.
         {BackupFolderPlace(),
          {},
-         [](const QString& name) { return name.endsWith(QStringLiteral(".rsd"), Qt::CaseInsensitive); },
+         [](const QString& name) {
+             return name.endsWith(QStringLiteral(".rsd"), Qt::CaseInsensitive);
+         },
          QStringLiteral("a backup of the database")},
-        {resources, Settings::FileName(), {},
+        {resources,
+         Settings::FileName(),
+         {},
          QStringLiteral("Zelvorin's settings file (") + Settings::FileName() + QLatin1Char(')')},
-        {resources, {}, any, QStringLiteral("one of Zelvorin's program files (in its Resources folder)")},
+        {resources,
+         {},
+         any,
+         QStringLiteral("one of Zelvorin's program files (in its Resources folder)")},
     };
     for (const Place& place : places) {
         if (isIn(file, place))
