@@ -9,11 +9,14 @@
 #include "framework/seams.h"
 #include "support/fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <csignal>
+#include <functional>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,9 +26,10 @@ namespace {
 class SmokeTest : public zt::ZelvorinTest {
 protected:
     // Starts the real executable on the test's home folder, as a user would.
-    void start(QProcess& program) {
+    void start(QProcess& program) { start(program, home().path()); }
+    void start(QProcess& program, const QString& homeVariable) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home().path());
+        env.insert(QStringLiteral("HOME"), homeVariable);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -217,6 +221,71 @@ TEST_F(SmokeTest, TheRunningProgramWritesNoCoreDumpAndIsNotDumpable) {
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(15000));
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// Where the program cannot be sure to run alone on the user's own store, it says so in an alert
+// and ends (1) when told to, having made nothing: a user the system does not know, whose HOME
+// names no folder by an absolute path, and a home folder where the lock file cannot be made beside
+// a store. The superuser runs it as an ordinary user, for whom permissions hold.
+TEST_F(SmokeTest, WithoutAUsableHomeFolderOrLockTheProgramMakesNothingAndEnds) {
+    constexpr uid_t kUnknownUser = 54321;
+    constexpr uid_t kOrdinaryUser = 65534;
+    const bool superuser = ::geteuid() == 0;
+    ASSERT_TRUE(superuser || ::getpwuid(kUnknownUser) == nullptr);
+    const QString startedIn = home().filePath(QStringLiteral("started-here"));
+    // The folder a relative HOME names from there: it would become the home folder.
+    const QString relativeHome = startedIn + QStringLiteral("/relative-home");
+    ASSERT_TRUE(QDir().mkpath(relativeHome));
+    const struct {
+        const char* what;
+        uid_t user;
+        QString homeVariable;
+        std::function<void()> arrange;
+        QString folder; // must stay empty
+    } cases[] = {
+        {"a user the user database does not know, HOME relative", kUnknownUser,
+         QStringLiteral("relative-home"), [] {}, relativeHome},
+        {"a home folder that cannot be written to, beside a store", kOrdinaryUser, home().path(),
+         [this] {
+             ASSERT_TRUE(home().mkdir(QStringLiteral("Zelvorin")));
+             ASSERT_TRUE(home().mkdir(QStringLiteral("Zelvorin Backup")));
+             ASSERT_EQ(::chmod(qPrintable(home().path()), 0500), 0);
+         },
+         home().filePath(QStringLiteral("Zelvorin Backup"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.user == kUnknownUser && !superuser)
+            continue; // only the superuser can be a user the system does not know
+        c.arrange();
+        if (superuser) {
+            // The user needs its folders, and a way into the test's folder above them.
+            for (const QString& folder : {home().path(), startedIn, relativeHome, c.folder})
+                ASSERT_EQ(::chown(qPrintable(folder), c.user, c.user), 0);
+            ASSERT_EQ(::chmod(qPrintable(home().filePath(QStringLiteral(".."))), 0711), 0);
+        }
+        QProcess program;
+        program.setWorkingDirectory(startedIn);
+        const uid_t user = c.user;
+        program.setChildProcessModifier([superuser, user] {
+            if (superuser &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0))
+                ::_exit(127);
+        });
+        start(program, c.homeVariable);
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return catchesTermination(program) || program.state() != QProcess::Running; },
+            20000));
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(15000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(QDir(c.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                           QDir::NoDotAndDotDot),
+                  QStringList());
+        EXPECT_FALSE(QFile::exists(home().filePath(QStringLiteral(".Zelvorin.lock"))));
+        ASSERT_EQ(::chmod(qPrintable(home().path()), 0700), 0);
+    }
 }
 
 } // namespace
