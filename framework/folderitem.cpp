@@ -64,6 +64,13 @@ ResultOr<int> openPlainFile(const QByteArray& path, struct stat& info) {
     return fd;
 }
 
+FileStamp stampOf(const struct stat& info) {
+    return FileStamp{quint64(info.st_dev),         quint64(info.st_ino),
+                     qint64(info.st_size),         qint64(info.st_mtim.tv_sec),
+                     qint64(info.st_mtim.tv_nsec), qint64(info.st_ctim.tv_sec),
+                     qint64(info.st_ctim.tv_nsec)};
+}
+
 } // namespace
 
 namespace detail {
@@ -140,6 +147,13 @@ bool FolderItem::IsSameFileAs(const FolderItem& other) const {
            mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
+std::optional<FileStamp> FolderItem::Stamp() const {
+    struct stat info {};
+    if (::stat(QFile::encodeName(m_path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return stampOf(info);
+}
+
 Result FolderItem::CreateAsFolder(Access access) const {
     const QByteArray path = QFile::encodeName(m_path);
     if (::mkdir(path.constData(), access == Access::OwnerOnly ? 0700 : 0777) == 0) {
@@ -161,7 +175,9 @@ Result FolderItem::Delete() const {
     return gone ? Result::Done() : Result::Failed(reason);
 }
 
-Result FolderItem::CopyFileTo(const FolderItem& destination) const {
+Result FolderItem::CopyFileTo(const FolderItem& destination,
+                              const std::optional<FileStamp>& unchangedSince) const {
+    const Result changed = Result::Failed(QStringLiteral("The file changed while it was copied."));
     if (!QFileInfo(m_path).isFile())
         return Result::Failed(missingFileReason(m_path));
     // Looked at again once open: what is here may have changed since the look above.
@@ -169,6 +185,10 @@ Result FolderItem::CopyFileTo(const FolderItem& destination) const {
     const ResultOr<int> sourceFd = openPlainFile(QFile::encodeName(m_path), info);
     if (!sourceFd.ok())
         return Result(sourceFd);
+    if (unchangedSince && stampOf(info) != *unchangedSince) {
+        ::close(*sourceFd);
+        return changed;
+    }
     QFile source;
     if (!source.open(*sourceFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(*sourceFd);
@@ -195,7 +215,11 @@ Result FolderItem::CopyFileTo(const FolderItem& destination) const {
     if (source.error() != QFileDevice::NoError)
         return Result::Failed(source.errorString());
     if (copied != info.st_size || copied != source.size())
-        return Result::Failed(QStringLiteral("The file changed while it was copied."));
+        return changed;
+    // Written to meanwhile, even where its length stayed: the copy may mix old and new bytes.
+    if (struct stat after{}; unchangedSince && (::fstat(source.handle(), &after) != 0 ||
+                                                stampOf(after) != *unchangedSince))
+        return changed;
     if (::fsync(target.handle()) != 0)
         return Result::Failed(systemReason());
     if (std::rename(QFile::encodeName(target.fileName()).constData(),

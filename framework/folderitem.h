@@ -32,6 +32,17 @@
 
 namespace fw {
 
+// What a file was at one moment: which file it was (device and inode), how long, and when its
+// bytes or attributes last changed. A write to the file, or another file put at its path, gives
+// another stamp.
+struct FileStamp {
+    quint64 device = 0, inode = 0;
+    qint64 size = 0;
+    qint64 modifiedSeconds = 0, modifiedNanoseconds = 0;
+    qint64 changedSeconds = 0, changedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 class FolderItem {
 public:
     // An item for `absolutePath` (cleaned: no "." or ".." parts, no trailing "/").
@@ -59,6 +70,9 @@ public:
     // symbolic link, a hard link or a path through a linked folder leads to the same device and
     // inode. False when either does not exist.
     bool IsSameFileAs(const FolderItem& other) const;
+    // The stamp of the regular file here (a symbolic link is followed); nothing when there is
+    // none.
+    std::optional<FileStamp> Stamp() const;
 
     // Who may read a new file or enter a new folder: everyone the user's umask allows, or the user
     // alone (for what holds secrets).
@@ -75,7 +89,11 @@ public:
     // symbolic link at the destination is replaced by the copy, not followed. The copy is the
     // user's alone (0600) whatever the umask or the mode of a file it replaces: the files this
     // program copies are stores. Done only when the complete copy is in place.
-    Result CopyFileTo(const FolderItem& destination) const;
+    // With `unchangedSince`, the file must be the one of that stamp, unchanged, both when it is
+    // opened and once it is copied; otherwise nothing is copied and the failure says the file
+    // changed. So the copy holds what was looked at then, and no byte more.
+    Result CopyFileTo(const FolderItem& destination,
+                      const std::optional<FileStamp>& unchangedSince = std::nullopt) const;
     // Renames this file over `destination` (same file system), replacing a file there in one step.
     Result MoveFileTo(const FolderItem& destination) const;
 

@@ -152,6 +152,31 @@ TEST_F(FilesTest, CopyReplacesTheTargetAndReportsFailure) {
         EXPECT_EQ(readBytes(target), bytes);
     }
 
+    // Copied against a stamp, only the file as it was then: not grown since, nor another file
+    // put in its place, even one of the same length.
+    const std::optional<fw::FileStamp> stamp = source.Stamp();
+    ASSERT_TRUE(stamp);
+    EXPECT_TRUE(source.CopyFileTo(target, stamp).ok());
+    const auto other = *homeItem().Child(QStringLiteral("other.rsd"));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"grown", [&] { writeBytes(source, bytes + QByteArray(4096, 'x')); }},
+        {"replaced",
+         [&] {
+             writeBytes(other, QByteArray("\0binary\r\n\xfe", 10));
+             ASSERT_TRUE(other.MoveFileTo(source).ok());
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const fw::Result copied = source.CopyFileTo(target, stamp);
+        EXPECT_EQ(copied.message().toStdString(), "The file changed while it was copied.");
+        EXPECT_EQ(readBytes(target), bytes);
+    }
+
     EXPECT_TRUE(target.Delete().ok());
     EXPECT_FALSE(target.Exists());
 }
