@@ -4,6 +4,9 @@
 #include <optional>
 #include <sodium.h>
 
+// What libsodium writes, without the NUL that ends it; a text of more bytes is never one.
+static_assert(MasterPasswordHashMostBytes == crypto_pwhash_STRBYTES - 1);
+
 namespace {
 
 bool sodiumReady() {

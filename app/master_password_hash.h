@@ -15,6 +15,10 @@ QString HashMasterPassword(const QString& password);
 // one too costly to check (below): that one is never run.
 bool VerifyMasterPassword(const QString& typed, const QString& storedHash);
 
+// The most bytes (of UTF-8) a stored text holds that is such a hash: a longer one is none, and
+// need not be read to tell.
+inline constexpr qsizetype MasterPasswordHashMostBytes = 127;
+
 // True when `storedHash` is a hash in that form, one a typed password can be checked against.
 // A store whose stored text is not would admit nobody.
 bool IsMasterPasswordHash(const QString& storedHash);

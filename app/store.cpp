@@ -280,6 +280,19 @@ fw::ResultOr<QString> ReadPasswordHash() {
     };
     if (!db || !db->Connect())
         return cannotOpen();
+    // A text longer than any hash is none, and is not read: a store file put here by someone
+    // else could hold hundreds of megabytes there, which would take seconds.
+    const qint64 firstRow = db->SQLSelect(QStringLiteral("SELECT rowid FROM ") + PassTable::Table +
+                                          QStringLiteral(" LIMIT 1"))
+                                .IdxField(1)
+                                .StringValue()
+                                .toLongLong();
+    if (const std::optional<qint64> bytes =
+            db->ValueBytes(PassTable::Table, PassTable::PasswordColumn, firstRow);
+        bytes && *bytes > MasterPasswordHashMostBytes) {
+        db->Close();
+        return QString();
+    }
     fw::RecordSet rs = db->SQLSelect(PassTable::SelectStatement());
     // A store without its password row cannot admit anyone: it is one that will not open.
     if (db->Error() || rs.Eof()) {

@@ -7,6 +7,9 @@
 #include "app/store.h"
 #include "framework/textfunctions.h"
 
+#include <memory>
+#include <optional>
+
 namespace Store {
 namespace {
 
@@ -409,19 +412,40 @@ fw::Result checkCandidate(fw::Database& candidate) {
         // with any other row in the table, or row 1 missing, a changed password would not be
         // the one the next login asks for.
         fw::RecordSet pass = candidate.SQLSelect(QStringLiteral("SELECT ") + PassTable::KeyColumn +
-                                                 QStringLiteral(", ") + PassTable::PasswordColumn +
                                                  QStringLiteral(" FROM ") + PassTable::Table +
                                                  QStringLiteral(" LIMIT 2"));
         if (pass.Error() || pass.Eof())
             return fw::Result::Failed(QStringLiteral("The chosen file holds no master password."));
-        const QString key = pass.Field(PassTable::KeyColumn).StringValue();
-        const QString hash = pass.Field(PassTable::PasswordColumn).StringValue();
+        const QString key = pass.IdxField(1).StringValue();
         pass.MoveNext();
         if (key != u"1" || !pass.Eof() || pass.Error())
             return fw::Result::Failed(QStringLiteral("The chosen file does not keep its master "
                                                      "password in the one row Zelvorin reads and "
                                                      "changes."));
-        if (!IsMasterPasswordHash(hash))
+        // Its length first, from the row's header: a text of hundreds of megabytes would take
+        // seconds to read, and no hash is longer than a hundred or so characters. Where the
+        // header cannot tell (a table made otherwise), the engine measures it.
+        std::optional<qint64> length =
+            candidate.ValueBytes(PassTable::Table, PassTable::PasswordColumn, 1);
+        if (!length)
+            length = candidate
+                         .SQLSelect(QStringLiteral("SELECT length(CAST(") +
+                                    PassTable::PasswordColumn + QStringLiteral(" AS BLOB)) FROM ") +
+                                    PassTable::Table + QStringLiteral(" WHERE ") +
+                                    PassTable::KeyColumn + QStringLiteral(" = 1"))
+                         .IdxField(1)
+                         .StringValue()
+                         .toLongLong();
+        if (*length > MasterPasswordHashMostBytes)
+            return fw::Result::Failed(
+                QStringLiteral("The master password in the chosen file is kept as a text far "
+                               "longer than any Zelvorin makes: no password would open it."));
+        fw::RecordSet row = candidate.SQLSelect(
+            QStringLiteral("SELECT ") + PassTable::PasswordColumn + QStringLiteral(" FROM ") +
+            PassTable::Table + QStringLiteral(" WHERE ") + PassTable::KeyColumn +
+            QStringLiteral(" = 1"));
+        const QString hash = row.IdxField(1).StringValue();
+        if (row.Error() || !IsMasterPasswordHash(hash))
             return fw::Result::Failed(
                 QStringLiteral("The master password in the chosen file is not kept in a form "
                                "Zelvorin can check: no password would open it."));
@@ -448,7 +472,29 @@ fw::Result checkCandidate(fw::Database& candidate) {
 
 } // namespace
 
-fw::Result CheckCandidate(const fw::FolderItem& file, Candidate candidate) {
+fw::ResultOr<fw::FileStamp> CheckCandidate(const fw::FolderItem& file, Candidate candidate) {
+    const fw::Result notAStore = fw::Result::Failed(
+        QStringLiteral("The chosen file is not a Zelvorin database that can be opened."));
+    // Taken before anything is looked at: a copy made against it holds what was checked, as
+    // any write to the file from here on changes it.
+    const std::optional<fw::FileStamp> stamp = file.Stamp();
+    if (!stamp)
+        return notAStore;
+    // The file alone would hold a change half made, or lack changes made to it; the engine
+    // reads neither journal nor log beside a file it looks at read-only. Rolling a journal back
+    // would mean writing beside a file that may be anyone's: such a file is refused instead.
+    if (const auto beside = fw::Database::UnfinishedChangeBeside(file)) {
+        const QString name = beside->file.Name();
+        return fw::Result::Failed(
+            beside->kind == fw::Database::ChangeBeside::Kind::Journal
+                ? QStringLiteral("A change to the chosen file was never finished: the file "
+                                 "holds it half made, and what it overwrote waits in the file "
+                                 "beside it, ") +
+                      name + u'.'
+                : QStringLiteral("Changes to the chosen file were never finished: they wait in "
+                                 "the file beside it, ") +
+                      name + QStringLiteral(", not in the chosen file itself."));
+    }
     const std::shared_ptr<fw::Database> check = NewStoreObject();
     check->SetDatabaseFile(file);
     // Seen as it comes, journal mode included.
@@ -457,9 +503,30 @@ fw::Result CheckCandidate(const fw::FolderItem& file, Candidate candidate) {
     const bool connected =
         candidate == Candidate::AsFound ? check->ConnectReadOnly() : check->Connect();
     // The object goes with its engine handle on return: nothing keeps the file open.
-    return connected ? checkCandidate(*check)
-                     : fw::Result::Failed(QStringLiteral("The chosen file is not a Zelvorin "
-                                                         "database that can be opened."));
+    if (!connected)
+        return notAStore;
+    // The engine reads only its own pages, whatever follows them: a file of gigabytes would
+    // pass every check, and then be copied whole.
+    const qint64 pages = check->SQLSelect(QStringLiteral("PRAGMA page_count"))
+                             .IdxField(1)
+                             .StringValue()
+                             .toLongLong();
+    const qint64 pageSize =
+        check->SQLSelect(QStringLiteral("PRAGMA page_size")).IdxField(1).StringValue().toLongLong();
+    if (pages <= 0 || pageSize <= 0)
+        return notAStore;
+    if (stamp->size > pages * pageSize)
+        return fw::Result::Failed(
+            QStringLiteral("The chosen file holds ") +
+            QString::number(stamp->size - pages * pageSize) +
+            QStringLiteral(" bytes after the end of the database in it: Zelvorin never writes "
+                           "anything there."));
+    if (stamp->size < pages * pageSize)
+        return fw::Result::Failed(QStringLiteral("The chosen file ends before the database in it "
+                                                 "does: part of it is missing."));
+    if (const fw::Result checked = checkCandidate(*check); !checked.ok())
+        return checked;
+    return *stamp;
 }
 
 } // namespace Store

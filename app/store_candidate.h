@@ -14,9 +14,12 @@ enum class Candidate { AsFound, AsStore };
 // checked in the time a login takes, give every sheet's list its rows through the select the
 // list uses, and be made exactly as the first run makes a store: the six tables with the same
 // columns, types, keys and constraints, and nothing else (no other table, view, index or
-// trigger, whatever it is called), kept with the store's rollback journal. A failed result says
-// what differs in words a user can follow, the first few findings one per line. Nothing is kept
-// open afterwards.
-fw::Result CheckCandidate(const fw::FolderItem& file, Candidate candidate);
+// trigger, whatever it is called), kept with the store's rollback journal. Nothing may lie
+// beside it that holds a change to it the file itself lacks (a rollback journal to play back, a
+// write-ahead log), and it must end where its last page does. A failed result says what differs
+// in words a user can follow, the first few findings one per line. Nothing is kept open
+// afterwards. Done, it gives the file's stamp from before the check: a copy made against it is
+// what was checked.
+fw::ResultOr<fw::FileStamp> CheckCandidate(const fw::FolderItem& file, Candidate candidate);
 
 } // namespace Store

@@ -350,6 +350,45 @@ bool PreparedStatement::SQLExecute() {
 
 // --- Database
 
+std::optional<Database::ChangeBeside> Database::UnfinishedChangeBeside(const FolderItem& file) {
+    QStringList paths{file.AbsolutePath()};
+    // The engine names a journal after the file a symbolic link leads to.
+    if (const QString resolved = QFileInfo(file.AbsolutePath()).canonicalFilePath();
+        !resolved.isEmpty() && !paths.contains(resolved))
+        paths << resolved;
+    for (const QString& path : paths) {
+        for (const ChangeBeside::Kind kind :
+             {ChangeBeside::Kind::Journal, ChangeBeside::Kind::Log}) {
+            const bool journal = kind == ChangeBeside::Kind::Journal;
+            const QString beside =
+                path + (journal ? QStringLiteral("-journal") : QStringLiteral("-wal"));
+            const QByteArray name = QFile::encodeName(beside);
+            struct stat info {};
+            if (::stat(name.constData(), &info) != 0)
+                continue; // nothing there the engine would find
+            if (S_ISREG(info.st_mode) && info.st_size == 0)
+                continue;
+            if (journal && S_ISREG(info.st_mode)) {
+                // A journal whose first byte is zero was finished with and is never played back.
+                // Opened without waiting: what is there may have become a pipe meanwhile.
+                char first = 1;
+                if (const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                    fd >= 0) {
+                    struct stat opened {};
+                    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                        ::read(fd, &first, 1) != 1)
+                        first = 0; // emptied meanwhile
+                    ::close(fd);
+                }
+                if (first == 0)
+                    continue;
+            }
+            return ChangeBeside{kind, FolderItem(beside)};
+        }
+    }
+    return std::nullopt;
+}
+
 Database::Database() : m_state(std::make_shared<detail::DatabaseState>()) {}
 
 Database::~Database() {
@@ -514,6 +553,25 @@ PreparedStatement Database::Prepare(const QString& sql) {
         return PreparedStatement(m_state, nullptr, m_state->message);
     m_state->succeed();
     return PreparedStatement(m_state, m_state->track(stmt), QString());
+}
+
+std::optional<qint64> Database::ValueBytes(const QString& table, const QString& column,
+                                           qint64 row) {
+    if (!m_state->db) {
+        m_state->failNotConnected();
+        return std::nullopt;
+    }
+    sqlite3_blob* blob = nullptr;
+    if (sqlite3_blob_open(m_state->db, "main", table.toUtf8().constData(),
+                          column.toUtf8().constData(), row, 0, &blob) != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        m_state->failFromEngine();
+        return std::nullopt;
+    }
+    const qint64 bytes = sqlite3_blob_bytes(blob);
+    sqlite3_blob_close(blob);
+    m_state->succeed();
+    return bytes;
 }
 
 bool Database::BeginTransaction() {

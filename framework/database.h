@@ -155,6 +155,21 @@ private:
 class Database {
 public:
     static constexpr int DefaultBusyTimeoutMs = 5000;
+
+    // What the engine keeps beside a database file while a change to it is unfinished: a rollback
+    // journal, which holds what a change under way overwrote and is played back (undoing it) at
+    // the next connect; or a write-ahead log, which holds changes not yet written into the file.
+    struct ChangeBeside {
+        enum class Kind { Journal, Log };
+        Kind kind;
+        FolderItem file;
+    };
+    // The journal or log that lies beside `file` (where the engine looks for it: beside the path
+    // and beside the file a symbolic link there leads to) and holds a change, or nothing. A
+    // journal the engine would not play back (empty, or with its header zeroed) holds none, nor
+    // does an empty log; anything else at those names does, whatever it is.
+    static std::optional<ChangeBeside> UnfinishedChangeBeside(const FolderItem& file);
+
     // Applies to connections made afterwards.
     static void SetBusyTimeout(int milliseconds);
 
@@ -188,6 +203,12 @@ public:
     bool SQLExecute(const QString& sql);
     RecordSet SQLSelect(const QString& sql);
     PreparedStatement Prepare(const QString& sql);
+
+    // How many bytes the text or blob in `column` of the row whose key is `row` in `table`
+    // holds, told by the row's header without reading the value: a value of hundreds of
+    // megabytes takes seconds to read. Nothing when there is no such row, the value is no text
+    // or blob, or the table keeps no row keys (WITHOUT ROWID, a view).
+    std::optional<qint64> ValueBytes(const QString& table, const QString& column, qint64 row);
 
     bool BeginTransaction();
     bool Commit();

@@ -6,10 +6,11 @@
 // Neither ever leaves a damaged file behind. A backup is written beside its final name and
 // renamed onto it only once complete, so a failed copy leaves nothing under that name. A restore
 // checks the chosen file where it is, copies it beside the store and checks the copy again: it
-// must open with the key, be whole, hold a master password that can be checked, and be made
-// exactly as this program makes a store. It keeps the store as a dated backup, and only then
-// renames the copy over the store: until that moment the store is untouched, whatever goes
-// wrong.
+// must open with the key, be whole, end with its last page, hold a master password that can be
+// checked, have no unfinished change beside it, and be made exactly as this program makes a
+// store; the copy is of the file as it was checked, or none is made. It keeps the store as a
+// dated backup under a name no file has, and only then renames the copy over the store: until
+// that moment the store is untouched, whatever goes wrong.
 #include "maintenance/backup_restore.h"
 #include "app/preferences.h"
 #include "app/store.h"
@@ -34,16 +35,27 @@ QString twoDigits(int n) {
 
 // "ZLRBackup-2013-5-7-905-03.rsd" for 09:05:03 on 7 May 2013: hour and minutes run together.
 // Two backups within one second get one name; the later replaces the earlier, which held the
-// same store.
-QString backupName(const fw::Date& now) {
+// same store. The `n`th name of that second, from 2 on, ends "-03-2.rsd" and so on.
+QString backupName(const fw::Date& now, int n = 1) {
     const QString dash = QStringLiteral("-");
     return QStringLiteral("ZLRBackup-") + fw::Str(now.Year()) + dash + fw::Str(now.Month()) + dash +
            fw::Str(now.Day()) + dash + fw::Str(now.Hour()) + twoDigits(now.Minute()) + dash +
-           twoDigits(now.Second()) + QStringLiteral(".rsd");
+           twoDigits(now.Second()) + (n > 1 ? dash + fw::Str(n) : QString()) +
+           QStringLiteral(".rsd");
 }
 
+// Whether a backup may take the place of a file of its name.
+enum class SameName {
+    // The later replaces the earlier: two backups within one second hold the same store.
+    Replace,
+    // It takes the first free name of "ZLRBackup-...-03.rsd", "ZLRBackup-...-03-2.rsd", and so
+    // on: the file there may be one a restore is bringing back, made the same second.
+    Keep
+};
+
 // Makes the backup; a failed result says what went wrong.
-fw::Result makeBackup(const fw::Date& now, const fw::ResultOr<fw::FolderItem>& folder) {
+fw::Result makeBackup(const fw::Date& now, const fw::ResultOr<fw::FolderItem>& folder,
+                      SameName sameName = SameName::Replace) {
     const QString eol = fw::EndOfLine();
     const std::optional<fw::FolderItem> store = Store::StoreFile();
     if (!store)
@@ -60,7 +72,9 @@ fw::Result makeBackup(const fw::Date& now, const fw::ResultOr<fw::FolderItem>& f
                               store->AbsolutePath());
     const QString notWritten =
         QStringLiteral("The copy could not be written in:") + eol + folder->AbsolutePath();
-    const std::optional<fw::FolderItem> target = folder->Child(backupName(now));
+    std::optional<fw::FolderItem> target = folder->Child(backupName(now));
+    for (int n = 2; target && sameName == SameName::Keep && target->Exists(); ++n)
+        target = folder->Child(backupName(now, n));
     if (!target)
         return fw::Result::Failed(notWritten);
     return store->CopyFileTo(*target).under(notWritten);
@@ -80,18 +94,25 @@ fw::Result replaceStore(const fw::FolderItem& chosen) {
     }
     // Checked where it is first, so that nothing that is no store of ours is copied (a file of
     // gigabytes would take the disk and the time first); then the copy, which is what becomes
-    // the store, is checked again, this time as the store will be opened.
+    // the store, is checked again, this time as the store will be opened. Only what was checked
+    // is copied: the file as it was then, not a byte more, and nothing that was not there to be
+    // checked.
+    fw::FileStamp checked;
     if (chosen.Exists()) {
-        if (fw::Result checked = Store::CheckCandidate(chosen, Store::Candidate::AsFound);
-            !checked.ok())
-            return checked;
+        fw::ResultOr<fw::FileStamp> found =
+            Store::CheckCandidate(chosen, Store::Candidate::AsFound);
+        if (!found.ok())
+            return fw::Result(found);
+        checked = *found;
     }
-    if (const fw::Result copied = chosen.CopyFileTo(*incoming); !copied.ok())
+    if (const fw::Result copied = chosen.CopyFileTo(*incoming, checked); !copied.ok())
         return copied.under(QStringLiteral("The chosen file could not be copied."));
     fw::Result replaced = Store::CheckCandidate(*incoming, Store::Candidate::AsStore);
-    // The store being replaced is kept the way a backup keeps it, so this restore can be undone.
+    // The store being replaced is kept the way a backup keeps it, so this restore can be undone;
+    // never over a file there, which may be the very backup being restored.
     if (replaced.ok() && store->Exists()) {
-        if (const fw::Result kept = makeBackup(fw::Date(), BackupFolder()); !kept.ok())
+        if (const fw::Result kept = makeBackup(fw::Date(), BackupFolder(), SameName::Keep);
+            !kept.ok())
             replaced = fw::Result::Failed(
                 QStringLiteral("The current database could not be kept as a backup first.") +
                 fw::EndOfLine() + kept.message());

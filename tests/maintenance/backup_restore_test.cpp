@@ -6,10 +6,12 @@
 #include "framework/textfunctions.h"
 #include "maintenance/maintenance_session.h"
 #include "support/file_size_limit.h"
+#include "support/sample_entries.h"
 #include "support/store_rows.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <array>
 #include <cerrno>
 #include <functional>
 #include <optional>
@@ -314,6 +316,73 @@ TEST_F(BackupRestoreTest, ARestoredBackupBringsBackItsEntriesAndPasswordAndTheOl
     EXPECT_EQ(main().Listbox1().ListCount(), 3);
 }
 
+// The store a restore replaces is kept under the name of a backup made that second, which may be
+// the very backup being restored, or another made then: it takes a name no file has.
+TEST_F(BackupRestoreTest, TheStoreARestoreReplacesInTheSecondOfItsBackupTakesAFreeName) {
+    startAndLogin();
+    EXPECT_EQ(backupAt(2013, 5, 7, 9, 5, 3), okMessage());
+    TestSeams::Reset();
+    const QString chosen = backupFolderPath() + QStringLiteral("/ZLRBackup-2013-5-7-905-03.rsd");
+    const QString second = backupFolderPath() + QStringLiteral("/ZLRBackup-2013-5-7-905-03-2.rsd");
+    ASSERT_TRUE(QFile::copy(chosen, second));
+    const QByteArray backup = fileBytes(chosen);
+    seedEntries();
+    const QByteArray replaced = fileBytes(storePath());
+
+    TestSeams::ScriptFileDialog(chosen);
+    TestSeams::ScriptAnswer(fw::MsgBoxYes);
+    click("RestoreDatabaseButton");
+    EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0});
+    EXPECT_EQ(fileBytes(storePath()), backup);
+    EXPECT_EQ(fileBytes(chosen), backup);
+    EXPECT_EQ(fileBytes(second), backup);
+    EXPECT_EQ(fileBytes(backupFolderPath() + QStringLiteral("/ZLRBackup-2013-5-7-905-03-3.rsd")),
+              replaced);
+    EXPECT_EQ(filesIn(backupFolderPath()),
+              (QStringList{"ZLRBackup-2013-5-7-905-03-2.rsd", "ZLRBackup-2013-5-7-905-03-3.rsd",
+                           "ZLRBackup-2013-5-7-905-03.rsd", "prefs.txt"}));
+}
+
+// Backups the program made, kept as they were written: however the check of a restored file
+// tightens, it never refuses what Zelvorin itself wrote. The one here holds entries on every
+// sheet and a changed master password.
+TEST_F(BackupRestoreTest, ABackupZelvorinMadeRestoresWithItsEntriesAndPassword) {
+    const struct {
+        const char* name;
+        QString password;
+        std::array<int, SheetCatalogue::SheetCount> entries;
+    } backups[] = {
+        {"ZLRBackup-2024-3-9-1642-07.rsd", QStringLiteral("kept in the fixture"), {3, 2, 3, 1, 2}},
+    };
+    for (const auto& b : backups) {
+        SCOPED_TRACE(b.name);
+        QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+        startAndLogin();
+        const QString chosen = home().filePath(QString::fromUtf8(b.name));
+        QFile::remove(chosen);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZELVORIN_TEST_FIXTURES "/") + b.name, chosen));
+        TestSeams::ScriptFileDialog(chosen);
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        click("RestoreDatabaseButton");
+        EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0})
+            << TestSeams::Messages().join(EOL).toStdString();
+        EXPECT_EQ(fileBytes(storePath()), fileBytes(chosen));
+        endProgram();
+
+        startProgram();
+        typeAndLogin(b.password);
+        ASSERT_TRUE(DazadizuDed::isOpen());
+        for (int sheet = 0; sheet < SheetCatalogue::SheetCount; ++sheet) {
+            zt::Rows stored;
+            for (const QStringList& row : zt::SheetTableRows(sheet))
+                stored.push_back(row.mid(1)); // without its key
+            EXPECT_EQ(stored, zt::SampleEntries(sheet, b.entries[size_t(sheet)])) << sheet;
+        }
+        EXPECT_EQ(main().Listbox1().ListCount(), b.entries[0]);
+        endProgram();
+    }
+}
+
 TEST_F(BackupRestoreTest, ACopyLeftByAKilledRestoreIsGoneAtTheNextStartOrRestore) {
     firstRunThenEnd();
     const QString stale = storePath() + QStringLiteral(".restoring");
@@ -504,6 +573,67 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(qint64(4) << 30));
     }
+    // A good store with as much again after its last page: the engine reads only its own pages.
+    const QString padded = spoiltCopy(QStringLiteral("padded.rsd"), {});
+    {
+        QFile file(padded);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() + (qint64(4) << 30)));
+    }
+    // A master password of 200 MB of text, all of it the store's own pages.
+    const QString longPass =
+        spoiltCopy(QStringLiteral("long-pass.rsd"),
+                   {QStringLiteral("UPDATE pass SET mainpwd = printf('%.*c', 200000000, 'x')")});
+    // A change to every password of thousands of entries, stopped half-way as by a kill: some of
+    // its pages reached the file, and the journal that would undo them lies beside it.
+    const QString halfChanged = home().filePath(QStringLiteral("half-changed.rsd"));
+    {
+        const QString changing = spoiltCopy(
+            QStringLiteral("changing.rsd"),
+            {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < 6000) INSERT INTO web (web_name, web_more, web_user, "
+                            "web_pass) SELECT 'site ' || i, '', 'user ' || i, 'password ' || i "
+                            "FROM n")});
+        fw::Database db;
+        db.SetDatabaseFile(fw::FolderItem(changing));
+        db.SetEncryptionKey(Settings::DatabaseKey());
+        ASSERT_TRUE(db.Connect());
+        // A small cache spills the changed pages into the file before the commit.
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("PRAGMA cache_size = 8")));
+        ASSERT_TRUE(db.BeginTransaction());
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("UPDATE web SET web_pass = 'changed: ' || "
+                                                 "substr(web_pass, 10) WHERE web_pass LIKE "
+                                                 "'password %'")));
+        // What a kill at this moment leaves.
+        ASSERT_TRUE(QFile::copy(changing, halfChanged));
+        ASSERT_TRUE(QFile::copy(changing + QStringLiteral("-journal"),
+                                halfChanged + QStringLiteral("-journal")));
+        ASSERT_TRUE(db.Rollback());
+        fw::Database half;
+        half.SetDatabaseFile(fw::FolderItem(halfChanged));
+        half.SetEncryptionKey(Settings::DatabaseKey());
+        ASSERT_TRUE(half.ConnectReadOnly());
+        const int changed = half.SQLSelect(QStringLiteral("SELECT count(*) FROM web WHERE "
+                                                          "web_pass LIKE 'changed: %'"))
+                                .IdxField(1)
+                                .StringValue()
+                                .toInt();
+        EXPECT_GT(changed, 0);
+        EXPECT_LT(changed, 6000);
+    }
+    // A good store with a log beside it of changes made to another copy of it.
+    const QString logBeside = spoiltCopy(QStringLiteral("log-beside.rsd"), {});
+    {
+        const QString logging = spoiltCopy(QStringLiteral("logging.rsd"), {});
+        fw::Database db;
+        db.SetDatabaseFile(fw::FolderItem(logging));
+        db.SetEncryptionKey(Settings::DatabaseKey());
+        ASSERT_TRUE(db.Connect());
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("PRAGMA journal_mode = WAL")));
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("DELETE FROM web")));
+        ASSERT_TRUE(
+            QFile::copy(logging + QStringLiteral("-wal"), logBeside + QStringLiteral("-wal")));
+    }
 
     const QString notAStore = QStringLiteral("The chosen file is not a Zelvorin database that can "
                                              "be opened.");
@@ -611,6 +741,20 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
         {"the store through a linked folder", throughLinkedFolder, false, inUse},
         {"four gigabytes of zeros, refused before any copy", zeros, true, notAStore, false,
          qint64(1) << 20},
+        {"a good store followed by four gigabytes of zeros, refused before any copy", padded, true,
+         QStringLiteral("The chosen file holds 4294967296 bytes after the end of the database in "
+                        "it: Zelvorin never writes anything there."),
+         false, qint64(1) << 20},
+        {"a master password of 200 MB of text", longPass, true,
+         QStringLiteral("The master password in the chosen file is kept as a text far longer "
+                        "than any Zelvorin makes: no password would open it.")},
+        {"a change to every password stopped half-way", halfChanged, true,
+         QStringLiteral("A change to the chosen file was never finished: the file holds it half "
+                        "made, and what it overwrote waits in the file beside it, "
+                        "half-changed.rsd-journal.")},
+        {"changes waiting in a log beside it", logBeside, true,
+         QStringLiteral("Changes to the chosen file were never finished: they wait in the file "
+                        "beside it, log-beside.rsd-wal, not in the chosen file itself.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
