@@ -161,7 +161,7 @@ public:
     // the next connect; or a write-ahead log, which holds changes not yet written into the file.
     struct ChangeBeside {
         enum class Kind { Journal, Log };
-        Kind kind;
+        Kind kind = Kind::Journal;
         FolderItem file;
     };
     // The journal or log that lies beside `file` (where the engine looks for it: beside the path

@@ -177,7 +177,9 @@ Result FolderItem::Delete() const {
 
 Result FolderItem::CopyFileTo(const FolderItem& destination,
                               const std::optional<FileStamp>& unchangedSince) const {
-    const Result changed = Result::Failed(QStringLiteral("The file changed while it was copied."));
+    const auto changed = [] {
+        return Result::Failed(QStringLiteral("The file changed while it was copied."));
+    };
     if (!QFileInfo(m_path).isFile())
         return Result::Failed(missingFileReason(m_path));
     // Looked at again once open: what is here may have changed since the look above.
@@ -187,7 +189,7 @@ Result FolderItem::CopyFileTo(const FolderItem& destination,
         return Result(sourceFd);
     if (unchangedSince && stampOf(info) != *unchangedSince) {
         ::close(*sourceFd);
-        return changed;
+        return changed();
     }
     QFile source;
     if (!source.open(*sourceFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -215,11 +217,11 @@ Result FolderItem::CopyFileTo(const FolderItem& destination,
     if (source.error() != QFileDevice::NoError)
         return Result::Failed(source.errorString());
     if (copied != info.st_size || copied != source.size())
-        return changed;
+        return changed();
     // Written to meanwhile, even where its length stayed: the copy may mix old and new bytes.
     if (struct stat after{}; unchangedSince && (::fstat(source.handle(), &after) != 0 ||
                                                 stampOf(after) != *unchangedSince))
-        return changed;
+        return changed();
     if (::fsync(target.handle()) != 0)
         return Result::Failed(systemReason());
     if (std::rename(QFile::encodeName(target.fileName()).constData(),
