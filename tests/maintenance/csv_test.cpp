@@ -332,8 +332,9 @@ TEST_F(CsvTest, AnExportReplacesOnlyAFileWhereverItsPathLeads) {
                 messages[1].startsWith(QStringLiteral("The file could not be created!") + EOL));
             EXPECT_TRUE(messages[1].contains(QString::fromLatin1(c.named)))
                 << messages[1].toStdString();
-            if (c.target != c.leadsTo)
+            if (c.target != c.leadsTo) {
                 EXPECT_TRUE(messages[1].contains(c.leadsTo)) << messages[1].toStdString();
+            }
             EXPECT_EQ(after.st_ino, before.st_ino);
             EXPECT_EQ(after.st_mode, before.st_mode);
         } else {
