@@ -8,9 +8,13 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,13 +54,73 @@ QString notAFileReason(mode_t mode) {
     return QStringLiteral("It is not a regular file.");
 }
 
-// Opens `path` for reading, without waiting (a pipe put there would otherwise hold the program
-// until someone writes to it), and looks at what was opened: only a regular file is kept open.
-// `info` receives what it is.
-ResultOr<int> openPlainFile(const QByteArray& path, struct stat& info) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// When the first part of `path` that is not there was given by a name that is not its own: a name
+// that is not valid UTF-8 is shown (and handed back by the file dialog) with U+FFFD in place of
+// its bad bytes, and that text, written back, names nothing. Found by looking for an entry of the
+// folder above whose name reads as the same text; nothing when there is none.
+std::optional<QString> unreadableNameReason(const QString& path) {
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    QString folder = QStringLiteral("/");
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString at = folder + parts[i];
+        struct stat info {};
+        if (::lstat(QFile::encodeName(at).constData(), &info) == 0) {
+            folder = at + u'/';
+            continue;
+        }
+        if (errno != ENOENT || !parts[i].contains(QChar::ReplacementCharacter))
+            return std::nullopt;
+        DIR* const dir = ::opendir(QFile::encodeName(folder).constData());
+        if (!dir)
+            return std::nullopt;
+        bool found = false;
+        while (const dirent* entry = ::readdir(dir)) {
+            if (QFile::decodeName(entry->d_name) == parts[i]) {
+                found = true;
+                break;
+            }
+        }
+        ::closedir(dir);
+        if (!found)
+            return std::nullopt;
+        if (i + 1 == parts.size())
+            return QStringLiteral("Its name is not valid UTF-8 text, so it cannot be opened by "
+                                  "that name. Rename it, then choose it again.");
+        return QStringLiteral("The name of the folder \"") + parts[i] +
+               QStringLiteral("\" on its way is not valid UTF-8 text, so it cannot be opened by "
+                              "that name. Rename the folder, then choose the file again.");
+    }
+    return std::nullopt;
+}
+
+// Why no file could be had at `path`, where looking at it or opening it failed with `error`: the
+// system's reason, unless what is there is better named in the user's words.
+QString unreachableReason(const QString& path, int error) {
+    if (error == ELOOP)
+        return QStringLiteral("Its symbolic links lead round in a loop and never reach a file.");
+    if (error == ENOENT) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode))
+            return QStringLiteral("It is a symbolic link to something that does not exist.");
+        if (std::optional<QString> reason = unreadableNameReason(path))
+            return *reason;
+    }
+    return qt_error_string(error);
+}
+
+// The one way a file is opened to be read: what is at `path` is looked at first, and only a
+// regular file (or a link to one) is opened, without waiting (a pipe put there since would
+// otherwise hold the program until someone writes to it), then looked at again as opened. Every
+// failure names what is there instead, or why nothing is. `info` receives what was opened.
+ResultOr<int> openPlainFile(const QString& path, struct stat& info) {
+    const QByteArray encoded = QFile::encodeName(path);
+    if (::stat(encoded.constData(), &info) != 0)
+        return Result::Failed(unreachableReason(path, errno));
+    if (!S_ISREG(info.st_mode))
+        return Result::Failed(notAFileReason(info.st_mode));
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return Result::Failed(systemReason());
+        return Result::Failed(unreachableReason(path, errno));
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return Result::Failed(notAFileReason(info.st_mode));
@@ -69,6 +133,20 @@ FileStamp stampOf(const struct stat& info) {
                      qint64(info.st_size),         qint64(info.st_mtim.tv_sec),
                      qint64(info.st_mtim.tv_nsec), qint64(info.st_ctim.tv_sec),
                      qint64(info.st_ctim.tv_nsec)};
+}
+
+// The file at `path`, opened by openPlainFile, as a QFile that closes it.
+ResultOr<std::unique_ptr<QFile>> openForReading(const QString& path, struct stat& info,
+                                                QIODevice::OpenMode mode = QIODevice::ReadOnly) {
+    const ResultOr<int> fd = openPlainFile(path, info);
+    if (!fd.ok())
+        return Result(fd);
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(*fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(*fd);
+        return Result::Failed(file->errorString());
+    }
+    return ResultOr<std::unique_ptr<QFile>>(std::move(file));
 }
 
 } // namespace
@@ -125,14 +203,8 @@ qint64 FolderItem::Length() const {
 }
 
 Result FolderItem::IsReadableFile() const {
-    const QByteArray path = QFile::encodeName(m_path);
     struct stat info {};
-    if (::stat(path.constData(), &info) != 0)
-        return Result::Failed(systemReason());
-    if (!S_ISREG(info.st_mode))
-        return Result::Failed(notAFileReason(info.st_mode));
-    // Opened too: what is here may have changed since the look above.
-    const ResultOr<int> fd = openPlainFile(path, info);
+    const ResultOr<int> fd = openPlainFile(m_path, info);
     if (!fd.ok())
         return Result(fd);
     ::close(*fd);
@@ -180,22 +252,13 @@ Result FolderItem::CopyFileTo(const FolderItem& destination,
     const auto changed = [] {
         return Result::Failed(QStringLiteral("The file changed while it was copied."));
     };
-    if (!QFileInfo(m_path).isFile())
-        return Result::Failed(missingFileReason(m_path));
-    // Looked at again once open: what is here may have changed since the look above.
     struct stat info {};
-    const ResultOr<int> sourceFd = openPlainFile(QFile::encodeName(m_path), info);
-    if (!sourceFd.ok())
-        return Result(sourceFd);
-    if (unchangedSince && stampOf(info) != *unchangedSince) {
-        ::close(*sourceFd);
+    ResultOr<std::unique_ptr<QFile>> opened = openForReading(m_path, info);
+    if (!opened.ok())
+        return Result(opened);
+    if (unchangedSince && stampOf(info) != *unchangedSince)
         return changed();
-    }
-    QFile source;
-    if (!source.open(*sourceFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(*sourceFd);
-        return Result::Failed(source.errorString());
-    }
+    QFile& source = **opened;
     // A new temporary file beside the destination, renamed over it only when complete. A
     // symbolic link at the destination is replaced, never followed: the copy goes where it is
     // asked to, not over whatever other file a link there names (QSaveFile would follow it).
@@ -240,11 +303,11 @@ Result FolderItem::MoveFileTo(const FolderItem& destination) const {
 }
 
 ResultOr<QByteArray> FolderItem::ReadAllBytes(qint64 maxBytes) const {
-    QFile file(m_path);
-    if (!QFileInfo(m_path).isFile())
-        return Result::Failed(missingFileReason(m_path));
-    if (!file.open(QIODevice::ReadOnly))
-        return Result::Failed(file.errorString());
+    struct stat info {};
+    ResultOr<std::unique_ptr<QFile>> opened = openForReading(m_path, info);
+    if (!opened.ok())
+        return Result(opened);
+    QFile& file = **opened;
     QByteArray contents = maxBytes < 0 ? file.readAll() : file.read(maxBytes);
     if (file.error() != QFileDevice::NoError)
         return Result::Failed(file.errorString());
@@ -252,11 +315,12 @@ ResultOr<QByteArray> FolderItem::ReadAllBytes(qint64 maxBytes) const {
 }
 
 ResultOr<QByteArray> FolderItem::ReadAllBytesWithin(qint64 mostBytes) const {
-    QFile file(m_path);
-    if (!QFileInfo(m_path).isFile())
-        return Result::Failed(missingFileReason(m_path));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return Result::Failed(file.errorString());
+    struct stat info {};
+    ResultOr<std::unique_ptr<QFile>> opened =
+        openForReading(m_path, info, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (!opened.ok())
+        return Result(opened);
+    QFile& file = **opened;
     const qint64 expected = file.size();
     if (expected > mostBytes)
         return Result::Failed(qt_error_string(EFBIG));

@@ -62,9 +62,12 @@ public:
     // Size in bytes of an existing file, 0 otherwise.
     qint64 Length() const;
     // Done when this item is a regular file (or a symbolic link to one) that can be opened for
-    // reading. Otherwise the failure says what it is instead ("It is a folder, not a file.") or
-    // why it cannot be opened. Nothing here waits: a pipe or a device is told by its type, before
-    // anything opens it.
+    // reading. Otherwise the failure says what it is instead ("It is a folder, not a file.", a
+    // pipe, a device, a socket) or why no file is reached (a loop of symbolic links, a link to
+    // nothing, a name that is not valid UTF-8 text) or cannot be opened. Nothing here waits: a
+    // pipe or a device is told by its type, before anything opens it. Every call below that
+    // reads a file (the copy, the reads, the text file) opens it this same way and fails with
+    // the same words.
     Result IsReadableFile() const;
     // True when this item and `other` are one and the same file however their paths differ: a
     // symbolic link, a hard link or a path through a linked folder leads to the same device and

@@ -86,12 +86,10 @@ fw::Result replaceStore(const fw::FolderItem& chosen) {
     const std::optional<fw::FolderItem> incoming = Store::RestoringFile();
     if (!store || !incoming)
         return fw::Result::Failed(kFolderMissing);
-    // Only a file can be a store; a pipe or a device is told by its type, never read.
-    if (chosen.Exists()) {
-        if (const fw::Result readable = chosen.IsReadableFile(); !readable.ok())
-            return readable.under(
-                QStringLiteral("The chosen item is not a file Zelvorin can read."));
-    }
+    // Only a file can be a store; a pipe or a device is told by its type, never read. What leads
+    // to no file at all (a link to nothing, a loop of links, a name that is not text) says so.
+    if (const fw::Result readable = chosen.IsReadableFile(); !readable.ok())
+        return readable.under(QStringLiteral("The chosen item is not a file Zelvorin can read."));
     // Checked where it is first, so that nothing that is no store of ours is copied (a file of
     // gigabytes would take the disk and the time first); then the copy, which is what becomes
     // the store, is checked again, this time as the store will be opened. Only what was checked

@@ -117,14 +117,15 @@ fw::Result maintenance::ExportSheetCSV(int sheet, const fw::Listbox& list) {
 
 fw::ResultOr<fw::ListRows> maintenance::ImportList(const QString& name, const QString& path,
                                                    int columns) {
-    const auto file = fw::GetFolderItem(path);
-    if (!file)
+    // Any absolute path is looked at, also one whose folder is not there: the read says why.
+    if (!path.startsWith(u'/'))
         return fw::Result::Failed(kNotRead + name);
+    const fw::FolderItem file(path);
     // Refused before a byte is read: what a larger file would cost is not asked for at all.
-    if (file->Length() > kMostImportBytes)
+    if (file.Length() > kMostImportBytes)
         return refuseImport(name, QStringLiteral("It is larger than ") + kMostImportBytesText +
                                       QStringLiteral(", the most a CSV file to import may hold."));
-    const auto bytes = file->ReadAllBytesWithin(kMostImportBytes);
+    const auto bytes = file.ReadAllBytesWithin(kMostImportBytes);
     if (!bytes.ok())
         return bytes.under(kNotRead + name);
     const CsvFile::ByteCheck check = CsvFile::CheckBytes(*bytes);

@@ -1,6 +1,7 @@
 #include "framework/folderitem.h"
 #include "framework/textfunctions.h"
 #include "support/fixture.h"
+#include "support/unreadable_paths.h"
 
 #include <QFile>
 #include <fcntl.h>
@@ -281,6 +282,32 @@ TEST_F(FilesTest, AReadWithALimitTakesNoFileLargerThanIt) {
     EXPECT_FALSE(fifo.ReadAllBytesWithin(10).ok());
 }
 
+// Every way a chosen file is read says the same of a path that leads to no readable file, and
+// says what is there instead; none of them waits on a pipe.
+TEST_F(FilesTest, EveryReadSaysWhatIsThereInsteadOfAFile) {
+    const zt::UnreadablePaths paths(home().path(), QStringLiteral(".txt"), "one\ntwo\n");
+    for (const zt::UnreadablePath& c : paths.cases()) {
+        SCOPED_TRACE(c.what);
+        const fw::FolderItem item(c.path);
+        const fw::FolderItem copy = *homeItem().Child(QStringLiteral("copy.txt"));
+        const struct {
+            const char* how;
+            fw::Result result;
+        } reads[] = {
+            {"IsReadableFile", item.IsReadableFile()},
+            {"ReadAllBytes", item.ReadAllBytes()},
+            {"ReadAllBytesWithin", item.ReadAllBytesWithin(1 << 20)},
+            {"OpenAsTextFile", item.OpenAsTextFile()},
+            {"CopyFileTo", item.CopyFileTo(copy)},
+        };
+        for (const auto& read : reads) {
+            EXPECT_FALSE(read.result.ok()) << read.how;
+            EXPECT_EQ(read.result.message(), c.reason) << read.how;
+        }
+        EXPECT_FALSE(copy.Exists());
+    }
+}
+
 TEST_F(FilesTest, MissingOrUncreatableTextFilesGiveNoStream) {
     EXPECT_FALSE(homeItem().Child(QStringLiteral("missing.txt"))->OpenAsTextFile().ok());
     EXPECT_FALSE(homeItem().OpenAsTextFile().ok());
@@ -310,7 +337,7 @@ TEST_F(FilesTest, EachFailedOperationCarriesTheSystemsReason) {
         {"move into a missing folder", file.MoveFileTo(nowhere), ENOENT},
         {"folder where a file is", file.CreateAsFolder(), EEXIST},
         {"delete of a folder with a file in it", full.Delete(), ENOTEMPTY},
-        {"read of a folder", full.ReadAllBytes(), EISDIR},
+        {"read of a folder", full.ReadAllBytes(), 0},
         {"text file in a missing folder", nowhere.CreateTextFile(), ENOENT},
         {"text file over a folder", full.SaveTextFile(), EISDIR},
         {"a folder is not a readable file", full.IsReadableFile(), 0},

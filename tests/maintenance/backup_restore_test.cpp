@@ -8,6 +8,7 @@
 #include "support/file_size_limit.h"
 #include "support/sample_entries.h"
 #include "support/store_rows.h"
+#include "support/unreadable_paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -679,7 +680,7 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
          lacks + QStringLiteral("no such column: bank_pin")},
         {"a damaged page", damaged, true, QStringLiteral("The chosen file is damaged:"), true},
         {"a file that has gone", home().filePath(QStringLiteral("gone.rsd")), true,
-         QStringLiteral("The chosen file could not be copied.") + EOL + qt_error_string(ENOENT)},
+         notAFile + qt_error_string(ENOENT)},
         {"a trigger that deletes rows", trigger, true,
          madeOtherwise + QStringLiteral("a trigger that changes entries by itself: wipe")},
         {"a column whose duplicates replace rows", replacing, true,
@@ -812,6 +813,32 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
     // The program goes on with its store.
     main().ReloadSheetList(0);
     EXPECT_EQ(main().Listbox1().ListCount(), 3);
+}
+
+// A chosen path that leads to no file that can be read, though a good backup may lie behind it,
+// says what is there instead in the words every read of a chosen file uses; a pipe is never
+// waited on, and the store is kept.
+TEST_F(BackupRestoreTest, AChosenPathThatIsNoFileSaysWhatIsThere) {
+    startAndLogin();
+    seedEntries();
+    const QByteArray store = fileBytes(storePath());
+    const zt::UnreadablePaths paths(home().path(), QStringLiteral(".rsd"), store);
+    for (const zt::UnreadablePath& c : paths.cases()) {
+        SCOPED_TRACE(c.what);
+        TestSeams::Reset();
+        TestSeams::ScriptFileDialog(c.path);
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        click("RestoreDatabaseButton");
+        EXPECT_EQ(TestSeams::Messages().value(1),
+                  QStringLiteral("The backup could not be restored.") + EOL + EOL +
+                      QStringLiteral("The chosen item is not a file Zelvorin can read.") + EOL +
+                      c.reason + EOL + EOL +
+                      QStringLiteral("Your current database has not been changed."));
+        EXPECT_EQ(fileBytes(storePath()), store);
+        EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
+                  QStringList{"ZLRDatabase.rsd"});
+        EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
+    }
 }
 
 } // namespace

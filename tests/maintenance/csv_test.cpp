@@ -16,6 +16,7 @@
 #include "support/memory_room.h"
 #include "support/program_session.h"
 #include "support/store_rows.h"
+#include "support/unreadable_paths.h"
 #include "support/user_driver.h"
 
 #include <QDir>
@@ -602,7 +603,6 @@ TEST_F(CsvTest, AValueStartingWithU_FEFFKeepsItInTheListTheEditDialogAndTheExpor
 
 TEST_F(CsvTest, AFileWithoutEntriesOrThatCannotBeReadChangesNothing) {
     seedAndLogin();
-    ASSERT_TRUE(home().mkdir(QStringLiteral("folder.csv")));
     writeBytes(path("empty.csv"), "");
     writeBytes(path("blank.csv"), "\n\r\n\n");
     struct Case {
@@ -614,9 +614,8 @@ TEST_F(CsvTest, AFileWithoutEntriesOrThatCannotBeReadChangesNothing) {
         {path("blank.csv"), {}},
         {path("missing.csv"),
          QStringLiteral("Error Reading input file: missing.csv") + EOL + qt_error_string(ENOENT)},
-        {path("no-folder/x.csv"), QStringLiteral("Error Reading input file: x.csv")},
-        {path("folder.csv"),
-         QStringLiteral("Error Reading input file: folder.csv") + EOL + qt_error_string(EISDIR)},
+        {path("no-folder/x.csv"),
+         QStringLiteral("Error Reading input file: x.csv") + EOL + qt_error_string(ENOENT)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -632,6 +631,26 @@ TEST_F(CsvTest, AFileWithoutEntriesOrThatCannotBeReadChangesNothing) {
         EXPECT_EQ(tableRows(0), seededTable(0));
         EXPECT_EQ(main().Listbox1().ListCount(), 3);
         EXPECT_EQ(main().Listbox1().Cell(0, 2), QStringLiteral("Alpha mail"));
+    }
+}
+
+// A chosen path that leads to no file that can be read says what is there instead, and a pipe
+// is never waited on; nothing changes.
+TEST_F(CsvTest, AChosenPathThatIsNoFileSaysWhatIsThere) {
+    seedAndLogin();
+    const zt::UnreadablePaths paths(home().path(), QStringLiteral(".csv"), "a,b,c,d\n");
+    for (const zt::UnreadablePath& c : paths.cases()) {
+        SCOPED_TRACE(c.what);
+        TestSeams::Reset();
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        TestSeams::ScriptFileDialog(c.path);
+        click("ImportCSVButton");
+        const QStringList messages = TestSeams::Messages();
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[1], QStringLiteral("Error Reading input file: ") +
+                                   QFileInfo(c.path).fileName() + EOL + c.reason);
+        EXPECT_EQ(tableRows(0), seededTable(0));
+        EXPECT_EQ(main().Listbox1().ListCount(), 3);
     }
 }
 
