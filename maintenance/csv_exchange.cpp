@@ -171,8 +171,8 @@ std::optional<fw::FolderItem> maintenance::ChooseCSVToImport() {
 // has changed nothing is left to fail; a write that fails gives the list its own rows back.
 fw::Result maintenance::ImportCSVFile(int sheet, const fw::FolderItem& chosen, int columns) {
     const QString name = chosen.Name();
-    const QString noMemory =
-        notImported(name, QStringLiteral("There is not enough memory to import it."));
+    const QString noMemoryReason = QStringLiteral("There is not enough memory to import it.");
+    const QString noMemory = notImported(name, noMemoryReason);
     try {
         fw::ResultOr<fw::ListRows> rows = ImportList(name, chosen.AbsolutePath(), columns);
         if (!rows.ok() || rows->ListCount() == 0)
@@ -184,9 +184,14 @@ fw::Result maintenance::ImportCSVFile(int sheet, const fw::FolderItem& chosen, i
                 SheetChanges::Notify(SheetChanges::SheetReplaced{sheet, *rows});
                 taken = true;
             },
-            noMemory);
+            noMemoryReason);
         if (!written.ok() && taken)
             SheetChanges::Notify(SheetChanges::SheetReplacementFailed{sheet, *rows});
+        // A write the engine refused (a full disk, a statement refused) was rolled back whole, so
+        // it says what every refused import says. A store that could not be opened tried nothing
+        // and says so in its own words.
+        if (!written.ok() && written.attempted())
+            return refuseImport(name, written.message());
         return written;
     } catch (const std::bad_alloc&) {
         return fw::Result::Failed(noMemory);

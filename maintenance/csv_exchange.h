@@ -36,7 +36,8 @@ std::optional<fw::FolderItem> ChooseCSVToImport();
 // notifies SheetChanges::SheetReplaced with the same entries, so the sheet's list shows the table
 // without reading it back (and SheetReplacementFailed should the commit fail). A refused file, a
 // failed write or too little memory (at any step) fails with the one alert that says so (the
-// handler shows it), and nothing changed; a file that gives no entries changes nothing and is
+// handler shows it), and nothing changed: a write the store refused (a full disk) under the same
+// heading as a refused file; a file that gives no entries changes nothing and is
 // done.
 fw::Result ImportCSVFile(int sheet, const fw::FolderItem& chosen, int columns);
 

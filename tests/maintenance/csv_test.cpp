@@ -734,6 +734,22 @@ TEST_F(CsvTest, ImportAnsweredNoOrCancelledLeavesListAndTableAlone) {
     EXPECT_TRUE(main().MainToolbar1().EditButton().Enabled());
 }
 
+// Lets the program's own connection to the store take at most `pages` pages (none: as many as
+// it has now), as a full disk would.
+void setMostPages(std::optional<qint64> pages) {
+    ASSERT_TRUE(Module1::Db->Connect());
+    const QString now = Module1::Db->SQLSelect(QStringLiteral("PRAGMA page_count"))
+                            .Field(QStringLiteral("page_count"))
+                            .StringValue();
+    ASSERT_FALSE(now.isEmpty());
+    const QString most = pages ? QString::number(*pages) : now;
+    EXPECT_EQ(Module1::Db->SQLSelect(QStringLiteral("PRAGMA max_page_count = ") + most)
+                  .Field(QStringLiteral("max_page_count"))
+                  .StringValue(),
+              most);
+    Module1::Db->Close();
+}
+
 TEST_F(CsvTest, AFailingStatementRollsTheWholeImportBackWithOneAlert) {
     seedAndLogin();
     const QByteArray entries("a,b,c,d\nboom,b,c,d\ne,f,g,h\n");
@@ -760,6 +776,10 @@ TEST_F(CsvTest, AFailingStatementRollsTheWholeImportBackWithOneAlert) {
         {"the commit fails", "a," + QByteArray(30000, 'x') + ",c,d\n",
          [&] { diskFull.emplace(QFileInfo(storePath()).size()); }, [&] { diskFull.reset(); },
          QStringLiteral("disk I/O error")},
+        // The store may take no page more: the engine finds it full as it would a full disk.
+        {"the store is full", "a," + QByteArray(30000, 'x') + ",c,d\n",
+         [] { setMostPages(std::nullopt); }, [] { setMostPages(1073741823); },
+         QStringLiteral("database or disk is full")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -772,7 +792,10 @@ TEST_F(CsvTest, AFailingStatementRollsTheWholeImportBackWithOneAlert) {
         c.mendIt();
         const QStringList messages = TestSeams::Messages();
         ASSERT_EQ(messages.size(), 2);
-        EXPECT_EQ(messages[1], c.alert);
+        EXPECT_EQ(
+            messages[1],
+            QStringLiteral("The CSV file \"in.csv\" was not imported - nothing was changed.") +
+                EOL + c.alert);
         EXPECT_EQ(tableRows(0), seededTable(0));
         // The list shows the unchanged table again.
         EXPECT_EQ(main().Listbox1().ListCount(), 3);
@@ -906,8 +929,9 @@ TEST_F(CsvTest, TheLimitsOfAnImportChangeNothingAndTheProgramGoesOn) {
                                                 "CSV file to import may have."))},
         {"no room to read the file", large, 4 * MiB, noMemory},
         {"room to read, not to make the rows", large, 24 * MiB, noMemory},
+        // The engine's own text under the import's heading, as for any failed write.
         {"room for the rows, not to write them", large, 39 * MiB,
-         QStringLiteral("out of memory")}, // the engine's own text, as for any failed write
+         notImported("large.csv", QStringLiteral("out of memory"))},
         {"room to write, not to sort the list", large, 50 * MiB, noMemory},
         {"room enough", large, 2048 * MiB, {}},
         {"a line of many fields", commaLine, 48 * MiB, {}, 1},

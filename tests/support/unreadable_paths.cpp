@@ -45,14 +45,16 @@ UnreadablePaths::UnreadablePaths(const QString& folder, const QString& suffix,
     writeFile(m_badInside, contents);
 
     m_cases = {
-        {"a pipe", shown + QStringLiteral("pipe") + suffix, QStringLiteral("It is a pipe (FIFO), not a file.")},
+        {"a pipe", shown + QStringLiteral("pipe") + suffix,
+         QStringLiteral("It is a pipe (FIFO), not a file.")},
         {"a symbolic link to a device", shown + QStringLiteral("zero") + suffix,
          QStringLiteral("It is a device, not a file.")},
         {"a loop of symbolic links", shown + QStringLiteral("loop-a") + suffix,
          QStringLiteral("Its symbolic links lead round in a loop and never reach a file.")},
         {"a symbolic link to nothing", shown + QStringLiteral("dangling") + suffix,
          QStringLiteral("It is a symbolic link to something that does not exist.")},
-        {"a folder", shown + QStringLiteral("folder") + suffix, QStringLiteral("It is a folder, not a file.")},
+        {"a folder", shown + QStringLiteral("folder") + suffix,
+         QStringLiteral("It is a folder, not a file.")},
         {"a name that is not UTF-8", shown + QFile::decodeName(badName + end),
          QStringLiteral("Its name is not valid UTF-8 text, so it cannot be opened by that name. "
                         "Rename it, then choose it again.")},
