@@ -15,11 +15,11 @@ const QString BackupFolderName = QStringLiteral("Zelvorin Backup");
 const QString PrefsFileName = QStringLiteral("prefs.txt");
 constexpr int LineCount = 9;
 
-// The most bytes of prefs.txt that are read: nine lines of PrefsTextLimit UTF-16 characters, each
-// at most three bytes of UTF-8 (a character of two UTF-16 units takes four), with a CR LF line
-// end; under 900 kB. Everything SavePrefs writes lies within it. A larger file (a caption line of
-// megabytes, a file of gigabytes) would otherwise be read whole, at every start.
-constexpr qint64 MostBytesRead = LineCount * (3 * static_cast<qint64>(PrefsTextLimit) + 2);
+// The most bytes of one line of prefs.txt that are kept: enough for PrefsTextLimit UTF-16
+// characters whatever they are (none takes more than four bytes of UTF-8), and so for every line
+// SavePrefs writes. The rest of a longer line (a caption of megabytes) is passed over unread into
+// memory, and the lines after it are read as they are.
+constexpr qsizetype MostLineBytes = 4 * static_cast<qsizetype>(PrefsTextLimit);
 
 QStringList defaultLines() {
     return {QStringLiteral("1"),
@@ -125,16 +125,15 @@ void LoadPrefs() {
 
     // A file that cannot be had at all (no home folder, nothing writable) gives the defaults,
     // as a first start would; a file that is there is taken line by line, whatever it holds.
-    auto in = file ? file->OpenAsTextFile(MostBytesRead)
-                   : fw::ResultOr<fw::TextInputStream>(fw::Result::Failed(QString()));
-    if (!in.ok()) {
+    const auto read = file ? file->ReadLines(LineCount, MostLineBytes)
+                           : fw::ResultOr<QStringList>(fw::Result::Failed(QString()));
+    if (!read.ok()) {
         setGlobalsFrom(defaultLines());
         return;
     }
     QStringList lines;
     for (int i = 0; i < LineCount; ++i)
-        lines << shortened(in->ReadLine()); // after the end: ""
-    in->Close();
+        lines << shortened(read->value(i)); // after the end: ""
     setGlobalsFrom(lines);
 }
 

@@ -27,10 +27,10 @@ constexpr int PrefsTextLimit = 32767;
 
 // Creates "Zelvorin Backup" when it is missing, writes prefs.txt with the nine defaults when it is
 // missing, then reads the nine lines into the globals (numbers through Val, saturated to 32 bits;
-// lines cut to PrefsTextLimit; missing lines read as empty texts). Only as many bytes are read as
-// nine lines of PrefsTextLimit characters can take, so a file whose lines keep to it is read
-// whole; after a longer line (never written by SavePrefs), whatever lies beyond those bytes reads
-// as missing lines. Zelvorin::WritePrefs runs it once per start.
+// lines cut to PrefsTextLimit; missing lines read as empty texts). Each line is cut alone: a
+// longer one (never written by SavePrefs), wherever it stands, costs no more memory than one of
+// PrefsTextLimit characters, and the lines after it read as they are. Nothing after the ninth
+// line is read. Zelvorin::WritePrefs runs it once per start.
 void LoadPrefs();
 
 // Writes the nine globals to prefs.txt, after replacing an empty sheet-5 caption or heading by its

@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -354,6 +356,76 @@ ResultOr<TextInputStream> FolderItem::OpenAsTextFile(qint64 maxBytes) const {
     if (!contents.ok())
         return Result(contents);
     return TextInputStream(*contents);
+}
+
+ResultOr<QStringList> FolderItem::ReadLines(int count, qsizetype mostLineBytes) const {
+    struct stat info {};
+    const ResultOr<int> opened = openPlainFile(m_path, info);
+    if (!opened.ok())
+        return Result(opened);
+    const int fd = *opened;
+    const auto closeIt = qScopeGuard([fd] { ::close(fd); });
+    QStringList lines;
+    QByteArray line;      // the kept bytes of the line being read
+    bool inLine = false;  // a byte of it was seen
+    bool afterCr = false; // the last line ended in CR: an LF next belongs to that line end
+    std::vector<char> buffer(std::size_t(1) << 16);
+    char* const chunk = buffer.data();
+    // No more than the file held when it was opened: one that keeps growing is not read on.
+    for (off_t at = 0; lines.size() < count && at < info.st_size;) {
+        // A hole in the file is zeros, which end no line: passed over without reading it.
+        if (line.size() >= mostLineBytes) {
+            const off_t data = ::lseek(fd, at, SEEK_DATA);
+            if (data < 0 && errno == ENXIO)
+                break; // a hole up to the end
+            if (data > at) {
+                at = data;
+                inLine = true;
+                continue;
+            }
+        }
+        const ssize_t got = ::pread(
+            fd, chunk, std::size_t(std::min<off_t>(off_t(buffer.size()), info.st_size - at)), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Result::Failed(systemReason());
+        if (got == 0)
+            break;
+        at += got;
+        for (ssize_t i = 0; i < got && lines.size() < count;) {
+            if (afterCr && chunk[i] == '\n') {
+                afterCr = false;
+                ++i;
+                continue;
+            }
+            afterCr = false;
+            // The next line end, CR or LF, or the end of what was read.
+            const char* const from = chunk + i;
+            const char* lf =
+                static_cast<const char*>(std::memchr(from, '\n', std::size_t(got - i)));
+            const char* const stop = lf ? lf : chunk + got;
+            const char* cr =
+                static_cast<const char*>(std::memchr(from, '\r', std::size_t(stop - from)));
+            const ssize_t end = (cr ? cr : stop) - chunk;
+            // Of a line longer than the limit, the rest is passed over.
+            const qsizetype room = std::max<qsizetype>(0, mostLineBytes - line.size());
+            line.append(from, std::min<qsizetype>(end - i, room));
+            inLine = inLine || end > i;
+            i = end;
+            if (end < got) {
+                lines << QString::fromUtf8(line);
+                line.clear();
+                inLine = false;
+                afterCr = chunk[end] == '\r';
+                ++i;
+            }
+        }
+    }
+    // A last line without a line end.
+    if (lines.size() < count && inLine)
+        lines << QString::fromUtf8(line);
+    return lines;
 }
 
 ResultOr<TextOutputStream> FolderItem::CreateTextFile(Access access) const {

@@ -28,6 +28,7 @@
 #include "framework/textstream.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace fw {
@@ -105,6 +106,12 @@ public:
     ResultOr<QByteArray> ReadAllBytes(qint64 maxBytes = -1) const;
     // The file (or its first `maxBytes`, as above) as a text stream positioned at its start.
     ResultOr<TextInputStream> OpenAsTextFile(qint64 maxBytes = -1) const;
+    // The file's first `count` lines (fewer when it has fewer), decoded from UTF-8, each without
+    // its line end (LF, CR LF or CR, read as TextInputStream reads them). Of a line longer than
+    // `mostLineBytes` bytes only that many are kept and the rest of it is passed over, so a line
+    // of any length costs no more memory than that and the lines after it read as they are.
+    // Nothing after the `count`-th line end is read, nor more than the file held when opened.
+    ResultOr<QStringList> ReadLines(int count, qsizetype mostLineBytes) const;
     // The whole file when it holds at most `mostBytes`: a larger one (also one that grows past
     // the limit while it is read) is a failure saying the file is too large. The bytes are read
     // into one buffer of the file's size, not grown to it.

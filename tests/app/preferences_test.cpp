@@ -111,9 +111,9 @@ TEST_F(PreferencesTest, FilesOfEveryShapeLoadAndSaveBackWhole) {
 }
 
 // A line longer than the customisation dialog's fields hold is cut to that length, never inside
-// a character of two UTF-16 units, and saved so; the file is read only as far as nine lines of
-// that length reach, so after a longer line the rest of the file reads as missing lines.
-TEST_F(PreferencesTest, OverlongLinesAreCutAndTheFileIsReadOnlyAsFarAsNineLinesReach) {
+// a character of two UTF-16 units, and saved so; it is cut alone, wherever it stands, and the
+// lines after it read as they are.
+TEST_F(PreferencesTest, OverlongLinesAreCutAloneAndTheLinesAfterThemReadAsTheyAre) {
     const int most = PrefsTextLimit;
     const QString x(most, u'x');
     const QString euros = QStringLiteral("\u20AC").repeated(most); // three bytes each in UTF-8
@@ -145,9 +145,16 @@ TEST_F(PreferencesTest, OverlongLinesAreCutAndTheFileIsReadOnlyAsFarAsNineLinesR
         {"a number line too long",
          file({"1", QString(most, u' ') + "5", "634", "N", "A", "B", "C", "D", "14"}, "\n"),
          {"1", "0", "634", "N", "A", "B", "C", "D", "14"}},
+        {"a first line of 1 MB",
+         file({"1" + QString(1'000'000, u'x'), "1101", "634", "N", "A", "B", "C", "D", "14"},
+              "\r\n"),
+         {"1", "1101", "634", "N", "A", "B", "C", "D", "14"}},
         {"a caption of 10 MB",
          file({"1", "1101", "634", QString(10'000'000, u'x'), "A", "B", "C", "D", "14"}, "\n"),
-         {"1", "1101", "634", x, "", "", "", "", ""}},
+         {"1", "1101", "634", x, "A", "B", "C", "D", "14"}},
+        {"a last line of 1 MB",
+         file({"1", "1101", "634", "N", "A", "B", "C", "D", QString(1'000'000, u'x')}, "\r"),
+         {"1", "1101", "634", "N", "A", "B", "C", "D", x}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -298,6 +298,7 @@ TEST_F(FilesTest, EveryReadSaysWhatIsThereInsteadOfAFile) {
             {"ReadAllBytes", item.ReadAllBytes()},
             {"ReadAllBytesWithin", item.ReadAllBytesWithin(1 << 20)},
             {"OpenAsTextFile", item.OpenAsTextFile()},
+            {"ReadLines", item.ReadLines(9, 100)},
             {"CopyFileTo", item.CopyFileTo(copy)},
         };
         for (const auto& read : reads) {
@@ -306,6 +307,50 @@ TEST_F(FilesTest, EveryReadSaysWhatIsThereInsteadOfAFile) {
         }
         EXPECT_FALSE(copy.Exists());
     }
+}
+
+// The first lines of a file, each cut alone to its limit wherever it stands, with the lines
+// after a long one read as they are; the line ends are those a text stream reads.
+TEST_F(FilesTest, ReadLinesCutsALongLineAloneAndReadsTheLinesAfterIt) {
+    const auto file = *homeItem().Child(QStringLiteral("lines.txt"));
+    const QByteArray longLine(200000, 'x'); // several reads' worth
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"every line end", "a\r\nb\r\rd", {"a", "b", "", "d"}},
+        {"a last line end adds no line", "a\n", {"a"}},
+        {"an empty file", "", {}},
+        {"a long first line", longLine + "\r\nb\nc\n", {QString(8, u'x'), "b", "c"}},
+        {"a long middle line", "a\n" + longLine + "\nc\n", {"a", QString(8, u'x'), "c"}},
+        {"a long last line", "a\nb\n" + longLine, {"a", "b", QString(8, u'x')}},
+        // A CR LF split between two reads is one line end.
+        {"CR LF across reads", QByteArray((1 << 16) - 1, 'y') + "\r\nb", {"yyyyyyyy", "b"}},
+        {"no more lines than asked", "a\nb\nc\nd\ne\n", {"a", "b", "c", "d"}},
+        {"UTF-8 cut inside a character",
+         "x\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\nb",
+         {QStringLiteral("x\u00E9\u00E9\u00E9\uFFFD"), "b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(file, c.bytes);
+        const fw::ResultOr<QStringList> lines = file.ReadLines(4, 8);
+        ASSERT_TRUE(lines.ok()) << lines.message().toStdString();
+        EXPECT_EQ(*lines, c.lines);
+    }
+
+    // A line of a gigabyte of zeros that take no disk (a hole) is passed over, not read through.
+    {
+        QFile sparse(file.AbsolutePath());
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        sparse.write("a\n");
+        ASSERT_TRUE(sparse.seek(qint64(1) << 30));
+        sparse.write("\nb\n");
+    }
+    const fw::ResultOr<QStringList> lines = file.ReadLines(4, 8);
+    ASSERT_TRUE(lines.ok());
+    EXPECT_EQ(*lines, (QStringList{"a", QString(8, QChar(0)), "b"}));
 }
 
 TEST_F(FilesTest, MissingOrUncreatableTextFilesGiveNoStream) {
