@@ -95,15 +95,11 @@ fw::Result replaceStore(const fw::FolderItem& chosen) {
     // the store, is checked again, this time as the store will be opened. Only what was checked
     // is copied: the file as it was then, not a byte more, and nothing that was not there to be
     // checked.
-    fw::FileStamp checked;
-    if (chosen.Exists()) {
-        fw::ResultOr<fw::FileStamp> found =
-            Store::CheckCandidate(chosen, Store::Candidate::AsFound);
-        if (!found.ok())
-            return fw::Result(found);
-        checked = *found;
-    }
-    if (const fw::Result copied = chosen.CopyFileTo(*incoming, checked); !copied.ok())
+    const fw::ResultOr<fw::FileStamp> checked =
+        Store::CheckCandidate(chosen, Store::Candidate::AsFound);
+    if (!checked.ok())
+        return fw::Result(checked);
+    if (const fw::Result copied = chosen.CopyFileTo(*incoming, *checked); !copied.ok())
         return copied.under(QStringLiteral("The chosen file could not be copied."));
     fw::Result replaced = Store::CheckCandidate(*incoming, Store::Candidate::AsStore);
     // The store being replaced is kept the way a backup keeps it, so this restore can be undone;
