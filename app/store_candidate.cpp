@@ -279,6 +279,10 @@ QString extraObject(const SchemaObject& object, bool again) {
            some + QStringLiteral(" that Zelvorin does not make: ") + object.name;
 }
 
+// How many objects a candidate may hold for each that a store holds before it is refused by their
+// number alone, without looking at each.
+constexpr qsizetype mostObjectsPerStoreObject = 8;
+
 // Whether the connected `candidate` is made exactly as the first run makes a store: the six
 // tables with the same columns, types, keys and constraints, and nothing else — no other table,
 // view, index or trigger, whatever it is called — kept with the store's rollback journal, not a
@@ -304,6 +308,19 @@ fw::Result checkShape(fw::Database& candidate) {
     const auto want = readObjects(reference, error);
     if (!want)
         return fw::Result::Failed(error);
+    // Each object is looked at against every other: a file made to be refused with many
+    // thousands of them would keep the restore busy for minutes before it said so. Far more
+    // objects than a store holds are refused by their number alone.
+    const auto count =
+        readRows(candidate, QStringLiteral("SELECT count(*) FROM sqlite_master"), 1, error);
+    if (!count)
+        return unreadable();
+    if (const qsizetype objects = count->value(0).value(0).toLongLong();
+        objects > mostObjectsPerStoreObject * want->size())
+        return fw::Result::Failed(QStringLiteral("it holds ") + QString::number(objects) +
+                                  QStringLiteral(" tables, indexes and other such objects, where "
+                                                 "Zelvorin's database holds ") +
+                                  QString::number(want->size()));
     const auto have = readObjects(candidate, error);
     if (!have)
         return unreadable();

@@ -542,6 +542,13 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
          QStringLiteral("PRAGMA writable_schema = ON"),
          QStringLiteral("UPDATE sqlite_master SET type = 'table', name = 'web' WHERE name = "
                         "'wipe'")});
+    // Far more objects than a store holds, each of which the check would otherwise weigh
+    // against the others.
+    QStringList indexes{QStringLiteral("BEGIN")};
+    for (int i = 0; i < 200; ++i)
+        indexes << QStringLiteral("CREATE INDEX web_%1 ON web (web_name)").arg(i);
+    indexes << QStringLiteral("COMMIT");
+    const QString manyIndexes = spoiltCopy(QStringLiteral("many-indexes.rsd"), indexes);
     const QString logged =
         spoiltCopy(QStringLiteral("logged.rsd"), {QStringLiteral("PRAGMA journal_mode = WAL")});
     const auto costly = [&](const QString& name, const char* cost) {
@@ -729,6 +736,9 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
         {"a trigger listed as a table", triggerAsTable, true,
          madeOtherwise +
              QStringLiteral("a trigger (an action run by itself) listed as a table: web")},
+        {"two hundred indexes more", manyIndexes, true,
+         madeOtherwise + QStringLiteral("it holds 206 tables, indexes and other such objects, "
+                                        "where Zelvorin's database holds 6")},
         {"a store kept with a write-ahead log", logged, true,
          madeOtherwise + QStringLiteral("it keeps recent changes in a separate log file")},
         {"a master password taking a gigabyte and hours", hours, true, tooCostly},
