@@ -60,6 +60,15 @@ protected:
 
     QString path(const QString& name) const { return home().filePath(name); }
 
+    // Exports the shown sheet to `target`, answering Yes, and gives every message it showed.
+    QStringList exportTo(const QString& target) {
+        TestSeams::Reset();
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        TestSeams::ScriptFileDialog(target);
+        click("ExportCSVButton");
+        return TestSeams::Messages();
+    }
+
     static QByteArray readBytes(const QString& file) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -200,11 +209,7 @@ TEST_F(CsvTest, AnUncreatableFileSaysSoAndLeavesNoFileBehind) {
     } cases[] = {{path("missing-folder/out.csv"), ENOENT}, {path("taken.csv"), EISDIR}};
     for (const auto& [target, reason] : cases) {
         SCOPED_TRACE(target.toStdString());
-        TestSeams::Reset();
-        TestSeams::ScriptAnswer(fw::MsgBoxYes);
-        TestSeams::ScriptFileDialog(target);
-        click("ExportCSVButton");
-        const QStringList messages = TestSeams::Messages();
+        const QStringList messages = exportTo(target);
         ASSERT_EQ(messages.size(), 2);
         EXPECT_EQ(messages[1],
                   QStringLiteral("The file could not be created!") + EOL + qt_error_string(reason));
@@ -246,11 +251,7 @@ TEST_F(CsvTest, NoFileZelvorinKeepsForItselfIsAnExportsFileByAnyPath) {
         ASSERT_EQ(::link(qPrintable(file), qPrintable(hardLinked)), 0);
         for (const QString& target : {file, linked, hardLinked}) {
             SCOPED_TRACE(target.toStdString());
-            TestSeams::Reset();
-            TestSeams::ScriptAnswer(fw::MsgBoxYes);
-            TestSeams::ScriptFileDialog(target);
-            click("ExportCSVButton");
-            const QStringList messages = TestSeams::Messages();
+            const QStringList messages = exportTo(target);
             ASSERT_EQ(messages.size(), 2);
             EXPECT_EQ(messages[1], QStringLiteral("The file could not be created!") + EOL +
                                        QStringLiteral("The chosen file is ") + what + '.');
@@ -261,11 +262,7 @@ TEST_F(CsvTest, NoFileZelvorinKeepsForItselfIsAnExportsFileByAnyPath) {
     }
     // Where prefs.txt belongs, also when it has gone for now: the next save would put it there.
     ASSERT_TRUE(QFile::remove(backups + QStringLiteral("/prefs.txt")));
-    TestSeams::Reset();
-    TestSeams::ScriptAnswer(fw::MsgBoxYes);
-    TestSeams::ScriptFileDialog(backups + QStringLiteral("/prefs.txt"));
-    click("ExportCSVButton");
-    EXPECT_EQ(TestSeams::Messages().value(1),
+    EXPECT_EQ(exportTo(backups + QStringLiteral("/prefs.txt")).value(1),
               QStringLiteral("The file could not be created!") + EOL +
                   QStringLiteral("The chosen file is Zelvorin's preferences file (prefs.txt)."));
     EXPECT_FALSE(QFileInfo::exists(backups + QStringLiteral("/prefs.txt")));
@@ -319,11 +316,7 @@ TEST_F(CsvTest, AnExportReplacesOnlyAFileWhereverItsPathLeads) {
         SCOPED_TRACE(c.target.toStdString());
         struct stat before {};
         ASSERT_EQ(::lstat(qPrintable(c.leadsTo), &before), 0);
-        TestSeams::Reset();
-        TestSeams::ScriptAnswer(fw::MsgBoxYes);
-        TestSeams::ScriptFileDialog(c.target);
-        click("ExportCSVButton");
-        const QStringList messages = TestSeams::Messages();
+        const QStringList messages = exportTo(c.target);
         struct stat after {};
         ASSERT_EQ(::lstat(qPrintable(c.leadsTo), &after), 0);
         EXPECT_EQ(QFileInfo(c.target).isSymLink(), c.target != c.leadsTo);
