@@ -27,7 +27,7 @@ const QString kNotCreated = QStringLiteral("The file could not be created!");
 const QString kNotRead = QStringLiteral("Error Reading input file: ");
 
 // The largest file the import reads, and the most lines it takes. The sheet's list keeps every
-// entry in memory, some 50 bytes besides its values, and the import holds the file too while it
+// entry in memory, some 90 bytes besides its values, and the import holds the file too while it
 // makes the entries: 256 MiB is some three million entries of ordinary length, and four million
 // lines keep a file of very short ones from costing many times its size. Both are far more than
 // anyone keeps passwords for; at both, an import into an empty sheet peaks at some 800 MB.
