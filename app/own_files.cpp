@@ -5,43 +5,63 @@
 #include "app/store.h"
 #include "resources/resources_folder.h"
 
-#include <QDir>
+#include <QDirIterator>
 #include <functional>
 #include <vector>
 
 namespace {
 
-// A folder and which of its files are ours: one name, or every name `names` takes.
+// One of Zelvorin's own files, or a folder of them.
 struct Place {
     std::optional<fw::FolderItem> folder;
-    QString name; // empty: the names `names` takes
+    // One file of that folder; empty: the files of it that `names` takes.
+    QString name;
     std::function<bool(const QString&)> names;
+    // The folders within `folder` are ours too, at any depth.
+    bool within = false;
+    // What a file of it is ("the database in use"), for "The chosen file is ...".
     QString what;
+    // The sentence for a name not there yet; empty: the same as for a file there.
+    QString whereNew;
 };
 
 bool takes(const Place& place, const QString& name) {
     return place.name.isEmpty() ? place.names(name) : name == place.name;
 }
 
-bool isIn(const fw::FolderItem& file, const Place& place) {
-    if (!place.folder || !place.folder->IsFolder())
+// The files `place` holds under a name it takes, by their paths.
+QStringList filesOf(const Place& place) {
+    if (!place.name.isEmpty())
+        return {place.folder->AbsolutePath() + u'/' + place.name};
+    QStringList files;
+    QDirIterator found(place.folder->AbsolutePath(),
+                       QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       place.within ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (found.hasNext()) {
+        found.next();
+        if (takes(place, found.fileName()))
+            files << found.filePath();
+    }
+    return files;
+}
+
+// Whether `end` is a file of `place`, or a name where one would be made.
+bool holds(const Place& place, const fw::PathEnd& end) {
+    if (!place.folder)
         return false;
-    // Where it is: in that folder, by whatever path, under one of its names (also before it
-    // exists, as after a removal the program makes it again).
-    if (const auto parent = file.Parent();
-        parent && takes(place, file.Name()) && parent->IsSameFileAs(*place.folder))
+    const std::optional<fw::FileId> folder = fw::IdOf(*place.folder);
+    if (!folder || !place.folder->IsFolder())
+        return false;
+    // Where it is: in that folder (or one within it), under a name the place takes, whether or
+    // not the file is there now (after a removal the program makes it again).
+    const bool inFolder = place.within ? end.LiesWithin(*folder) : end.FolderId() == *folder;
+    if (inFolder && takes(place, end.Name()))
         return true;
     // What it is: another name for one of them.
-    if (!file.Exists())
+    if (!end.Exists())
         return false;
-    const QStringList names =
-        place.name.isEmpty()
-            ? QDir(place.folder->AbsolutePath())
-                  .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-            : QStringList{place.name};
-    for (const QString& name : names) {
-        const auto own = place.folder->Child(name);
-        if (own && takes(place, name) && file.IsSameFileAs(*own))
+    for (const QString& file : filesOf(place)) {
+        if (fw::IdOf(fw::FolderItem(file)) == end.Id())
             return true;
     }
     return false;
@@ -53,47 +73,82 @@ QString InstanceLockPath() {
     return fw::SpecialFolder::UserHome().AbsolutePath() + QStringLiteral("/.Zelvorin.lock");
 }
 
-std::optional<QString> OwnFiles::Which(const fw::FolderItem& file) {
+std::optional<QString> OwnFiles::Claim(const fw::PathEnd& end) {
     const auto any = [](const QString&) { return true; };
     const std::optional<fw::FolderItem> store = Store::StoreFile();
+    const std::optional<fw::FolderItem> storeFolder = store ? store->Parent() : std::nullopt;
     const fw::FolderItem lock(InstanceLockPath());
     const fw::FolderItem prefs = PrefsFilePlace();
+    const std::optional<fw::FolderItem> backups = BackupFolderPlace();
     const std::optional<fw::FolderItem> resources = ResourcesFolder();
-    // The first place that takes the file names it: the named files before the folders that
-    // hold them.
+    const std::optional<fw::FolderItem> bin = fw::ExecutableFile().Parent();
+    const auto wouldBeIn = [](const std::optional<fw::FolderItem>& folder, const QString& what) {
+        return QStringLiteral("The chosen file would be in ") + what + QStringLiteral(" (") +
+               (folder ? folder->AbsolutePath() : QString()) + QStringLiteral(").");
+    };
+    // The first place that holds the end names it: the named files before the folders that hold
+    // them.
     const std::vector<Place> places = {
-        {store ? store->Parent() : std::nullopt,
+        {storeFolder,
          store ? store->Name() : QString(),
          {},
-         QStringLiteral("the database in use")},
-        {store ? store->Parent() : std::nullopt,
+         false,
+         QStringLiteral("the database in use"),
+         {}},
+        {storeFolder,
          {},
          any,
-         QStringLiteral("a file Zelvorin keeps beside the database in use")},
-        {lock.Parent(), lock.Name(), {}, QStringLiteral("Zelvorin's lock file (.Zelvorin.lock)")},
+         true,
+         QStringLiteral("a file Zelvorin keeps beside the database in use"),
+         wouldBeIn(storeFolder, QStringLiteral("the folder Zelvorin keeps its database in"))},
+        {lock.Parent(),
+         lock.Name(),
+         {},
+         false,
+         QStringLiteral("Zelvorin's lock file (.Zelvorin.lock)"),
+         {}},
         {prefs.Parent(),
          prefs.Name(),
          {},
-         QStringLiteral("Zelvorin's preferences file (prefs.txt)")},
+         false,
+         QStringLiteral("Zelvorin's preferences file (prefs.txt)"),
+         {}},
         // What the restore offers: every database file in the backups' folder.
-        {BackupFolderPlace(),
+        {backups,
          {},
          [](const QString& name) {
              return name.endsWith(QStringLiteral(".rsd"), Qt::CaseInsensitive);
          },
-         QStringLiteral("a backup of the database")},
+         false,
+         QStringLiteral("a backup of the database"),
+         wouldBeIn(backups, QStringLiteral("Zelvorin's backups folder, under a name Restore "
+                                           "offers as a backup of the database"))},
         {resources,
          Settings::FileName(),
          {},
-         QStringLiteral("Zelvorin's settings file (") + Settings::FileName() + QLatin1Char(')')},
+         false,
+         QStringLiteral("Zelvorin's settings file (") + Settings::FileName() + QLatin1Char(')'),
+         {}},
         {resources,
          {},
          any,
-         QStringLiteral("one of Zelvorin's program files (in its Resources folder)")},
+         true,
+         QStringLiteral("one of Zelvorin's program files (in its Resources folder)"),
+         wouldBeIn(resources, QStringLiteral("Zelvorin's Resources folder, which holds its "
+                                             "program files"))},
+        {bin,
+         {},
+         any,
+         true,
+         QStringLiteral("one of Zelvorin's program files (in its bin folder)"),
+         wouldBeIn(bin, QStringLiteral("Zelvorin's bin folder, which holds the program"))},
     };
     for (const Place& place : places) {
-        if (isIn(file, place))
-            return place.what;
+        if (!holds(place, end))
+            continue;
+        if (!end.Exists() && !place.whereNew.isEmpty())
+            return place.whereNew;
+        return QStringLiteral("The chosen file is ") + place.what + QLatin1Char('.');
     }
     return std::nullopt;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-// The files Zelvorin keeps for itself: the store and what the engine keeps beside it, the lock
-// file, prefs.txt, the backups, settings.ini and the rest of the bundle's Resources folder. What
-// the user chooses to write (an export) never replaces one of them: the store would lose what it
-// keeps, and the others would hold the user's secrets in the clear, where the program overwrites
-// them or reads them as its own.
+// The files Zelvorin keeps for itself: the store and whatever lies in its folder, the lock file,
+// prefs.txt, the backups, and the bundle (the bin folder that holds the program and the Resources
+// folder beside it, settings.ini among its files). What the user chooses to write (an export)
+// never replaces one of them, nor is made among them: the store would lose what it keeps, and
+// the others would hold the user's secrets in the clear, where the program overwrites them, plays
+// them back into the store (a journal beside it) or reads them as its own (a backup).
 
-#include "framework/folderitem.h"
+#include "framework/path_end.h"
 
 #include <QString>
 #include <optional>
@@ -17,11 +18,11 @@ QString InstanceLockPath();
 
 namespace OwnFiles {
 
-// Which of Zelvorin's own files `file` is, for a sentence "The chosen file is ...": "the database
-// in use", "Zelvorin's lock file (.Zelvorin.lock)", ...; nullopt when it is none of them. A file
-// is one of them by any path that leads to it (a symbolic link, a hard link, a path through a
-// linked folder), and a file that does not exist yet is one when its name and folder are those
-// of one of them.
-std::optional<QString> Which(const fw::FolderItem& file);
+// Why `end` (where a chosen path leads, followed once) is no place for the user's file: a
+// sentence naming which of Zelvorin's own files it is ("The chosen file is the database in
+// use."), or which of Zelvorin's folders a new file there would be made in; nullopt when it is
+// none of them. An existing file is one of them by any name it has (a hard link); a name not
+// there yet is judged by the folder it would be made in, which is where its path really leads.
+std::optional<QString> Claim(const fw::PathEnd& end);
 
 } // namespace OwnFiles

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -26,7 +25,18 @@ namespace fw {
 namespace {
 
 QString cleanAbsolute(const QString& path) {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // (QFileInfo would tidy the ".." parts away by name already.)
+    const QString absolute = path.startsWith(u'/') ? path : QDir::currentPath() + u'/' + path;
+    // Tidied by names alone, "sub/../x" is a sibling of "sub"; through a linked "sub" the
+    // system finds "x" beside where the link leads. So the part up to the last ".." is followed
+    // as the system follows it, and only the rest is tidied by name.
+    const QStringList parts = absolute.split(u'/', Qt::SkipEmptyParts);
+    if (const qsizetype up = parts.lastIndexOf(QStringLiteral("..")); up >= 0) {
+        if (const std::optional<QString> real =
+                detail::RealPathOf(u'/' + parts.first(up + 1).join(u'/')))
+            return QDir::cleanPath(*real + u'/' + parts.sliced(up + 1).join(u'/'));
+    }
+    return QDir::cleanPath(absolute);
 }
 
 QString& executableOverride() {
@@ -43,8 +53,11 @@ QString missingFileReason(const QString& path) {
     return qt_error_string(QFileInfo(path).isDir() ? EISDIR : ENOENT);
 }
 
-// What is at a path that is there but is no regular file, in words the user knows.
-QString notAFileReason(mode_t mode) {
+} // namespace
+
+namespace detail {
+
+QString NotAFileReason(unsigned mode) {
     if (S_ISDIR(mode))
         return QStringLiteral("It is a folder, not a file.");
     if (S_ISFIFO(mode))
@@ -55,6 +68,10 @@ QString notAFileReason(mode_t mode) {
         return QStringLiteral("It is a socket, not a file.");
     return QStringLiteral("It is not a regular file.");
 }
+
+} // namespace detail
+
+namespace {
 
 // When the first part of `path` that is not there was given by a name that is not its own: a name
 // that is not valid UTF-8 is shown (and handed back by the file dialog) with U+FFFD in place of
@@ -119,13 +136,13 @@ ResultOr<int> openPlainFile(const QString& path, struct stat& info) {
     if (::stat(encoded.constData(), &info) != 0)
         return Result::Failed(unreachableReason(path, errno));
     if (!S_ISREG(info.st_mode))
-        return Result::Failed(notAFileReason(info.st_mode));
+        return Result::Failed(detail::NotAFileReason(info.st_mode));
     const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return Result::Failed(unreachableReason(path, errno));
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return Result::Failed(notAFileReason(info.st_mode));
+        return Result::Failed(detail::NotAFileReason(info.st_mode));
     }
     return fd;
 }
@@ -156,7 +173,7 @@ ResultOr<std::unique_ptr<QFile>> openForReading(const QString& path, struct stat
 namespace detail {
 
 // Straight to the descriptor, past Qt's buffering: a failed write keeps the system's reason
-// (QSaveFile reports only "Unknown error").
+// (Qt's own file classes report only "Unknown error").
 Result WriteAll(int fd, const QByteArray& bytes) {
     for (const char* data = bytes.constData(); data < bytes.constEnd();) {
         const ssize_t written = ::write(fd, data, size_t(bytes.constEnd() - data));
@@ -440,14 +457,14 @@ ResultOr<TextOutputStream> FolderItem::CreateTextFile(Access access) const {
             return Result::Failed(QStringLiteral("It is a symbolic link, not a file."));
         // A pipe that nobody reads: opening it to write would otherwise wait for a reader.
         if (errno == ENXIO)
-            return Result::Failed(notAFileReason(S_IFIFO));
+            return Result::Failed(detail::NotAFileReason(S_IFIFO));
         return Result::Failed(systemReason());
     }
     struct stat st {};
     const bool known = ::fstat(fd, &st) == 0;
     QString refusal;
     if (known && (S_ISFIFO(st.st_mode) || S_ISDIR(st.st_mode) || S_ISSOCK(st.st_mode)))
-        refusal = notAFileReason(st.st_mode);
+        refusal = detail::NotAFileReason(st.st_mode);
     else if (known && S_ISREG(st.st_mode) && st.st_nlink > 1)
         refusal = QStringLiteral("It is a file that also has other names (hard links).");
     // Emptied, blocking again, and (OwnerOnly) narrowed before the first byte is written, so no
@@ -464,39 +481,6 @@ ResultOr<TextOutputStream> FolderItem::CreateTextFile(Access access) const {
     if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return Result::Failed(file->errorString());
-    }
-    return TextOutputStream(std::move(file));
-}
-
-ResultOr<TextOutputStream> FolderItem::SaveTextFile(Access access) const {
-    if (QFileInfo(m_path).isDir())
-        return Result::Failed(qt_error_string(EISDIR));
-    // The new file is renamed over what this name leads to, through its symbolic links, as editors
-    // save: a link stays and its file is replaced. Only a file is replaced that way. A pipe, a
-    // socket or a device node would become a file holding these lines, lost to whoever used it.
-    QString target = m_path;
-    QFileInfo link(target);
-    for (int followed = 0; link.isSymLink(); ++followed) {
-        if (followed == 40)
-            return Result::Failed(qt_error_string(ELOOP));
-        target = link.symLinkTarget();
-        link.setFile(target);
-    }
-    if (struct stat info{};
-        ::lstat(QFile::encodeName(target).constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        QString reason = notAFileReason(info.st_mode);
-        if (target != m_path)
-            reason += EndOfLine() + QStringLiteral("The symbolic link leads to: ") + target;
-        return Result::Failed(reason);
-    }
-    auto file = std::make_unique<QSaveFile>(target);
-    file->setDirectWriteFallback(false);
-    if (!file->open(QIODevice::WriteOnly))
-        return Result::Failed(file->errorString());
-    if (access == Access::OwnerOnly && ::fchmod(file->handle(), 0600) != 0) {
-        const QString reason = systemReason();
-        file->cancelWriting();
-        return Result::Failed(reason);
     }
     return TextOutputStream(std::move(file));
 }

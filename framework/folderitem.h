@@ -46,7 +46,9 @@ struct FileStamp {
 
 class FolderItem {
 public:
-    // An item for `absolutePath` (cleaned: no "." or ".." parts, no trailing "/").
+    // An item for `absolutePath` (cleaned: no "." or ".." parts, no trailing "/"). A ".." climbs
+    // from where the folder before it really is, as the system climbs: after a linked folder, the
+    // folder above where the link leads, not the one above the link's name.
     explicit FolderItem(const QString& absolutePath);
 
     // The item called `name` inside this folder; no item when this folder does not exist or is
@@ -122,13 +124,8 @@ public:
     // is here. OwnerOnly makes it 0600 whatever the umask, also when it replaces a file of
     // another mode.
     ResultOr<TextOutputStream> CreateTextFile(Access access = Access::Default) const;
-    // A text file whose lines replace this file in one step when the stream is closed without a
-    // failed write; otherwise the file that was here stays as it was. Until then the lines are in
-    // a file without a name (where the file system has them; else a hidden name beside this one),
-    // so a program killed while writing leaves nothing behind. A symbolic link here stays, and the
-    // file it leads to is replaced. Only a file is replaced: a folder, a pipe, a socket or a
-    // device here or where a link leads is a failure saying what it is, and is left as it is.
-    ResultOr<TextOutputStream> SaveTextFile(Access access = Access::Default) const;
+    // (A text file that replaces what a path leads to is PathEnd::SaveTextFile, path_end.h: the
+    // end is followed once, and what is checked of it is what is replaced.)
 
     bool operator==(const FolderItem& other) const { return m_path == other.m_path; }
 
@@ -139,6 +136,12 @@ private:
 namespace detail {
 // Writes all of `bytes` to the open descriptor; a failure carries the system's reason.
 Result WriteAll(int fd, const QByteArray& bytes);
+// What is at a path that is there but is no regular file (its st_mode), in words the user knows:
+// "It is a folder, not a file.", a pipe, a device, a socket.
+QString NotAFileReason(unsigned mode);
+// The path without links that an absolute path leads to, followed as the system follows it (see
+// PathEnd, path_end.h); nothing when it leads to nothing.
+std::optional<QString> RealPathOf(const QString& absolute);
 } // namespace detail
 
 // The item for an absolute path text; no item for an empty or relative path, or when the folder

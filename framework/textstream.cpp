@@ -4,7 +4,7 @@
 
 #include "framework/textfunctions.h"
 
-#include <QSaveFile>
+#include <utility>
 
 namespace fw {
 
@@ -40,7 +40,8 @@ void TextInputStream::Close() {
     m_pos = 0;
 }
 
-TextOutputStream::TextOutputStream(std::unique_ptr<QFileDevice> file) : m_file(std::move(file)) {}
+TextOutputStream::TextOutputStream(std::unique_ptr<QFileDevice> file, Finish finish)
+    : m_file(std::move(file)), m_finish(std::move(finish)) {}
 
 TextOutputStream::~TextOutputStream() {
     static_cast<void>(Close());
@@ -73,18 +74,15 @@ void TextOutputStream::writePending() {
 Result TextOutputStream::Close() {
     if (m_file && m_file->isOpen())
         writePending();
-    if (auto* save = qobject_cast<QSaveFile*>(m_file.get()); save && save->isOpen()) {
-        if (!m_failure.ok() || !save->flush())
-            save->cancelWriting();
-        if (!save->commit()) // discards the lines when cancelled
-            fail(save->errorString());
-        return m_failure;
-    }
     if (m_file && m_file->isOpen()) {
-        bool failed = !m_file->flush();
+        if (!m_file->flush())
+            fail(m_file->errorString());
+        // Run once, whatever follows: a second Close() finds the file closed.
+        if (const Finish finish = std::exchange(m_finish, {}))
+            if (const Result finished = finish(m_failure.ok()); !finished.ok())
+                fail(finished.message());
         m_file->close();
-        failed = failed || m_file->error() != QFileDevice::NoError;
-        if (failed)
+        if (m_file->error() != QFileDevice::NoError)
             fail(m_file->errorString());
     }
     return m_failure;

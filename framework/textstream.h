@@ -2,10 +2,10 @@
 
 // Text files, read and written as UTF-8.
 //
-// TextOutputStream (from FolderItem::CreateTextFile or SaveTextFile): WriteLine(text) writes the
-// text and the platform line end (EndOfLine()), also after the last line. A failed write is never
-// silent: WriteLine fails with the system's reason, Error() stays true from then on, and Close()
-// fails with that first reason again, so a writer may look only at Close(). A stream from
+// TextOutputStream (from FolderItem::CreateTextFile or PathEnd::SaveTextFile): WriteLine(text)
+// writes the text and the platform line end (EndOfLine()), also after the last line. A failed write
+// is never silent: WriteLine fails with the system's reason, Error() stays true from then on, and
+// Close() fails with that first reason again, so a writer may look only at Close(). A stream from
 // SaveTextFile puts its file in place only in a Close() without any failed write.
 //
 // TextInputStream (from FolderItem::OpenAsTextFile): ReadLine() gives the next line without its
@@ -19,6 +19,7 @@
 
 #include <QFileDevice>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace fw {
@@ -40,9 +41,12 @@ private:
 
 class TextOutputStream {
 public:
-    // Takes an open, writable file (a QSaveFile is committed by Close); use
-    // FolderItem::CreateTextFile or SaveTextFile.
-    explicit TextOutputStream(std::unique_ptr<QFileDevice> file);
+    // What Close() does once everything is written and flushed, before the file is closed:
+    // `keep` is false when a write failed, and then it only discards what was written. A failure
+    // it returns is Close()'s.
+    using Finish = std::function<Result(bool keep)>;
+    // Takes an open, writable file; use FolderItem::CreateTextFile or PathEnd::SaveTextFile.
+    explicit TextOutputStream(std::unique_ptr<QFileDevice> file, Finish finish = {});
     // Closes the file; a failure then goes unsaid, so writers close it themselves.
     ~TextOutputStream();
     TextOutputStream(TextOutputStream&&) = default;
@@ -66,6 +70,7 @@ private:
     void fail(const QString& reason);
 
     std::unique_ptr<QFileDevice> m_file;
+    Finish m_finish;
     QByteArray m_pending;
     // The first failure, or Done.
     Result m_failure = Result::Done();

@@ -12,6 +12,7 @@
 #include "framework/folderitem.h"
 #include "framework/listbox.h"
 #include "framework/msgbox.h"
+#include "framework/path_end.h"
 #include "framework/textfunctions.h"
 #include "maintenance/csv_file.h"
 
@@ -53,7 +54,7 @@ QString faultReason(const CsvFile::Fault& fault) {
 // The lines replace the chosen file only when every one was written: a failed export leaves the
 // file that was there as it was, and an export cut short (even by a kill) leaves no partial file
 // under any name.
-fw::Result writeListAsCsv(const fw::Listbox& list, const fw::FolderItem& target) {
+fw::Result writeListAsCsv(const fw::Listbox& list, const fw::PathEnd& target) {
     // The file holds the sheet's secrets in the clear: only the user may read it.
     fw::ResultOr<fw::TextOutputStream> out = target.SaveTextFile(fw::FolderItem::Access::OwnerOnly);
     if (!out.ok())
@@ -103,14 +104,20 @@ fw::Result maintenance::ExportSheetCSV(int sheet, const fw::Listbox& list) {
                               SheetCatalogue::sheet(sheet).csvDefaultName);
     if (!target)
         return fw::Result::Done();
+    // Where the chosen path leads is followed once, and that one end is both judged and written:
+    // a check that followed the links one way and a write that followed them another would
+    // replace a file nobody looked at.
+    const fw::ResultOr<fw::PathEnd> end = fw::PathEnd::Follow(*target);
+    if (!end.ok())
+        return end.under(kNotCreated);
     // Written over the store, the export would leave one sheet in the clear where every sheet
-    // was kept; over another file the program keeps, it would put the sheet's secrets where the
-    // program writes or reads its own (over the lock file, a second Zelvorin could start). None
-    // of them, by whatever path, is an export's file.
-    if (const std::optional<QString> own = OwnFiles::Which(*target))
-        return fw::Result::Failed(QStringLiteral("The chosen file is ") + *own + QLatin1Char('.'))
-            .under(kNotCreated);
-    return writeListAsCsv(list, *target).under(kNotCreated);
+    // was kept; over another file the program keeps, or among them, it would put the sheet's
+    // secrets where the program writes or reads its own (over the lock file, a second Zelvorin
+    // could start; beside the store, as its journal, it would be played into it). None of them,
+    // by whatever path, is an export's file.
+    if (const std::optional<QString> own = OwnFiles::Claim(*end))
+        return fw::Result::Failed(*own).under(kNotCreated);
+    return writeListAsCsv(list, *end).under(kNotCreated);
 }
 
 // --- import --------------------------------------------------------------------------------------

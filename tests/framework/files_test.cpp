@@ -1,4 +1,5 @@
 #include "framework/folderitem.h"
+#include "framework/path_end.h"
 #include "framework/textfunctions.h"
 #include "support/fixture.h"
 #include "support/unreadable_paths.h"
@@ -13,6 +14,16 @@
 #include <utility>
 
 namespace {
+
+// What an export does: where the path leads is followed once, and that end is written.
+fw::ResultOr<fw::TextOutputStream>
+saveTextFile(const fw::FolderItem& item,
+             fw::FolderItem::Access access = fw::FolderItem::Access::Default) {
+    const fw::ResultOr<fw::PathEnd> end = fw::PathEnd::Follow(item);
+    if (!end.ok())
+        return fw::Result(end);
+    return end->SaveTextFile(access);
+}
 
 class FilesTest : public zt::ZelvorinTest {
 protected:
@@ -184,6 +195,103 @@ TEST_F(FilesTest, CopyReplacesTheTargetAndReportsFailure) {
 
 // A saved file is the old one until the stream closes after writing every line, and nothing else
 // is seen beside it meanwhile. (The export's tests kill it mid-write and make its write fail.)
+// A path leads where the system takes it: a link's text goes on from the folder the link really
+// stands in, and ".." climbs from where the folder before it really is. Tidied by names alone,
+// "sub/../../x" through a linked "sub" names another file.
+TEST_F(FilesTest, APathLeadsWhereTheSystemFollowsIt) {
+    const QString h = home().path();
+    ASSERT_TRUE(QDir().mkpath(h + QStringLiteral("/elsewhere/one/two")));
+    ASSERT_TRUE(home().mkdir(QStringLiteral("docs")));
+    writeBytes(fw::FolderItem(h + QStringLiteral("/docs/file.txt")), "x");
+    const auto link = [&](const char* name, const QString& text) {
+        ASSERT_TRUE(QFile::link(text, h + QStringLiteral("/docs/") + QString::fromLatin1(name)));
+    };
+    link("sub", h + QStringLiteral("/elsewhere/one/two"));
+    link("climbs", QStringLiteral("sub/../../x"));
+    link("chain", QStringLiteral("climbs"));
+    link("to-file", h + QStringLiteral("/docs/file.txt"));
+    link("to-new", QStringLiteral("../elsewhere/new.txt"));
+    link("loop-a", QStringLiteral("loop-b"));
+    link("loop-b", QStringLiteral("loop-a"));
+    link("to-nowhere", QStringLiteral("nowhere/x"));
+    link("through-file", QStringLiteral("file.txt/x"));
+    const struct {
+        const char* path; // below the home folder
+        QString leadsTo;  // empty: fails
+        bool exists;
+        bool throughLinks;
+        QString reason; // the failure's
+    } cases[] = {
+        {"docs/climbs", h + QStringLiteral("/elsewhere/x"), false, true, {}},
+        {"docs/chain", h + QStringLiteral("/elsewhere/x"), false, true, {}},
+        {"docs/to-file", h + QStringLiteral("/docs/file.txt"), true, true, {}},
+        {"docs/to-new", h + QStringLiteral("/elsewhere/new.txt"), false, true, {}},
+        {"docs/sub/../three", h + QStringLiteral("/elsewhere/one/three"), false, false, {}},
+        {"docs/sub/..", h + QStringLiteral("/elsewhere/one"), true, false, {}},
+        {"docs/file.txt", h + QStringLiteral("/docs/file.txt"), true, false, {}},
+        {"docs/loop-a",
+         {},
+         false,
+         false,
+         QStringLiteral("Its symbolic links lead round in a loop and never reach a file.")},
+        {"docs/to-nowhere", {}, false, false, qt_error_string(ENOENT)},
+        {"docs/through-file", {}, false, false, qt_error_string(ENOTDIR)},
+        {"docs/missing/x", {}, false, false, qt_error_string(ENOENT)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto end =
+            fw::PathEnd::Follow(fw::FolderItem(h + u'/' + QString::fromLatin1(c.path)));
+        if (c.leadsTo.isEmpty()) {
+            ASSERT_FALSE(end.ok());
+            EXPECT_TRUE(end.message().startsWith(c.reason)) << end.message().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(end.ok()) << end.message().toStdString();
+        EXPECT_EQ(end->Item().AbsolutePath().toStdString(), c.leadsTo.toStdString());
+        EXPECT_EQ(end->Exists(), c.exists);
+        EXPECT_EQ(end->ThroughLinks(), c.throughLinks);
+        EXPECT_EQ(end->FolderId(), fw::IdOf(*end->Item().Parent()));
+    }
+    const auto root = fw::PathEnd::Follow(fw::FolderItem(QStringLiteral("/")));
+    ASSERT_TRUE(root.ok());
+    EXPECT_EQ(root->Item().AbsolutePath(), QStringLiteral("/"));
+    EXPECT_TRUE(root->Exists());
+}
+
+// What was followed is what is written: a link changed between the two leads the write nowhere
+// else, and what was put at the end's own name meanwhile is not replaced.
+TEST_F(FilesTest, ASavedFileGoesWhereItsPathLedWhenFollowed) {
+    const QString h = home().path();
+    ASSERT_TRUE(home().mkdir(QStringLiteral("a")) && home().mkdir(QStringLiteral("b")));
+    ASSERT_TRUE(QFile::link(h + QStringLiteral("/a"), h + QStringLiteral("/via")));
+    const auto end = fw::PathEnd::Follow(fw::FolderItem(h + QStringLiteral("/via/x.txt")));
+    ASSERT_TRUE(end.ok());
+    ASSERT_TRUE(QFile::remove(h + QStringLiteral("/via")));
+    ASSERT_TRUE(QFile::link(h + QStringLiteral("/b"), h + QStringLiteral("/via")));
+    auto out = end->SaveTextFile();
+    ASSERT_TRUE(out.ok());
+    EXPECT_TRUE(out->WriteLine(QStringLiteral("line")).ok());
+    EXPECT_TRUE(out->Close().ok());
+    EXPECT_EQ(readBytes(fw::FolderItem(h + QStringLiteral("/a/x.txt"))), "line\n");
+    EXPECT_FALSE(QFileInfo::exists(h + QStringLiteral("/b/x.txt")));
+
+    // A pipe put at the end's name after it was followed stays a pipe.
+    const auto again = fw::PathEnd::Follow(fw::FolderItem(h + QStringLiteral("/b/y.txt")));
+    ASSERT_TRUE(again.ok());
+    ASSERT_EQ(::mkfifo(qPrintable(h + QStringLiteral("/b/y.txt")), 0600), 0);
+    auto late = again->SaveTextFile();
+    ASSERT_TRUE(late.ok());
+    EXPECT_TRUE(late->WriteLine(QStringLiteral("line")).ok());
+    EXPECT_FALSE(late->Close().ok());
+    struct stat info {};
+    ASSERT_EQ(::lstat(qPrintable(h + QStringLiteral("/b/y.txt")), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(QDir(h + QStringLiteral("/b"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("y.txt")});
+}
+
 TEST_F(FilesTest, SaveTextFileReplacesTheFileOnlyWhenClosedAndForTheUserAlone) {
     ASSERT_TRUE(home().mkdir(QStringLiteral("out")));
     const fw::FolderItem folder = *homeItem().Child(QStringLiteral("out"));
@@ -194,7 +302,7 @@ TEST_F(FilesTest, SaveTextFileReplacesTheFileOnlyWhenClosedAndForTheUserAlone) {
                                           QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
     const mode_t oldMask = umask(0);
-    auto out = file.SaveTextFile(fw::FolderItem::Access::OwnerOnly);
+    auto out = saveTextFile(file, fw::FolderItem::Access::OwnerOnly);
     umask(oldMask);
     ASSERT_TRUE(out.ok());
     EXPECT_TRUE(out->WriteLine(QStringLiteral("new")).ok());
@@ -208,8 +316,8 @@ TEST_F(FilesTest, SaveTextFileReplacesTheFileOnlyWhenClosedAndForTheUserAlone) {
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                   QFileDevice::WriteUser);
 
-    EXPECT_FALSE(folder.SaveTextFile().ok()); // a folder is not replaced
-    EXPECT_FALSE(fw::FolderItem(home().path() + QStringLiteral("/no/x.txt")).SaveTextFile().ok());
+    EXPECT_FALSE(saveTextFile(folder).ok()); // a folder is not replaced
+    EXPECT_FALSE(saveTextFile(fw::FolderItem(home().path() + QStringLiteral("/no/x.txt"))).ok());
 }
 
 TEST_F(FilesTest, ExecutableFileFollowsTheTestBundle) {
@@ -384,7 +492,7 @@ TEST_F(FilesTest, EachFailedOperationCarriesTheSystemsReason) {
         {"delete of a folder with a file in it", full.Delete(), ENOTEMPTY},
         {"read of a folder", full.ReadAllBytes(), 0},
         {"text file in a missing folder", nowhere.CreateTextFile(), ENOENT},
-        {"text file over a folder", full.SaveTextFile(), EISDIR},
+        {"text file over a folder", saveTextFile(full), EISDIR},
         {"a folder is not a readable file", full.IsReadableFile(), 0},
     };
     for (const Case& c : cases) {

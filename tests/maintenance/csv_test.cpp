@@ -241,7 +241,9 @@ TEST_F(CsvTest, NoFileZelvorinKeepsForItselfIsAnExportsFileByAnyPath) {
         {backup, QStringLiteral("a backup of the database")},
         {resourcesPath() + QStringLiteral("/Getting_Started.txt"),
          QStringLiteral("one of Zelvorin's program files (in its Resources folder)")},
+        {executablePath(), QStringLiteral("one of Zelvorin's program files (in its bin folder)")},
     };
+    writeBytes(executablePath(), "the program");
     const QString linked = path("linked.csv");
     const QString hardLinked = path("hard-linked.csv");
     for (const auto& [file, what] : owned) {
@@ -266,6 +268,123 @@ TEST_F(CsvTest, NoFileZelvorinKeepsForItselfIsAnExportsFileByAnyPath) {
               QStringLiteral("The file could not be created!") + EOL +
                   QStringLiteral("The chosen file is Zelvorin's preferences file (prefs.txt)."));
     EXPECT_FALSE(QFileInfo::exists(backups + QStringLiteral("/prefs.txt")));
+    EXPECT_EQ(tableRows(0), seededTable(0));
+}
+
+// A link's text is followed from the folder the link really stands in: through a linked folder,
+// ".." climbs from where that folder leads. The export is judged and written where the system
+// leads it, never at the place the link's text names when tidied by its names alone.
+TEST_F(CsvTest, AnExportIsJudgedAndWrittenWhereTheSystemFollowsItsPath) {
+    seedAndLogin();
+    const QString store = Store::StoreFile()->AbsolutePath();
+    ASSERT_TRUE(QDir().mkpath(path("elsewhere/one/two")) && QDir().mkpath(path("docs")));
+    ASSERT_TRUE(QFile::link(path("elsewhere/one/two"), path("docs/sub")));
+    writeBytes(path("notes.txt"), "mine\n");
+    const QByteArray storeBytes = readBytes(store);
+    struct Case {
+        const char* what;
+        const char* linkText; // of docs/out.csv
+        std::function<void()> setUp;
+        QString writtenAt; // empty: refused
+        QString refusal;   // part of the alert
+    };
+    const Case cases[] = {
+        // Tidied by name, "docs/sub/../../Zelvorin/…" is the store; the system leads to
+        // elsewhere/Zelvorin, which is not there: nothing is written anywhere.
+        {"onto the store by name, into a missing folder by the system",
+         "sub/../../Zelvorin/ZLRDatabase.rsd",
+         [] {},
+         {},
+         qt_error_string(ENOENT)},
+        {"onto the store by name, a file of no one's by the system",
+         "sub/../../Zelvorin/ZLRDatabase.rsd",
+         [this] { ASSERT_TRUE(QDir().mkpath(path("elsewhere/Zelvorin"))); },
+         path("elsewhere/Zelvorin/ZLRDatabase.rsd"),
+         {}},
+        {"onto another file by name",
+         "sub/../../notes.txt",
+         [] {},
+         path("elsewhere/notes.txt"),
+         {}},
+        // And the other way round: out of the home folder by name, onto the store by the system.
+        {"onto the store by the system",
+         "sub/../../../Zelvorin/ZLRDatabase.rsd",
+         [] {},
+         {},
+         QStringLiteral("The chosen file is the database in use.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setUp();
+        QFile::remove(path("docs/out.csv"));
+        ASSERT_TRUE(QFile::link(QString::fromLatin1(c.linkText), path("docs/out.csv")));
+        const QStringList messages = exportTo(path("docs/out.csv"));
+        if (c.writtenAt.isEmpty()) {
+            ASSERT_EQ(messages.size(), 2);
+            EXPECT_TRUE(messages[1].contains(c.refusal)) << messages[1].toStdString();
+        } else {
+            EXPECT_EQ(messages.size(), 1);
+            EXPECT_TRUE(readBytes(c.writtenAt).startsWith("https://mail.example,"));
+            ASSERT_TRUE(QFile::remove(c.writtenAt));
+        }
+        EXPECT_TRUE(QFileInfo(path("docs/out.csv")).isSymLink());
+        EXPECT_EQ(readBytes(store), storeBytes);
+        EXPECT_EQ(readBytes(path("notes.txt")), "mine\n");
+    }
+    EXPECT_EQ(tableRows(0), seededTable(0));
+}
+
+// A name that is not there yet is judged in the folder it would be made in, which is where its
+// path leads: a link to nothing is judged where it points. In the store's folder a file would be
+// read as the store's journal (and played into it); in the backups folder Restore would offer it;
+// the bundle's folders hold the program. None gets the sheet's secrets.
+TEST_F(CsvTest, ANewFileIsJudgedInTheFolderItsPathLeadsTo) {
+    seedAndLogin();
+    const QString store = Store::StoreFile()->AbsolutePath();
+    const QString storeFolder = QFileInfo(store).path();
+    const QString backups = path("Zelvorin Backup");
+    const QString bin = QFileInfo(executablePath()).path();
+    const QString inStoreFolder = QStringLiteral(
+        "The chosen file would be in the folder Zelvorin keeps its database in (%1).");
+    const QString inBackups =
+        QStringLiteral("The chosen file would be in Zelvorin's backups folder, under a name "
+                       "Restore offers as a backup of the database (%1).");
+    const QString inResources = QStringLiteral(
+        "The chosen file would be in Zelvorin's Resources folder, which holds its program files "
+        "(%1).");
+    const QString inBin =
+        QStringLiteral("The chosen file would be in Zelvorin's bin folder, which holds the "
+                       "program (%1).");
+    ASSERT_TRUE(QDir().mkpath(resourcesPath() + QStringLiteral("/sounds")));
+    const struct {
+        QString leadsTo;
+        QString refusal;
+    } cases[] = {
+        {store + QStringLiteral("-journal"), inStoreFolder.arg(storeFolder)},
+        {storeFolder + QStringLiteral("/side.csv"), inStoreFolder.arg(storeFolder)},
+        {backups + QStringLiteral("/ZLRBackup-2099-2-2-1200-00.rsd"), inBackups.arg(backups)},
+        {resourcesPath() + QStringLiteral("/new.txt"), inResources.arg(resourcesPath())},
+        {resourcesPath() + QStringLiteral("/sounds/new.txt"), inResources.arg(resourcesPath())},
+        {bin + QStringLiteral("/new"), inBin.arg(bin)},
+    };
+    const QByteArray storeBytes = readBytes(store);
+    for (const auto& [leadsTo, refusal] : cases) {
+        SCOPED_TRACE(leadsTo.toStdString());
+        // Named directly, and through a link that leads to nothing yet.
+        ASSERT_TRUE(QFile::link(leadsTo, path("d.csv")));
+        for (const QString& target : {leadsTo, path("d.csv")}) {
+            SCOPED_TRACE(target.toStdString());
+            const QStringList messages = exportTo(target);
+            ASSERT_EQ(messages.size(), 2);
+            EXPECT_EQ(
+                messages[1].toStdString(),
+                (QStringLiteral("The file could not be created!") + EOL + refusal).toStdString());
+            EXPECT_FALSE(QFileInfo::exists(leadsTo));
+        }
+        ASSERT_TRUE(QFile::remove(path("d.csv")));
+    }
+    // Zelvorin is still what it was: the next start finds its store and every entry.
+    EXPECT_EQ(readBytes(store), storeBytes);
     EXPECT_EQ(tableRows(0), seededTable(0));
 }
 
