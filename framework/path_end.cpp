@@ -296,8 +296,7 @@ ResultOr<TextOutputStream> PathEnd::SaveTextFile(FolderItem::Access access) cons
         // meanwhile is not replaced.
         struct stat now {};
         const bool present = ::fstatat(held, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0;
-        if (present != end.Exists() || (present && idOf(now) != *end.Id()))
-        {
+        if (present != end.Exists() || (present && idOf(now) != *end.Id())) {
             static_cast<void>(discard(0));
             return Result::Failed(QStringLiteral("What was at the chosen file's place changed "
                                                  "while the lines were written."));

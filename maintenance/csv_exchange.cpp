@@ -31,7 +31,8 @@ const QString kNotRead = QStringLiteral("Error Reading input file: ");
 // entry in memory, some 90 bytes besides its values, and the import holds the file too while it
 // makes the entries: 256 MiB is some three million entries of ordinary length, and four million
 // lines keep a file of very short ones from costing many times its size. Both are far more than
-// anyone keeps passwords for; at both, an import into an empty sheet peaks at some 800 MB.
+// anyone keeps passwords for; at both, an import into an empty sheet peaks at some 900 MB (a
+// file of a few dozen lines of the largest values costs most).
 constexpr qint64 kMostImportBytes = qint64(256) << 20;
 const QString kMostImportBytesText = QStringLiteral("256 MiB");
 constexpr qsizetype kMostImportLines = 4'000'000;
