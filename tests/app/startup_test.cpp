@@ -148,6 +148,8 @@ TEST_F(StartUpTest, ARunHoldsTheInstanceLockUntilItEnds) {
 TEST_F(StartUpTest, OnlyARunningZelvorinKeepsAStartOutWhateverTheLockFileHolds) {
     const QString lockPath = InstanceLockPath();
     const QString elsewhere = home().filePath(QStringLiteral("elsewhere.txt"));
+    // Another file's bytes, which read as a process number.
+    const QByteArray otherBytes = "1\n";
     const auto write = [&](const QString& path, const QByteArray& bytes) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -192,19 +194,19 @@ TEST_F(StartUpTest, OnlyARunningZelvorinKeepsAStartOutWhateverTheLockFileHolds) 
          refused + QStringLiteral("is a symbolic link, not a file.")},
         {"a symbolic link to a file",
          [&] {
-             write(elsewhere, "kept as it is\n");
+             write(elsewhere, otherBytes);
              ASSERT_EQ(::symlink(qPrintable(elsewhere), qPrintable(lockPath)), 0);
          },
          refused + QStringLiteral("is a symbolic link, not a file.")},
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(qPrintable(lockPath), 0600), 0); },
          refused + QStringLiteral("is not a plain file.")},
+        // As a snapshot tool leaves it: locked as it is, never written.
         {"a hard link to another file",
          [&] {
-             write(elsewhere, "kept as it is\n");
+             write(elsewhere, otherBytes);
              ASSERT_EQ(::link(qPrintable(elsewhere), qPrintable(lockPath)), 0);
          },
-         refused + QStringLiteral("has other names too (hard links), so writing to it would "
-                                  "change another file.")},
+         {}},
         {"a file that may not be opened",
          [&] {
              write(lockPath, {});
@@ -225,8 +227,13 @@ TEST_F(StartUpTest, OnlyARunningZelvorinKeepsAStartOutWhateverTheLockFileHolds) 
             EXPECT_TRUE(TestSeams::Messages().isEmpty())
                 << TestSeams::Messages().join(' ').toStdString();
             EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
-            EXPECT_EQ(fw::FileLock::Holder(lockPath), getpid());
+            // A file with other names is the other file too: it names no process.
+            const bool otherNames = QFileInfo::exists(elsewhere);
+            EXPECT_EQ(fw::FileLock::Holder(lockPath), otherNames ? -1 : getpid());
             EXPECT_FALSE(fw::FileLock(lockPath).IsHeld());
+            if (otherNames) {
+                EXPECT_EQ(fw::FileLock(elsewhere).GetState(), fw::FileLock::State::HeldElsewhere);
+            }
             // The login window it built goes before the next case, and what its closing may write
             // (the preferences, once anything in this process has asked to quit) with it.
             zt::CloseEveryWindow();
@@ -243,13 +250,12 @@ TEST_F(StartUpTest, OnlyARunningZelvorinKeepsAStartOutWhateverTheLockFileHolds) 
             EXPECT_EQ(after.isSymLink(), before.isSymLink());
             EXPECT_EQ(after.isDir(), before.isDir());
             EXPECT_EQ(after.size(), before.size());
-            if (QFileInfo::exists(elsewhere)) {
-                QFile file(elsewhere);
-                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-                EXPECT_EQ(file.readAll(), "kept as it is\n");
-            } else {
-                EXPECT_FALSE(QFileInfo(elsewhere).exists());
-            }
+        }
+        // Another file the path leads to, by a link of either kind, keeps its bytes.
+        if (QFileInfo::exists(elsewhere)) {
+            QFile file(elsewhere);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), otherBytes);
         }
         otherRun.reset();
         ReleaseAtExit();
