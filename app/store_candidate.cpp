@@ -425,6 +425,19 @@ fw::Result checkCandidate(fw::Database& candidate) {
                                       findings.join(eol));
     }
     {
+        // Each text's length is weighed in bytes below, as UTF-8 takes them; the file says once,
+        // for all of its texts, how it keeps them. (A file that cannot say is refused below by
+        // the first value that cannot be read.)
+        const QString encoding =
+            candidate.SQLSelect(QStringLiteral("PRAGMA encoding")).IdxField(1).StringValue();
+        if (!encoding.isEmpty() && encoding != u"UTF-8")
+            return fw::Result::Failed(QStringLiteral("The chosen file keeps its texts in another "
+                                                     "encoding (") +
+                                      encoding +
+                                      QStringLiteral(") than Zelvorin's database, which keeps "
+                                                     "them in UTF-8."));
+    }
+    {
         // The login reads the table's first row and a change of master password writes row 1:
         // with any other row in the table, or row 1 missing, a changed password would not be
         // the one the next login asks for.

@@ -70,14 +70,6 @@ FileLock::FileLock(const QString& path) : m_path(path) {
         ::close(fd);
         return;
     }
-    // A file that also has another name is that other file too: emptying it and writing a process
-    // number into it below would destroy whatever it holds there.
-    if (opened.st_nlink > 1) {
-        m_reason = QStringLiteral(
-            "has other names too (hard links), so writing to it would change another file.");
-        ::close(fd);
-        return;
-    }
     struct flock range = wholeFile(F_WRLCK);
     if (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
         const int error = errno;
@@ -91,6 +83,11 @@ FileLock::FileLock(const QString& path) : m_path(path) {
     }
     m_fd = fd;
     m_state = State::Held;
+    // A file that also has another name (a snapshot tool's hard link) is that other file too:
+    // emptying it and writing a process number into it would destroy whatever it holds there. It
+    // is locked as it is, and says nothing of who holds it.
+    if (opened.st_nlink > 1)
+        return;
     // Whatever an earlier holder (or anything else) left in the file goes. A file that cannot be
     // written to now (a full disk) still holds the lock; it only does not say by whom.
     const QByteArray holder = QByteArray::number(qint64(::getpid())) + '\n';
@@ -124,6 +121,11 @@ qint64 FileLock::Holder(const QString& path) {
     // F_OFD_GETLK only reports a lock that would conflict; it takes none.
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fcntl(fd, F_OFD_GETLK, &probe) == 0 &&
         probe.l_type != F_UNLCK) {
+        // A file with other names holds another file's bytes, never its holder's number.
+        if (info.st_nlink > 1) {
+            ::close(fd);
+            return -1;
+        }
         std::array<char, 32> text{};
         const ssize_t got = ::pread(fd, text.data(), text.size(), 0);
         bool ok = false;

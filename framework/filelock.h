@@ -8,7 +8,8 @@ namespace fw {
 // file open. The system drops it when the object releases it or when the process ends, however it
 // ends (a crash, kill -9, a power cut): no lock outlives its holder, and what the file holds plays
 // no part in who holds it. The holder writes its process number into the file, for people and
-// tests to read; nobody decides anything by it.
+// tests to read; nobody decides anything by it. A file that also has other names (hard links) is
+// locked all the same but never emptied or written: its bytes are another file's too.
 //
 // The lock belongs to this one opening of the file, not to the process: a second FileLock on the
 // same file is refused while the first holds it, in this process as in any other, and once the
@@ -16,8 +17,7 @@ namespace fw {
 //
 // Only a plain file is used. The path is opened without following a symbolic link and without
 // waiting on a FIFO; a folder, a symbolic link (whether or not it leads anywhere), a FIFO, a socket
-// or a device there makes the lock unusable, and it is left as it is; so does a file that also has
-// other names (hard links), which is never emptied or written. A missing file is made,
+// or a device there makes the lock unusable, and it is left as it is. A missing file is made,
 // readable and writable by its owner alone.
 class FileLock {
 public:
@@ -48,8 +48,8 @@ public:
     void Release();
 
     // The process that holds the lock on `path`, as written in the file: 0 when nobody holds it,
-    // -1 when it is held but the file does not (yet) name a process. Asking takes no lock, so it
-    // never keeps a start out.
+    // -1 when it is held but the file does not (yet) name a process, as a file with other names
+    // never does. Asking takes no lock, so it never keeps a start out.
     static qint64 Holder(const QString& path);
 
 private:

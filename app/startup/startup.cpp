@@ -15,22 +15,59 @@
 #include "resources/picture_items.h"
 #include "resources/resources_folder.h"
 
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Held from start-up to the end of the run. It lies in the home folder itself, beside the
 // program's folders rather than in them: the first-run test looks at whether "Zelvorin" exists.
 std::unique_ptr<fw::FileLock> g_instanceLock;
 
-// True when this run may go on: it holds the lock, or no lock can be made at all on a first run (a
-// home folder that cannot be written to, where making the store then fails and says so).
-// Otherwise it says why not: no home folder is known, another running Zelvorin holds the lock, the
-// path holds something that cannot be locked, or no lock can be made beside a store that exists,
-// which a second start would then open too. The lock is the operating system's and goes with the
-// process that held it, so neither a crash nor anything written into the file keeps a later start
-// out.
+// Why Zelvorin's files cannot be made in the home folder `home`, or nothing: it must be a folder,
+// there, that this user may make files in. Asked before anything is made, so that a start that
+// could not make its store either says what is wrong with the folder, and leaves it as it is.
+std::optional<QString> homeFolderProblem(const QString& home) {
+    const QByteArray name = QFile::encodeName(home);
+    const auto problem = [&home](const QString& what) { return what + fw::EndOfLine() + home; };
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return problem(QStringLiteral("The home folder does not exist:"));
+        return problem(QStringLiteral("The home folder cannot be looked at (") +
+                       qt_error_string(error) + QStringLiteral("):"));
+    }
+    if (S_ISREG(info.st_mode))
+        return problem(QStringLiteral("The home folder is a file, not a folder:"));
+    if (!S_ISDIR(info.st_mode))
+        return problem(QStringLiteral("The home folder is not a folder:"));
+    // As this user, whose rights decide, on this file system, which may be read-only.
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return problem(QStringLiteral("Zelvorin cannot make its files in the home folder (") +
+                       qt_error_string(errno) + QStringLiteral("):"));
+    return std::nullopt;
+}
+
+// True when this run may go on: it holds the lock. Otherwise it says why not: no home folder is
+// known, or it is not a folder Zelvorin can make its files in, another running Zelvorin holds the
+// lock, the path holds something that cannot be locked, or no lock can be made there (a first
+// run would make its store without one, beside a second start doing the same). The lock is the
+// operating system's and goes with the process that held it, so neither a crash nor anything
+// written into the file keeps a later start out.
 bool takeInstanceLock() {
-    if (const auto home = fw::SpecialFolder::FindUserHome(); !home.ok()) {
-        fw::MsgBox(QStringLiteral("Zelvorin cannot start.") + fw::EndOfLine() + home.message());
+    const QString cannotStart = QStringLiteral("Zelvorin cannot start.") + fw::EndOfLine();
+    const auto home = fw::SpecialFolder::FindUserHome();
+    if (!home.ok()) {
+        fw::MsgBox(cannotStart + home.message());
+        return false;
+    }
+    if (const auto problem = homeFolderProblem(home->AbsolutePath())) {
+        fw::MsgBox(cannotStart + *problem);
         return false;
     }
     const QString path = InstanceLockPath();
@@ -42,13 +79,10 @@ bool takeInstanceLock() {
     case fw::FileLock::State::Held:
         g_instanceLock = std::move(lock);
         return true;
-    case fw::FileLock::State::CannotBeMade:
-        if (!Store::StoreFile())
-            return true;
-        break;
     case fw::FileLock::State::HeldElsewhere:
         fw::MsgBox(QStringLiteral("Zelvorin is already running."));
         return false;
+    case fw::FileLock::State::CannotBeMade:
     case fw::FileLock::State::Unusable:
     case fw::FileLock::State::Released:
         break;

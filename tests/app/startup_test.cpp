@@ -24,6 +24,28 @@ namespace {
 
 using fw::TestSeams;
 
+// Permissions do not hold for the superuser: a test run as it takes an ordinary user's rights
+// (nobody's) while this lives, and lets that user through the test's own folder, `root`.
+class AsAnOrdinaryUser {
+public:
+    explicit AsAnOrdinaryUser(const QString& root) {
+        if (!m_superuser)
+            return;
+        EXPECT_EQ(::chmod(qPrintable(root), 0711), 0);
+        EXPECT_EQ(::seteuid(65534), 0);
+    }
+    ~AsAnOrdinaryUser() {
+        if (m_superuser) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    AsAnOrdinaryUser(const AsAnOrdinaryUser&) = delete;
+    AsAnOrdinaryUser& operator=(const AsAnOrdinaryUser&) = delete;
+
+private:
+    const bool m_superuser = ::geteuid() == 0;
+};
+
 class StartUpTest : public zt::ZelvorinTest {
 protected:
     bool exists(const QString& relative) const {
@@ -148,6 +170,8 @@ TEST_F(StartUpTest, ARunHoldsTheInstanceLockUntilItEnds) {
 TEST_F(StartUpTest, OnlyARunningZelvorinKeepsAStartOutWhateverTheLockFileHolds) {
     const QString lockPath = InstanceLockPath();
     const QString elsewhere = home().filePath(QStringLiteral("elsewhere.txt"));
+    // Another file's bytes, which read as a process number.
+    const QByteArray otherBytes = "1\n";
     const auto write = [&](const QString& path, const QByteArray& bytes) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -192,19 +216,19 @@ TEST_F(StartUpTest, OnlyARunningZelvorinKeepsAStartOutWhateverTheLockFileHolds) 
          refused + QStringLiteral("is a symbolic link, not a file.")},
         {"a symbolic link to a file",
          [&] {
-             write(elsewhere, "kept as it is\n");
+             write(elsewhere, otherBytes);
              ASSERT_EQ(::symlink(qPrintable(elsewhere), qPrintable(lockPath)), 0);
          },
          refused + QStringLiteral("is a symbolic link, not a file.")},
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(qPrintable(lockPath), 0600), 0); },
          refused + QStringLiteral("is not a plain file.")},
+        // As a snapshot tool leaves it: locked as it is, never written.
         {"a hard link to another file",
          [&] {
-             write(elsewhere, "kept as it is\n");
+             write(elsewhere, otherBytes);
              ASSERT_EQ(::link(qPrintable(elsewhere), qPrintable(lockPath)), 0);
          },
-         refused + QStringLiteral("has other names too (hard links), so writing to it would "
-                                  "change another file.")},
+         {}},
         {"a file that may not be opened",
          [&] {
              write(lockPath, {});
@@ -225,8 +249,13 @@ TEST_F(StartUpTest, OnlyARunningZelvorinKeepsAStartOutWhateverTheLockFileHolds) 
             EXPECT_TRUE(TestSeams::Messages().isEmpty())
                 << TestSeams::Messages().join(' ').toStdString();
             EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
-            EXPECT_EQ(fw::FileLock::Holder(lockPath), getpid());
+            // A file with other names is the other file too: it names no process.
+            const bool otherNames = QFileInfo::exists(elsewhere);
+            EXPECT_EQ(fw::FileLock::Holder(lockPath), otherNames ? -1 : getpid());
             EXPECT_FALSE(fw::FileLock(lockPath).IsHeld());
+            if (otherNames) {
+                EXPECT_EQ(fw::FileLock(elsewhere).GetState(), fw::FileLock::State::HeldElsewhere);
+            }
             // The login window it built goes before the next case, and what its closing may write
             // (the preferences, once anything in this process has asked to quit) with it.
             zt::CloseEveryWindow();
@@ -243,13 +272,12 @@ TEST_F(StartUpTest, OnlyARunningZelvorinKeepsAStartOutWhateverTheLockFileHolds) 
             EXPECT_EQ(after.isSymLink(), before.isSymLink());
             EXPECT_EQ(after.isDir(), before.isDir());
             EXPECT_EQ(after.size(), before.size());
-            if (QFileInfo::exists(elsewhere)) {
-                QFile file(elsewhere);
-                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-                EXPECT_EQ(file.readAll(), "kept as it is\n");
-            } else {
-                EXPECT_FALSE(QFileInfo(elsewhere).exists());
-            }
+        }
+        // Another file the path leads to, by a link of either kind, keeps its bytes.
+        if (QFileInfo::exists(elsewhere)) {
+            QFile file(elsewhere);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), otherBytes);
         }
         otherRun.reset();
         ReleaseAtExit();
@@ -261,44 +289,71 @@ TEST_F(StartUpTest, OnlyARunningZelvorinKeepsAStartOutWhateverTheLockFileHolds) 
     }
 }
 
-// A lock file that cannot be made lets a first run go on only to fail at making its store. Beside
-// a store that exists, a start without the lock would run on it next to another such start.
-TEST_F(StartUpTest, BesideAStoreALockFileThatCannotBeMadeEndsTheStart) {
-    // A home folder whose path leaves room for "Zelvorin" but not for ".Zelvorin.lock" (the
+// Without a lock a first run would make its store beside a second start making its own, and a
+// start beside a store that exists would run on it next to another such start: a lock file that
+// cannot be made ends the start, with or without a store.
+TEST_F(StartUpTest, ALockFileThatCannotBeMadeEndsTheStart) {
+    // Home folders whose path leaves room for "Zelvorin" but not for ".Zelvorin.lock" (the
     // superuser may write into any folder; it cannot make a path longer than the system takes).
-    QString deep = home().path();
-    while (deep.size() < 4084)
-        deep += QLatin1Char('/') + QString(std::min<qsizetype>(200, 4084 - deep.size() - 1), 'd');
+    const auto deepFolder = [this](const QString& first) {
+        QString deep = home().filePath(first);
+        while (deep.size() < 4084)
+            deep +=
+                QLatin1Char('/') + QString(std::min<qsizetype>(200, 4084 - deep.size() - 1), 'd');
+        EXPECT_TRUE(QDir().mkpath(deep));
+        return deep;
+    };
+    const QString deep = deepFolder(QStringLiteral("beside-a-store"));
     ASSERT_TRUE(QDir().mkpath(deep + QStringLiteral("/Zelvorin")));
+    const QString deepFirstRun = deepFolder(QStringLiteral("first-run"));
     ASSERT_TRUE(home().mkdir(QStringLiteral("Zelvorin")));
     const QByteArray fixtureHome = qgetenv("HOME");
     const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    const auto lockCannotBeMade = [](int reason) {
+        return QStringLiteral("Zelvorin cannot start: its lock file") + fw::EndOfLine() +
+               InstanceLockPath() + fw::EndOfLine() + QStringLiteral("cannot be made: ") +
+               qt_error_string(reason) + '.';
+    };
     const struct {
         const char* what;
         QString home;
-        int reason;
-    } cases[] = {{"a home folder that cannot be written to", home().path(), EACCES},
-                 {"a lock file's path longer than the system takes", deep, ENAMETOOLONG}};
+        std::function<QString()> message; // once HOME names the folder
+        bool ordinaryUser = false;        // run with an ordinary user's rights
+    } cases[] = {
+        {"a home folder that cannot be written to, beside a store", home().path(),
+         [this] {
+             return QStringLiteral("Zelvorin cannot start.") + fw::EndOfLine() +
+                    QStringLiteral("Zelvorin cannot make its files in the home folder (") +
+                    qt_error_string(EACCES) + QStringLiteral("):") + fw::EndOfLine() +
+                    home().path();
+         },
+         true},
+        {"a lock file's path longer than the system takes, beside a store", deep,
+         [&] { return lockCannotBeMade(ENAMETOOLONG); }},
+        {"a lock file's path longer than the system takes, on a first run", deepFirstRun,
+         [&] { return lockCannotBeMade(ENAMETOOLONG); }},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // Permissions do not hold for the superuser.
-        if (c.reason == EACCES && geteuid() == 0)
-            continue;
         TestSeams::Reset();
         qputenv("HOME", QFile::encodeName(c.home));
+        const QString message = c.message();
         ASSERT_TRUE(QFile::setPermissions(home().path(), readOnly));
+        std::optional<AsAnOrdinaryUser> ordinary;
+        if (c.ordinaryUser)
+            ordinary.emplace(home().filePath(QStringLiteral("..")));
         auto app = StartUp();
+        ordinary.reset();
         ASSERT_TRUE(QFile::setPermissions(home().path(), readOnly | QFileDevice::WriteOwner));
-        EXPECT_EQ(TestSeams::Messages(),
-                  QStringList{QStringLiteral("Zelvorin cannot start: its lock file") +
-                              fw::EndOfLine() + InstanceLockPath() + fw::EndOfLine() +
-                              QStringLiteral("cannot be made: ") + qt_error_string(c.reason) +
-                              '.'});
+        EXPECT_EQ(TestSeams::Messages(), QStringList{message});
         qputenv("HOME", fixtureHome);
         EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
         EXPECT_FALSE(exists(QStringLiteral(".Zelvorin.lock")));
         EXPECT_FALSE(exists(QStringLiteral("Zelvorin Backup")));
-        EXPECT_FALSE(QFileInfo::exists(deep + QStringLiteral("/Zelvorin Backup")));
+        for (const QString& folder : {deep, deepFirstRun})
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                             QDir::NoDotAndDotDot),
+                      folder == deep ? QStringList{"Zelvorin"} : QStringList());
         ReleaseAtExit();
     }
 }
@@ -311,6 +366,15 @@ TEST_F(StartUpTest, WithoutAHomeFolderItCanUseTheStartSaysSoAndTouchesNothing) {
     ASSERT_TRUE(QDir().mkpath(startedIn));
     const QByteArray notUtf8 = QFile::encodeName(home().path()) + "/caf\xe9";
     ASSERT_EQ(::mkdir(notUtf8.constData(), 0700), 0);
+    // Beside the home folder, where an ordinary user may reach them (see AsAnOrdinaryUser).
+    const QString aFile = QDir::cleanPath(home().filePath(QStringLiteral("../a-file")));
+    {
+        QFile file(aFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString missing = QDir::cleanPath(home().filePath(QStringLiteral("../missing")));
+    const QString readOnly = QDir::cleanPath(home().filePath(QStringLiteral("../read-only")));
+    ASSERT_EQ(::mkdir(qPrintable(readOnly), 0500), 0);
     const QString cannotStart = QStringLiteral("Zelvorin cannot start.") + fw::EndOfLine();
     const QString noHome =
         cannotStart + QStringLiteral("No home folder is known for this user: HOME does not "
@@ -321,6 +385,7 @@ TEST_F(StartUpTest, WithoutAHomeFolderItCanUseTheStartSaysSoAndTouchesNothing) {
         std::optional<QByteArray> home; // nullopt: unset
         std::optional<QByteArray> recorded;
         QString message;
+        bool ordinaryUser = false; // run with an ordinary user's rights
     } cases[] = {
         {"HOME unset, a user the user database does not know", std::nullopt, std::nullopt, noHome},
         {"HOME empty, the user database records \"/\"", QByteArray(), "/", noHome},
@@ -330,6 +395,22 @@ TEST_F(StartUpTest, WithoutAHomeFolderItCanUseTheStartSaysSoAndTouchesNothing) {
              QStringLiteral("The home folder's name is not UTF-8 text, so Zelvorin cannot use "
                             "it:") +
              fw::EndOfLine() + QFile::decodeName(notUtf8)},
+        {"HOME names a file", QFile::encodeName(aFile), QFile::encodeName(home().path()),
+         cannotStart + QStringLiteral("The home folder is a file, not a folder:") +
+             fw::EndOfLine() + aFile},
+        {"HOME names a folder that does not exist", QFile::encodeName(missing),
+         QFile::encodeName(home().path()),
+         cannotStart + QStringLiteral("The home folder does not exist:") + fw::EndOfLine() +
+             missing},
+        {"HOME unset, the user database records a folder that does not exist", std::nullopt,
+         QFile::encodeName(missing),
+         cannotStart + QStringLiteral("The home folder does not exist:") + fw::EndOfLine() +
+             missing},
+        {"HOME names a folder the user cannot write in", QFile::encodeName(readOnly),
+         QFile::encodeName(home().path()),
+         cannotStart + QStringLiteral("Zelvorin cannot make its files in the home folder (") +
+             qt_error_string(EACCES) + QStringLiteral("):") + fw::EndOfLine() + readOnly,
+         true},
     };
     const QByteArray fixtureHome = qgetenv("HOME");
     const QStringList homeHolds =
@@ -344,7 +425,11 @@ TEST_F(StartUpTest, WithoutAHomeFolderItCanUseTheStartSaysSoAndTouchesNothing) {
         else
             qunsetenv("HOME");
         fw::SpecialFolder::SetRecordedHomeFolder(c.recorded);
+        std::optional<AsAnOrdinaryUser> ordinary;
+        if (c.ordinaryUser)
+            ordinary.emplace(home().filePath(QStringLiteral("..")));
         auto app = StartUp();
+        ordinary.reset();
         fw::SpecialFolder::UseRecordedHomeFolderOfTheSystem();
         qputenv("HOME", fixtureHome);
         EXPECT_EQ(TestSeams::Messages(), QStringList{c.message});
@@ -356,6 +441,10 @@ TEST_F(StartUpTest, WithoutAHomeFolderItCanUseTheStartSaysSoAndTouchesNothing) {
             homeHolds);
         EXPECT_NE(::access((notUtf8 + "/.Zelvorin.lock").constData(), F_OK), 0);
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/.Zelvorin.lock")));
+        EXPECT_TRUE(QFileInfo(aFile).isFile());
+        EXPECT_FALSE(QFileInfo::exists(missing));
+        EXPECT_EQ(QDir(readOnly).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
         ReleaseAtExit();
     }
     ASSERT_TRUE(QDir::setCurrent(wasIn));
@@ -396,17 +485,9 @@ TEST_F(StartUpTest, AFirstRunThatCannotMakeItsStoreSaysSoOnceAndEnds) {
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
          }},
         {"disk full", [] {}},
-        {"read-only home",
-         [this] {
-             ASSERT_TRUE(QFile::setPermissions(home().path(),
-                                               QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // Permissions do not hold for the superuser.
-        if (QByteArray(c.what) == "read-only home" && geteuid() == 0)
-            continue;
         c.arrange();
         std::optional<zt::FileSizeLimit> full;
         if (QByteArray(c.what) == "disk full")
@@ -417,8 +498,6 @@ TEST_F(StartUpTest, AFirstRunThatCannotMakeItsStoreSaysSoOnceAndEnds) {
         EXPECT_EQ(TestSeams::Messages(), QStringList{"Error - Unable To Create Database"});
         EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
         EXPECT_FALSE(exists(QStringLiteral("Zelvorin/ZLRDatabase.rsd")));
-        QFile::setPermissions(home().path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner);
         ReleaseAtExit();
         TestSeams::Reset();
     }

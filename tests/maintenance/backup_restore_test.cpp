@@ -1,6 +1,8 @@
 // Backup of the store file to a dated copy, and restore of such a copy, driven from the toolbar
 // and the Commands menu after a real start-up and login.
+#include "app/master_password_hash.h"
 #include "app/settings.h"
+#include "app/store.h"
 #include "framework/date.h"
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
@@ -16,6 +18,7 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -475,6 +478,28 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
          QStringLiteral("CREATE TABLE bank (c3 INTEGER PRIMARY KEY, bank_bank varchar, bank_sort "
                         "varchar, bank_account varchar, bank_card varchar, bank_from varchar, "
                         "bank_expiry varchar, bank_3digit varchar)")});
+    // Zelvorin's own tables and master password, under its key, but with every text kept in
+    // UTF-16: the engine fixes that before it writes the file's first page, which the program's
+    // own way of making a database file writes at once.
+    const auto utf16Store = [&](const QString& name, const char* encoding) {
+        QString path = home().filePath(name);
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                  SQLITE_OK);
+        const QByteArray key = Settings::DatabaseKey().toUtf8();
+        EXPECT_EQ(sqlite3_key(db, key.constData(), int(key.size())), SQLITE_OK);
+        QStringList statements{QStringLiteral("PRAGMA encoding = '%1'").arg(encoding)};
+        statements << Store::SchemaStatements()
+                   << QStringLiteral("INSERT INTO pass (mainpwd) VALUES ('%1')")
+                          .arg(HashMasterPassword(QStringLiteral("9306")));
+        for (const QString& sql : statements)
+            EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr),
+                      SQLITE_OK)
+                << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return path;
+    };
     const QString damaged = home().filePath(QStringLiteral("damaged.rsd"));
     ASSERT_TRUE(QFile::copy(storePath(), damaged));
     zt::DamageStorePage(damaged, 4); // a page of the sheet tables; the first still opens
@@ -686,6 +711,14 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
         {"a sheet table missing a column", noPin, true,
          lacks + QStringLiteral("no such column: bank_pin")},
         {"a damaged page", damaged, true, QStringLiteral("The chosen file is damaged:"), true},
+        {"a store keeping its texts in UTF-16le",
+         utf16Store(QStringLiteral("utf16le.rsd"), "UTF-16le"), true,
+         QStringLiteral("The chosen file keeps its texts in another encoding (UTF-16le) than "
+                        "Zelvorin's database, which keeps them in UTF-8.")},
+        {"a store keeping its texts in UTF-16be",
+         utf16Store(QStringLiteral("utf16be.rsd"), "UTF-16be"), true,
+         QStringLiteral("The chosen file keeps its texts in another encoding (UTF-16be) than "
+                        "Zelvorin's database, which keeps them in UTF-8.")},
         {"a file that has gone", home().filePath(QStringLiteral("gone.rsd")), true,
          notAFile + qt_error_string(ENOENT)},
         {"a trigger that deletes rows", trigger, true,
