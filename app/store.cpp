@@ -246,6 +246,9 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what,
         fw::Result::Failed(QStringLiteral("Another program is changing ") + what +
                            QStringLiteral(" right now: try again once it "
                                           "has finished."));
+    // What lies beside a file that is not there belongs to none: it is never played back.
+    if (!file.Exists())
+        return work();
     // A connection of its own, never Module1::Db: that one may keep an idle handle on the file,
     // which holds no lock and so does not stand in this one's way.
     const std::shared_ptr<fw::Database> db = NewStoreObject();

@@ -66,7 +66,8 @@ fw::Result CreateOnFirstRun();
 // database"). Refused, without running `work`, when another program is changing the file right
 // now, keeps it in write-ahead-log mode, or something the engine could not settle still lies
 // beside it; the failure says which. A file that does not open with the key has nothing the
-// engine could settle: `work` runs unless something lies beside it.
+// engine could settle: `work` runs unless something lies beside it; so it does when no file is
+// there at all.
 fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what,
                           const std::function<fw::Result()>& work);
 
