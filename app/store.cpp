@@ -242,10 +242,10 @@ fw::Result CreateOnFirstRun() {
 
 fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what,
                           const std::function<fw::Result()>& work) {
-    const fw::Result busy =
-        fw::Result::Failed(QStringLiteral("Another program is changing ") + what +
-                           QStringLiteral(" right now: try again once it "
-                                          "has finished."));
+    const auto busy = [&what] {
+        return fw::Result::Failed(QStringLiteral("Another program is changing ") + what +
+                                  QStringLiteral(" right now: try again once it has finished."));
+    };
     // What lies beside a file that is not there belongs to none: it is never played back.
     if (!file.Exists())
         return work();
@@ -257,7 +257,7 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what,
     // reads; putting the file in journal mode "delete" writes a log into it and removes it.
     if (!db->Connect()) {
         if (db->Busy())
-            return busy;
+            return busy();
         // A file that does not open with the key (spoilt, or gone) holds nothing the engine
         // could settle, and no other program of ours can change it either.
         if (const auto beside = fw::Database::UnfinishedChangeBeside(file))
@@ -268,11 +268,11 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what,
     // can appear beside the file until it is released. Taking it reads the file again, which
     // plays back a journal another program left since the connect.
     if (!db->BeginTransaction())
-        return db->Busy() ? busy : fw::Result::Failed(db->ErrorMessage());
+        return db->Busy() ? busy() : fw::Result::Failed(db->ErrorMessage());
     const QString mode =
         db->SQLSelect(QStringLiteral("PRAGMA journal_mode")).IdxField(1).StringValue();
     if (db->Error())
-        return db->Busy() ? busy : fw::Result::Failed(db->ErrorMessage());
+        return db->Busy() ? busy() : fw::Result::Failed(db->ErrorMessage());
     // Another program that has the file open in write-ahead-log mode keeps it there: its
     // latest changes would be in the log, not in the file.
     if (mode.compare(StoreJournalMode(), Qt::CaseInsensitive) != 0)

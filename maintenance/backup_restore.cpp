@@ -145,8 +145,7 @@ fw::Result replaceStore(const fw::FolderItem& chosen) {
             }
             return Store::WhileHeldStill(
                 *incoming, QStringLiteral("the copy of the chosen file"), [&] {
-                    if (const fw::Result cleared = Store::RemoveEngineFilesBeside(*store);
-                        !cleared.ok())
+                    if (fw::Result cleared = Store::RemoveEngineFilesBeside(*store); !cleared.ok())
                         return cleared;
                     return incoming->MoveFileTo(*store).under(
                         QStringLiteral("The database could not be replaced."));
