@@ -7,6 +7,8 @@
 #include "framework/listbox.h"
 #include "framework/textfunctions.h"
 
+#include <QFileInfo>
+#include <array>
 #include <new>
 
 namespace Store {
@@ -35,12 +37,34 @@ bool createTablesAndPassRow(fw::Database& db, const QString& passwordHash) {
 
 // Removes the store file at `file` with the journal, log and shared-memory files the engine may
 // have left beside it. What will not go is left: whoever calls this has its own message to give.
+// The names of the files the engine keeps beside a database file: its rollback journal, its
+// write-ahead log and the log's shared memory.
+const std::array<QString, 3> EngineFileSuffixes = {QStringLiteral("-journal"),
+                                                   QStringLiteral("-wal"), QStringLiteral("-shm")};
+
 void removeWithEngineFiles(const fw::FolderItem& file) {
-    for (const QString& suffix :
-         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    if (file.Exists())
+        static_cast<void>(file.Delete());
+    for (const QString& suffix : EngineFileSuffixes) {
         if (const fw::FolderItem item(file.AbsolutePath() + suffix); item.Exists())
             static_cast<void>(item.Delete());
     }
+}
+
+// Why `what` cannot be held still while `beside` lies beside it.
+QString leftBeside(const fw::Database::ChangeBeside& beside, const QString& what) {
+    const QString name = beside.file.Name();
+    if (const std::optional<QString> notAFile = NotAFileBeside(beside))
+        return QStringLiteral("Where the engine keeps an unfinished change of ") + what +
+               QStringLiteral(", beside it, lies something else: ") + name + QStringLiteral(". ") +
+               *notAFile;
+    if (beside.kind == fw::Database::ChangeBeside::Kind::Journal)
+        return QStringLiteral("A change to ") + what +
+               QStringLiteral(" was never finished and could not be undone: what it overwrote "
+                              "still waits in the file beside it, ") +
+               name + u'.';
+    return QStringLiteral("Changes to ") + what + QStringLiteral(" wait in the file beside it, ") +
+           name + QStringLiteral(", and could not be written into it.");
 }
 
 // Takes away what a failed creation made: the store object, the file with what the engine left
@@ -214,6 +238,75 @@ fw::Result CreateOnFirstRun() {
     }
     // Left connected: the first login window replaces it with a new store object.
     return fw::Result::Done();
+}
+
+fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what,
+                          const std::function<fw::Result()>& work) {
+    const auto busy = [&what] {
+        return fw::Result::Failed(QStringLiteral("Another program is changing ") + what +
+                                  QStringLiteral(" right now: try again once it has finished."));
+    };
+    // What lies beside a file that is not there belongs to none: it is never played back.
+    if (!file.Exists())
+        return work();
+    // A connection of its own, never Module1::Db: that one may keep an idle handle on the file,
+    // which holds no lock and so does not stand in this one's way.
+    const std::shared_ptr<fw::Database> db = NewStoreObject();
+    db->SetDatabaseFile(file);
+    // Connecting reads the file, and the engine plays a journal left beside it back before it
+    // reads; putting the file in journal mode "delete" writes a log into it and removes it.
+    if (!db->Connect()) {
+        if (db->Busy())
+            return busy();
+        // A file that does not open with the key (spoilt, or gone) holds nothing the engine
+        // could settle, and no other program of ours can change it either.
+        if (const auto beside = fw::Database::UnfinishedChangeBeside(file))
+            return fw::Result::Failed(leftBeside(*beside, what));
+        return work();
+    }
+    // The write lock: from here on no other program can begin a change, so no journal or log
+    // can appear beside the file until it is released. Taking it reads the file again, which
+    // plays back a journal another program left since the connect.
+    if (!db->BeginTransaction())
+        return db->Busy() ? busy() : fw::Result::Failed(db->ErrorMessage());
+    const QString mode =
+        db->SQLSelect(QStringLiteral("PRAGMA journal_mode")).IdxField(1).StringValue();
+    if (db->Error())
+        return db->Busy() ? busy() : fw::Result::Failed(db->ErrorMessage());
+    // Another program that has the file open in write-ahead-log mode keeps it there: its
+    // latest changes would be in the log, not in the file.
+    if (mode.compare(StoreJournalMode(), Qt::CaseInsensitive) != 0)
+        return fw::Result::Failed(QStringLiteral("Another program keeps ") + what +
+                                  QStringLiteral(" open with its changes in a separate log "
+                                                 "file: close that program, then try again."));
+    if (const auto beside = fw::Database::UnfinishedChangeBeside(file))
+        return fw::Result::Failed(leftBeside(*beside, what));
+    fw::Result result = work();
+    // Nothing was written: the lock goes, and with it the connection.
+    db->Rollback();
+    db->Close();
+    return result;
+}
+
+fw::Result RemoveEngineFilesBeside(const fw::FolderItem& file) {
+    for (const QString& suffix : EngineFileSuffixes) {
+        const fw::FolderItem item(file.AbsolutePath() + suffix);
+        if (const fw::Result removed = item.Delete(); !removed.ok())
+            return removed.under(
+                QStringLiteral("A file the engine keeps beside the database could not be "
+                               "removed:") +
+                fw::EndOfLine() + item.AbsolutePath());
+    }
+    return fw::Result::Done();
+}
+
+std::optional<QString> NotAFileBeside(const fw::Database::ChangeBeside& beside) {
+    if (QFileInfo(beside.file.AbsolutePath()).isFile())
+        return std::nullopt;
+    const fw::Result readable = beside.file.IsReadableFile();
+    if (readable.ok())
+        return std::nullopt;
+    return readable.message();
 }
 
 QString NotOpenedMessage() {

@@ -57,6 +57,30 @@ std::shared_ptr<fw::Database> NewStoreObject();
 // file — means there is nothing to do.
 fw::Result CreateOnFirstRun();
 
+// Runs `work` while the store file `file` is held still, and only then: what lies beside it is
+// settled through the engine first (a rollback journal of a change another program left
+// unfinished is played back, undoing it; a write-ahead log is written into the file and removed),
+// and the engine's write lock is kept until `work` returns, so no other program can begin a change
+// meanwhile. A copy made in `work` holds one whole state of the store, and a file renamed over it
+// gets no change of the old file played into it. `what` names the file in the messages ("the
+// database"). Refused, without running `work`, when another program is changing the file right
+// now, keeps it in write-ahead-log mode, or something the engine could not settle still lies
+// beside it; the failure says which. A file that does not open with the key has nothing the
+// engine could settle: `work` runs unless something lies beside it; so it does when no file is
+// there at all.
+fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what,
+                          const std::function<fw::Result()>& work);
+
+// Removes the engine's files beside the store file `file` (its journal, log and shared memory),
+// which belong to the file that was there: what `file` is about to be replaced by must not find
+// them. Fails, saying which would not go, when one of them is still there.
+fw::Result RemoveEngineFilesBeside(const fw::FolderItem& file);
+
+// What is at the name beside a file where the engine keeps its unfinished change when that is no
+// file (a folder, a device), in the words every read of a chosen file uses; nothing when it is a
+// file.
+std::optional<QString> NotAFileBeside(const fw::Database::ChangeBeside& beside);
+
 // --- What the store's failures say
 
 // What every write says when the store cannot be connected.

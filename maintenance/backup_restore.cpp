@@ -1,7 +1,9 @@
 // Backup and restore of the store file. Both work on the file itself, never through Db: between
 // operations the store holds no transaction and no lock (a closed store object may keep its engine
-// handle, idle), so the file on disk is whole. A restore renames a new file over it, which the
-// next connect sees as another file.
+// handle, idle). Another program may still have left a change to it unfinished beside it, so
+// both first have the engine settle that and hold the store still while they copy or replace the
+// file. A restore renames a new file over it, which the next connect sees as another file, with
+// nothing of the old one's beside it.
 //
 // Neither ever leaves a damaged file behind. A backup is written beside its final name and
 // renamed onto it only once complete, so a failed copy leaves nothing under that name. A restore
@@ -53,11 +55,26 @@ enum class SameName {
     Keep
 };
 
-// Makes the backup; a failed result says what went wrong.
-fw::Result makeBackup(const fw::Date& now, const fw::ResultOr<fw::FolderItem>& folder,
-                      SameName sameName = SameName::Replace) {
+// What the store is called in the messages of a backup or restore.
+const QString kTheDatabase = QStringLiteral("the database");
+
+// Copies the store into `folder` under a backup's name, as it lies: the caller holds it still.
+fw::Result copyStore(const fw::FolderItem& store, const fw::Date& now,
+                     const fw::ResultOr<fw::FolderItem>& folder, SameName sameName) {
+    const QString notWritten = QStringLiteral("The copy could not be written in:") +
+                               fw::EndOfLine() + folder->AbsolutePath();
+    std::optional<fw::FolderItem> target = folder->Child(backupName(now));
+    for (int n = 2; target && sameName == SameName::Keep && target->Exists(); ++n)
+        target = folder->Child(backupName(now, n));
+    if (!target)
+        return fw::Result::Failed(notWritten);
+    return store.CopyFileTo(*target).under(notWritten);
+}
+
+// Why the store cannot be copied into `folder`, or nothing when it can.
+std::optional<fw::Result> cannotCopyStore(const std::optional<fw::FolderItem>& store,
+                                          const fw::ResultOr<fw::FolderItem>& folder) {
     const QString eol = fw::EndOfLine();
-    const std::optional<fw::FolderItem> store = Store::StoreFile();
     if (!store)
         return fw::Result::Failed(kFolderMissing);
     if (!store->Exists())
@@ -70,14 +87,18 @@ fw::Result makeBackup(const fw::Date& now, const fw::ResultOr<fw::FolderItem>& f
     if (const fw::Result readable = store->IsReadableFile(); !readable.ok())
         return readable.under(QStringLiteral("The database file could not be read:") + eol +
                               store->AbsolutePath());
-    const QString notWritten =
-        QStringLiteral("The copy could not be written in:") + eol + folder->AbsolutePath();
-    std::optional<fw::FolderItem> target = folder->Child(backupName(now));
-    for (int n = 2; target && sameName == SameName::Keep && target->Exists(); ++n)
-        target = folder->Child(backupName(now, n));
-    if (!target)
-        return fw::Result::Failed(notWritten);
-    return store->CopyFileTo(*target).under(notWritten);
+    return std::nullopt;
+}
+
+// Makes the backup; a failed result says what went wrong.
+fw::Result makeBackup(const fw::Date& now, const fw::ResultOr<fw::FolderItem>& folder) {
+    const std::optional<fw::FolderItem> store = Store::StoreFile();
+    if (std::optional<fw::Result> refused = cannotCopyStore(store, folder))
+        return *refused;
+    // The file alone, copied while another program's change to it is half made or waits in a
+    // log beside it, would hold that change half made, or lack it.
+    return Store::WhileHeldStill(*store, kTheDatabase,
+                                 [&] { return copyStore(*store, now, folder, SameName::Replace); });
 }
 
 // Puts `chosen` in the store's place; a failed result says why the store was left as it was.
@@ -102,18 +123,34 @@ fw::Result replaceStore(const fw::FolderItem& chosen) {
     if (const fw::Result copied = chosen.CopyFileTo(*incoming, *checked); !copied.ok())
         return copied.under(QStringLiteral("The chosen file could not be copied."));
     fw::Result replaced = Store::CheckCandidate(*incoming, Store::Candidate::AsStore);
-    // The store being replaced is kept the way a backup keeps it, so this restore can be undone;
-    // never over a file there, which may be the very backup being restored.
-    if (replaced.ok() && store->Exists()) {
-        if (const fw::Result kept = makeBackup(fw::Date(), BackupFolder(), SameName::Keep);
-            !kept.ok())
-            replaced = fw::Result::Failed(
-                QStringLiteral("The current database could not be kept as a backup first.") +
-                fw::EndOfLine() + kept.message());
-    }
+    // The store is held still from its safety copy to its replacement: the copy holds one whole
+    // state of it, and no other program can begin a change of it whose journal the new store
+    // would find beside it. The copy is held too, so that no change of it begins between the
+    // rename and the end: the engine's files that are then beside the store can only be the old
+    // store's, and go before the rename, while nothing can make them again.
     if (replaced.ok())
-        replaced = incoming->MoveFileTo(*store).under(
-            QStringLiteral("The database could not be replaced."));
+        replaced = Store::WhileHeldStill(*store, kTheDatabase, [&] {
+            // The store being replaced is kept the way a backup keeps it, so this restore can be
+            // undone; never over a file there, which may be the very backup being restored.
+            if (store->Exists()) {
+                const fw::ResultOr<fw::FolderItem> folder = BackupFolder();
+                std::optional<fw::Result> kept = cannotCopyStore(store, folder);
+                if (!kept)
+                    kept = copyStore(*store, fw::Date(), folder, SameName::Keep);
+                if (!kept->ok())
+                    return fw::Result::Failed(
+                        QStringLiteral("The current database could not be kept as a backup "
+                                       "first.") +
+                        fw::EndOfLine() + kept->message());
+            }
+            return Store::WhileHeldStill(
+                *incoming, QStringLiteral("the copy of the chosen file"), [&] {
+                    if (fw::Result cleared = Store::RemoveEngineFilesBeside(*store); !cleared.ok())
+                        return cleared;
+                    return incoming->MoveFileTo(*store).under(
+                        QStringLiteral("The database could not be replaced."));
+                });
+        });
     if (!replaced.ok())
         Store::DiscardUnfinishedRestore();
     return replaced;

@@ -17,6 +17,7 @@
 #include <array>
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
@@ -40,6 +41,87 @@ protected:
     }
     QString okMessage() const {
         return QStringLiteral("OK Backup created in:") + EOL + EOL + backupFolderPath();
+    }
+    // A store object for `path`, with the store's key.
+    static std::unique_ptr<fw::Database> storeAt(const QString& path) {
+        auto db = std::make_unique<fw::Database>();
+        db->SetDatabaseFile(fw::FolderItem(path));
+        db->SetEncryptionKey(Settings::DatabaseKey());
+        return db;
+    }
+    // How many entries of table `web` in the file at `path`, looked at as it lies, match `where`.
+    static int webEntries(const QString& path, const QString& where = QStringLiteral("1")) {
+        const auto db = storeAt(path);
+        if (!db->ConnectReadOnly())
+            return -1;
+        return db->SQLSelect(QStringLiteral("SELECT count(*) FROM web WHERE ") + where)
+            .IdxField(1)
+            .StringValue()
+            .toInt();
+    }
+    // Adds `count` entries to table `web` of the store at `path`: "site 1", "site 2" and so on.
+    static void addWebEntries(const QString& path, int count) {
+        const auto db = storeAt(path);
+        ASSERT_TRUE(db->Connect());
+        ASSERT_TRUE(db->SQLExecute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                           "i < %1) INSERT INTO web (web_name, web_more, web_user, web_pass) "
+                           "SELECT 'site ' || i, '', 'user ' || i, 'password ' || i FROM n")
+                .arg(count)));
+    }
+    // The change another program makes to the store: every password of table `web` written in
+    // capitals. Each keeps its length, so that the entries of a file that holds the change half
+    // made can still be counted.
+    static QString changePasswords() {
+        return QStringLiteral("UPDATE web SET web_pass = upper(web_pass)");
+    }
+    static QString changedPasswords() { return QStringLiteral("web_pass GLOB 'PASSWORD *'"); }
+    // Leaves `target` as a kill leaves a store in the middle of that change, made to a copy of
+    // `source` (thousands of entries, so that a small page cache spills some of it into the file
+    // before the end): the file half changed, written over `target` in place as the engine
+    // writes, and beside it the journal that undoes the change.
+    void leaveHalfMadeChange(const QString& source, const QString& target) {
+        const QString changing = home().filePath(QStringLiteral("changing.rsd"));
+        ASSERT_TRUE(QFile::copy(source, changing));
+        {
+            const auto db = storeAt(changing);
+            ASSERT_TRUE(db->Connect());
+            ASSERT_TRUE(db->SQLExecute(QStringLiteral("PRAGMA cache_size = 8")));
+            ASSERT_TRUE(db->BeginTransaction());
+            ASSERT_TRUE(db->SQLExecute(changePasswords()));
+            // What a kill at this moment leaves.
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            const QByteArray halfMade = fileBytes(changing);
+            ASSERT_EQ(file.write(halfMade), halfMade.size());
+            ASSERT_TRUE(file.resize(halfMade.size()));
+            file.close();
+            ASSERT_TRUE(QFile::copy(changing + QStringLiteral("-journal"),
+                                    target + QStringLiteral("-journal")));
+            ASSERT_TRUE(db->Rollback());
+        }
+        ASSERT_TRUE(QFile::remove(changing));
+        const int changed = webEntries(target, changedPasswords());
+        EXPECT_GT(changed, 0);
+        EXPECT_LT(changed, webEntries(target));
+    }
+    // Leaves beside `target` a write-ahead log that holds that change whole, made to a copy of
+    // `source` in that mode: as a program leaves it that ended before the log was written into
+    // the file.
+    void leaveLoggedChange(const QString& source, const QString& target) {
+        const QString logging = home().filePath(QStringLiteral("logging.rsd"));
+        ASSERT_TRUE(QFile::copy(source, logging));
+        {
+            const auto db = storeAt(logging);
+            ASSERT_TRUE(db->Connect());
+            ASSERT_TRUE(db->SQLExecute(QStringLiteral("PRAGMA journal_mode = WAL")));
+            ASSERT_TRUE(db->SQLExecute(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
+            ASSERT_TRUE(db->SQLExecute(changePasswords()));
+            ASSERT_TRUE(
+                QFile::copy(logging + QStringLiteral("-wal"), target + QStringLiteral("-wal")));
+        }
+        ASSERT_TRUE(QFile::remove(logging));
+        EXPECT_EQ(webEntries(target, changedPasswords()), 0);
     }
     QString restoreQuestion() const {
         return QStringLiteral("This will delete the current database") + EOL + EOL +
@@ -146,6 +228,142 @@ TEST_F(BackupRestoreTest, ABackupHoldsTheLatestEntriesOfAStoreFoundWithAWriteAhe
                   QStringList{"ZLRDatabase.rsd"});
         endProgram();
     }
+}
+
+// Another program's change to the store that never finished, left beside it while Zelvorin runs:
+// a journal of a change half made in the file, or a log of one not yet written into it. A backup,
+// and the copy a restore keeps of the store it replaces, hold the store as the engine sees it
+// (the half-made change undone, the logged one in), and nothing of it is played into the restored
+// store at the next start.
+TEST_F(BackupRestoreTest, AChangeAnotherProgramLeftUnfinishedBesideTheStoreIsSettledFirst) {
+    const struct {
+        const char* what;
+        bool logged;
+        bool restore;
+    } cases[] = {
+        {"a backup, beside a journal", false, false},
+        {"a backup, beside a log", true, false},
+        {"a restore, beside a journal", false, true},
+        {"a restore, beside a log", true, true},
+    };
+    const int entries = 6000;
+    const QString chosen = home().filePath(QStringLiteral("chosen.rsd"));
+    // The backup, or the copy of the store a restore keeps.
+    const QString copy = backupFolderPath() + QStringLiteral("/ZLRBackup-2013-5-7-905-03.rsd");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+        QDir(backupFolderPath()).removeRecursively();
+        QFile::remove(chosen);
+        firstRunThenEnd();
+        addWebEntries(storePath(), entries);
+        // A backup of the same store with every entry renamed.
+        ASSERT_TRUE(QFile::copy(storePath(), chosen));
+        {
+            const auto db = storeAt(chosen);
+            ASSERT_TRUE(db->Connect());
+            ASSERT_TRUE(db->SQLExecute(
+                QStringLiteral("UPDATE web SET web_name = 'restored ' || web_name")));
+        }
+        startAndLogin();
+        if (c.logged)
+            leaveLoggedChange(storePath(), storePath());
+        else
+            leaveHalfMadeChange(storePath(), storePath());
+
+        fw::SetNowForTesting(fw::Date(2013, 5, 7, 9, 5, 3));
+        if (c.restore) {
+            // With the shared memory of a log, which the engine leaves beside a file once it is
+            // out of that mode: it belongs to the file being replaced, as all else beside it.
+            QFile shared(storePath() + QStringLiteral("-shm"));
+            ASSERT_TRUE(shared.open(QIODevice::Append));
+            shared.close();
+            TestSeams::ScriptFileDialog(chosen);
+            TestSeams::ScriptAnswer(fw::MsgBoxYes);
+            click("RestoreDatabaseButton");
+            EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0})
+                << TestSeams::Messages().join(EOL).toStdString();
+            EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
+                      QStringList{"ZLRDatabase.rsd"});
+        } else {
+            click("BackupDatabaseButton");
+            EXPECT_EQ(TestSeams::Messages(), QStringList{okMessage()});
+        }
+        EXPECT_EQ(webEntries(copy), entries);
+        EXPECT_EQ(webEntries(copy, changedPasswords()), c.logged ? entries : 0);
+        endProgram();
+        TestSeams::Reset();
+        if (!c.restore)
+            continue;
+        // The next start finds the backup's entries alone.
+        const auto next = storeAt(storePath());
+        ASSERT_TRUE(next->Connect());
+        fw::RecordSet counted = next->SQLSelect(
+            QStringLiteral("SELECT count(*), sum(web_name LIKE 'restored site %' AND ") +
+            QStringLiteral("NOT ") + changedPasswords() + QStringLiteral(") FROM web"));
+        EXPECT_EQ(counted.IdxField(1).StringValue().toInt(), entries);
+        EXPECT_EQ(counted.IdxField(2).StringValue().toInt(), entries);
+    }
+}
+
+// While another program is changing the store, or something the engine cannot settle lies where
+// it keeps an unfinished change of it, a backup would copy and a restore replace a store that
+// cannot be seen whole: each is refused with why, and nothing changes.
+TEST_F(BackupRestoreTest, AStoreThatCannotBeHeldStillIsNeitherCopiedNorReplaced) {
+    startAndLogin();
+    seedEntries();
+    const QString chosen = home().filePath(QStringLiteral("chosen.rsd"));
+    ASSERT_TRUE(QFile::copy(storePath(), chosen));
+    const QByteArray store = fileBytes(storePath());
+    const QString journal = storePath() + QStringLiteral("-journal");
+    std::unique_ptr<fw::Database> other;
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+        std::function<void()> takeAway;
+        QString reason;
+    } cases[] = {
+        {"a folder where its journal would be", [&] { ASSERT_TRUE(QDir().mkdir(journal)); },
+         [&] { ASSERT_TRUE(QDir().rmdir(journal)); },
+         QStringLiteral("Where the engine keeps an unfinished change of the database, beside it, "
+                        "lies something else: ZLRDatabase.rsd-journal. It is a folder, not a "
+                        "file.")},
+        {"another program changing it",
+         [&] {
+             fw::Database::SetBusyTimeout(20);
+             other = storeAt(storePath());
+             ASSERT_TRUE(other->Connect());
+             ASSERT_TRUE(other->BeginTransaction());
+             ASSERT_TRUE(other->SQLExecute(QStringLiteral("DELETE FROM web")));
+         },
+         [&] { other.reset(); },
+         QStringLiteral("Another program is changing the database right now: try again once it "
+                        "has finished.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.leave();
+        click("BackupDatabaseButton");
+        TestSeams::ScriptFileDialog(chosen);
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        click("RestoreDatabaseButton");
+        EXPECT_EQ(
+            TestSeams::Messages(),
+            (QStringList{QStringLiteral("The backup could not be created.") + EOL + EOL + c.reason,
+                         restoreQuestion(),
+                         QStringLiteral("The backup could not be restored.") + EOL + EOL +
+                             c.reason + EOL + EOL +
+                             QStringLiteral("Your current database has not been changed.")}));
+        EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
+                  (QStringList{"ZLRDatabase.rsd", "ZLRDatabase.rsd-journal"}));
+        EXPECT_EQ(filesIn(backupFolderPath()), QStringList{"prefs.txt"});
+        EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
+        c.takeAway();
+        EXPECT_EQ(fileBytes(storePath()), store);
+        TestSeams::Reset();
+    }
+    main().ReloadSheetList(0);
+    EXPECT_EQ(main().Listbox1().ListCount(), 3);
 }
 
 // The backup's name is known in advance; a link put there names some other file. The backup
@@ -621,39 +839,16 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
     // its pages reached the file, and the journal that would undo them lies beside it.
     const QString halfChanged = home().filePath(QStringLiteral("half-changed.rsd"));
     {
-        const QString changing = spoiltCopy(
-            QStringLiteral("changing.rsd"),
-            {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                            "WHERE i < 6000) INSERT INTO web (web_name, web_more, web_user, "
-                            "web_pass) SELECT 'site ' || i, '', 'user ' || i, 'password ' || i "
-                            "FROM n")});
-        fw::Database db;
-        db.SetDatabaseFile(fw::FolderItem(changing));
-        db.SetEncryptionKey(Settings::DatabaseKey());
-        ASSERT_TRUE(db.Connect());
-        // A small cache spills the changed pages into the file before the commit.
-        ASSERT_TRUE(db.SQLExecute(QStringLiteral("PRAGMA cache_size = 8")));
-        ASSERT_TRUE(db.BeginTransaction());
-        ASSERT_TRUE(db.SQLExecute(QStringLiteral("UPDATE web SET web_pass = 'changed: ' || "
-                                                 "substr(web_pass, 10) WHERE web_pass LIKE "
-                                                 "'password %'")));
-        // What a kill at this moment leaves.
-        ASSERT_TRUE(QFile::copy(changing, halfChanged));
-        ASSERT_TRUE(QFile::copy(changing + QStringLiteral("-journal"),
-                                halfChanged + QStringLiteral("-journal")));
-        ASSERT_TRUE(db.Rollback());
-        fw::Database half;
-        half.SetDatabaseFile(fw::FolderItem(halfChanged));
-        half.SetEncryptionKey(Settings::DatabaseKey());
-        ASSERT_TRUE(half.ConnectReadOnly());
-        const int changed = half.SQLSelect(QStringLiteral("SELECT count(*) FROM web WHERE "
-                                                          "web_pass LIKE 'changed: %'"))
-                                .IdxField(1)
-                                .StringValue()
-                                .toInt();
-        EXPECT_GT(changed, 0);
-        EXPECT_LT(changed, 6000);
+        const QString entries = spoiltCopy(QStringLiteral("entries.rsd"), {});
+        addWebEntries(entries, 6000);
+        ASSERT_TRUE(QFile::copy(entries, halfChanged));
+        leaveHalfMadeChange(entries, halfChanged);
     }
+    // Where the engine would find an unfinished change, something that is no file.
+    const QString folderBeside = spoiltCopy(QStringLiteral("folder-beside.rsd"), {});
+    ASSERT_TRUE(QDir(home()).mkdir(QStringLiteral("folder-beside.rsd-journal")));
+    const QString deviceBeside = spoiltCopy(QStringLiteral("device-beside.rsd"), {});
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), deviceBeside + QStringLiteral("-wal")));
     // A good store with a log beside it of changes made to another copy of it.
     const QString logBeside = spoiltCopy(QStringLiteral("log-beside.rsd"), {});
     {
@@ -796,6 +991,14 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAUsableStoreIsRefusedAndTheStoreKept) {
          QStringLiteral("A change to the chosen file was never finished: the file holds it half "
                         "made, and what it overwrote waits in the file beside it, "
                         "half-changed.rsd-journal.")},
+        {"a folder where its journal would be", folderBeside, true,
+         QStringLiteral("Where the engine keeps an unfinished change of the chosen file, beside "
+                        "it, lies something else: folder-beside.rsd-journal. It is a folder, not "
+                        "a file.")},
+        {"a link to a device where its log would be", deviceBeside, true,
+         QStringLiteral("Where the engine keeps an unfinished change of the chosen file, beside "
+                        "it, lies something else: device-beside.rsd-wal. It is a device, not a "
+                        "file.")},
         {"changes waiting in a log beside it", logBeside, true,
          QStringLiteral("Changes to the chosen file were never finished: they wait in the file "
                         "beside it, log-beside.rsd-wal, not in the chosen file itself.")},
