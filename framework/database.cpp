@@ -352,10 +352,11 @@ bool PreparedStatement::SQLExecute() {
 
 std::optional<Database::ChangeBeside> Database::UnfinishedChangeBeside(const FolderItem& file) {
     QStringList paths{file.AbsolutePath()};
-    // The engine names a journal after the file a symbolic link leads to.
-    if (const QString resolved = QFileInfo(file.AbsolutePath()).canonicalFilePath();
-        !resolved.isEmpty() && !paths.contains(resolved))
-        paths << resolved;
+    // The engine names a journal after the file a symbolic link leads to, which the system
+    // finds by following the link: so is it found here.
+    if (const std::optional<QString> resolved = detail::RealPathOf(file.AbsolutePath());
+        resolved && !paths.contains(*resolved))
+        paths << *resolved;
     for (const QString& path : paths) {
         for (const ChangeBeside::Kind kind :
              {ChangeBeside::Kind::Journal, ChangeBeside::Kind::Log}) {
