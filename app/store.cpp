@@ -54,10 +54,8 @@ void removeWithEngineFiles(const fw::FolderItem& file) {
 // Why `what` cannot be held still while `beside` lies beside it.
 QString leftBeside(const fw::Database::ChangeBeside& beside, const QString& what) {
     const QString name = beside.file.Name();
-    if (const std::optional<QString> notAFile = NotAFileBeside(beside))
-        return QStringLiteral("Where the engine keeps an unfinished change of ") + what +
-               QStringLiteral(", beside it, lies something else: ") + name + QStringLiteral(". ") +
-               *notAFile;
+    if (std::optional<QString> notAFile = NotAFileBeside(beside, what))
+        return *std::move(notAFile);
     if (beside.kind == fw::Database::ChangeBeside::Kind::Journal)
         return QStringLiteral("A change to ") + what +
                QStringLiteral(" was never finished and could not be undone: what it overwrote "
@@ -300,13 +298,16 @@ fw::Result RemoveEngineFilesBeside(const fw::FolderItem& file) {
     return fw::Result::Done();
 }
 
-std::optional<QString> NotAFileBeside(const fw::Database::ChangeBeside& beside) {
+std::optional<QString> NotAFileBeside(const fw::Database::ChangeBeside& beside,
+                                      const QString& what) {
     if (QFileInfo(beside.file.AbsolutePath()).isFile())
         return std::nullopt;
     const fw::Result readable = beside.file.IsReadableFile();
     if (readable.ok())
         return std::nullopt;
-    return readable.message();
+    return QStringLiteral("Where the engine keeps an unfinished change of ") + what +
+           QStringLiteral(", beside it, lies something else: ") + beside.file.Name() +
+           QStringLiteral(". ") + readable.message();
 }
 
 QString NotOpenedMessage() {

@@ -76,10 +76,11 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what,
 // them. Fails, saying which would not go, when one of them is still there.
 fw::Result RemoveEngineFilesBeside(const fw::FolderItem& file);
 
-// What is at the name beside a file where the engine keeps its unfinished change when that is no
-// file (a folder, a device), in the words every read of a chosen file uses; nothing when it is a
-// file.
-std::optional<QString> NotAFileBeside(const fw::Database::ChangeBeside& beside);
+// When the name beside a file where the engine keeps its unfinished change holds no file (a
+// folder, a device), the sentence that says so of `what` ("the chosen file"), naming it in the
+// words every read of a chosen file uses; nothing when it is a file.
+std::optional<QString> NotAFileBeside(const fw::Database::ChangeBeside& beside,
+                                      const QString& what);
 
 // --- What the store's failures say
 

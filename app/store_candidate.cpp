@@ -515,11 +515,9 @@ fw::ResultOr<fw::FileStamp> CheckCandidate(const fw::FolderItem& file, Candidate
     // would mean writing beside a file that may be anyone's: such a file is refused instead.
     if (const auto beside = fw::Database::UnfinishedChangeBeside(file)) {
         const QString name = beside->file.Name();
-        if (const std::optional<QString> notAFile = NotAFileBeside(*beside))
-            return fw::Result::Failed(QStringLiteral("Where the engine keeps an unfinished change "
-                                                     "of the chosen file, beside it, lies "
-                                                     "something else: ") +
-                                      name + QStringLiteral(". ") + *notAFile);
+        if (const std::optional<QString> notAFile =
+                NotAFileBeside(*beside, QStringLiteral("the chosen file")))
+            return fw::Result::Failed(*notAFile);
         return fw::Result::Failed(
             beside->kind == fw::Database::ChangeBeside::Kind::Journal
                 ? QStringLiteral("A change to the chosen file was never finished: the file "
