@@ -45,6 +45,26 @@ QStringList filesOf(const Place& place) {
     return files;
 }
 
+// Whether `folder` (whose identity is `id`) is the folder `wanted`, or, `within`, holds it at any
+// depth. Told by what the folders are, each folder within looked at in turn, so that a folder of
+// ours reached by any way (a link, a mount of it elsewhere) is found.
+bool isOrHolds(const fw::FolderItem& folder, const fw::FileId& id, bool within,
+               const fw::FileId& wanted) {
+    if (id == wanted)
+        return true;
+    if (!within)
+        return false;
+    QDirIterator found(folder.AbsolutePath(),
+                       QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot |
+                           QDir::NoSymLinks,
+                       QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        if (fw::IdOf(fw::FolderItem(found.next())) == wanted)
+            return true;
+    }
+    return false;
+}
+
 // Whether `end` is a file of `place`, or a name where one would be made.
 bool holds(const Place& place, const fw::PathEnd& end) {
     if (!place.folder)
@@ -54,8 +74,7 @@ bool holds(const Place& place, const fw::PathEnd& end) {
         return false;
     // Where it is: in that folder (or one within it), under a name the place takes, whether or
     // not the file is there now (after a removal the program makes it again).
-    const bool inFolder = place.within ? end.LiesWithin(*folder) : end.FolderId() == *folder;
-    if (inFolder && takes(place, end.Name()))
+    if (isOrHolds(*place.folder, *folder, place.within, end.FolderId()) && takes(place, end.Name()))
         return true;
     // What it is: another name for one of them.
     if (!end.Exists())
@@ -79,9 +98,17 @@ std::optional<QString> OwnFiles::Claim(const fw::PathEnd& end) {
     const std::optional<fw::FolderItem> storeFolder = store ? store->Parent() : std::nullopt;
     const fw::FolderItem lock(InstanceLockPath());
     const fw::FolderItem prefs = PrefsFilePlace();
+    const fw::FolderItem prefsTemporary = PrefsTemporaryPlace();
     const std::optional<fw::FolderItem> backups = BackupFolderPlace();
     const std::optional<fw::FolderItem> resources = ResourcesFolder();
     const std::optional<fw::FolderItem> bin = fw::ExecutableFile().Parent();
+    // The engine keeps the store's journal and log beside the file the store's path leads to,
+    // which may be elsewhere when the store is a symbolic link.
+    const std::optional<QString> realStore =
+        store ? fw::detail::RealPathOf(store->AbsolutePath()) : std::nullopt;
+    const std::optional<fw::FolderItem> realStoreFolder =
+        realStore ? fw::FolderItem(*realStore).Parent() : std::nullopt;
+    const QString realStoreName = realStore ? fw::FolderItem(*realStore).Name() : QString();
     const auto wouldBeIn = [](const std::optional<fw::FolderItem>& folder, const QString& what) {
         return QStringLiteral("The chosen file would be in ") + what + QStringLiteral(" (") +
                (folder ? folder->AbsolutePath() : QString()) + QStringLiteral(").");
@@ -101,6 +128,17 @@ std::optional<QString> OwnFiles::Claim(const fw::PathEnd& end) {
          true,
          QStringLiteral("a file Zelvorin keeps beside the database in use"),
          wouldBeIn(storeFolder, QStringLiteral("the folder Zelvorin keeps its database in"))},
+        {realStoreFolder,
+         {},
+         [&realStoreName](const QString& name) {
+             return !realStoreName.isEmpty() &&
+                    (name == realStoreName + QStringLiteral("-journal") ||
+                     name == realStoreName + QStringLiteral("-wal") ||
+                     name == realStoreName + QStringLiteral("-shm"));
+         },
+         false,
+         QStringLiteral("where the database engine keeps the changes of the database in use"),
+         {}},
         {lock.Parent(),
          lock.Name(),
          {},
@@ -112,6 +150,12 @@ std::optional<QString> OwnFiles::Claim(const fw::PathEnd& end) {
          {},
          false,
          QStringLiteral("Zelvorin's preferences file (prefs.txt)"),
+         {}},
+        {prefsTemporary.Parent(),
+         prefsTemporary.Name(),
+         {},
+         false,
+         QStringLiteral("where Zelvorin writes its preferences before they replace prefs.txt"),
          {}},
         // What the restore offers: every database file in the backups' folder.
         {backups,

@@ -58,7 +58,7 @@ QString asOneLine(QString text) {
 // every line was written, so a failed write leaves the previous file whole.
 bool writePrefsFile(const fw::FolderItem& folder, const QStringList& lines) {
     const auto target = folder.Child(PrefsFileName);
-    const auto temporary = folder.Child(PrefsFileName + QStringLiteral(".new"));
+    const auto temporary = folder.Child(PrefsTemporaryPlace().Name());
     if (!target || !temporary)
         return false;
     // Only an interrupted write leaves something under the temporary name, and it goes first: a
@@ -170,4 +170,8 @@ fw::FolderItem BackupFolderPlace() {
 
 fw::FolderItem PrefsFilePlace() {
     return fw::FolderItem(BackupFolderPlace().AbsolutePath() + QLatin1Char('/') + PrefsFileName);
+}
+
+fw::FolderItem PrefsTemporaryPlace() {
+    return fw::FolderItem(PrefsFilePlace().AbsolutePath() + QStringLiteral(".new"));
 }

@@ -19,6 +19,9 @@ fw::ResultOr<fw::FolderItem> BackupFolder();
 // Where "Zelvorin Backup" and prefs.txt in it belong, whether or not they exist; nothing is made.
 fw::FolderItem BackupFolderPlace();
 fw::FolderItem PrefsFilePlace();
+// Where the lines are written before they replace prefs.txt ("prefs.txt.new" beside it); a file
+// there is removed before every save.
+fw::FolderItem PrefsTemporaryPlace();
 
 // The most characters a line of prefs.txt keeps, a sheet-5 caption or heading above all: the
 // customisation dialog's fields hold no more, so nothing typed there is lost. It is far more than

@@ -31,12 +31,21 @@ QString cleanAbsolute(const QString& path) {
     // system finds "x" beside where the link leads. So the part up to the last ".." is followed
     // as the system follows it, and only the rest is tidied by name.
     const QStringList parts = absolute.split(u'/', Qt::SkipEmptyParts);
-    if (const qsizetype up = parts.lastIndexOf(QStringLiteral("..")); up >= 0) {
-        if (const std::optional<QString> real =
-                detail::RealPathOf(u'/' + parts.first(up + 1).join(u'/')))
-            return QDir::cleanPath(*real + u'/' + parts.sliced(up + 1).join(u'/'));
+    const qsizetype up = parts.lastIndexOf(QStringLiteral(".."));
+    if (up < 0)
+        return QDir::cleanPath(absolute);
+    if (const std::optional<QString> real =
+            detail::RealPathOf(u'/' + parts.first(up + 1).join(u'/')))
+        return QDir::cleanPath(*real + u'/' + parts.sliced(up + 1).join(u'/'));
+    // The system cannot climb it (a name before it is missing, or no folder): the ".." parts
+    // stay, so that whatever uses the path fails as the system does, rather than reaching a
+    // file the path never led to.
+    QStringList kept;
+    for (const QString& part : parts) {
+        if (part != u".")
+            kept << part;
     }
-    return QDir::cleanPath(absolute);
+    return u'/' + kept.join(u'/');
 }
 
 QString& executableOverride() {

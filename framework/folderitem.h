@@ -48,7 +48,9 @@ class FolderItem {
 public:
     // An item for `absolutePath` (cleaned: no "." or ".." parts, no trailing "/"). A ".." climbs
     // from where the folder before it really is, as the system climbs: after a linked folder, the
-    // folder above where the link leads, not the one above the link's name.
+    // folder above where the link leads, not the one above the link's name. A ".." the system
+    // cannot climb (after a name that is missing or is no folder) is kept, so that what uses the
+    // path fails as the system would.
     explicit FolderItem(const QString& absolutePath);
 
     // The item called `name` inside this folder; no item when this folder does not exist or is

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -115,11 +117,20 @@ ResultOr<Walked> walk(const QString& absolute) {
         } else if (S_ISLNK(found.st_mode)) {
             if (++links > kMostLinks)
                 return onTheWay(ELOOP, at);
-            std::vector<char> text(std::size_t(found.st_size > 0 ? found.st_size : 255) + 1);
+            // Room for the longest text a link can hold, whatever it was changed to meanwhile.
+            std::array<char, PATH_MAX + 1> text{};
             const ssize_t length = ::readlink(encoded.constData(), text.data(), text.size());
             if (length < 0 || std::size_t(length) >= text.size())
                 return onTheWay(length < 0 ? errno : ENAMETOOLONG, at);
-            const QString target = QFile::decodeName(QByteArray(text.data(), qsizetype(length)));
+            const QByteArray bytes(text.data(), qsizetype(length));
+            const QString target = QFile::decodeName(bytes);
+            // A text that is not UTF-8 comes back from a QString as another name, which would
+            // be followed instead of the link's.
+            if (QFile::encodeName(target) != bytes)
+                return Result::Failed(
+                    QStringLiteral("A symbolic link on its way leads to a name that is not valid "
+                                   "UTF-8 text, so it cannot be followed by that name:") +
+                    EndOfLine() + at);
             end.throughLinks = true;
             // The link's text goes on from the folder the link stands in, which is `real`.
             if (target.startsWith(u'/'))
@@ -203,34 +214,6 @@ ResultOr<PathEnd> PathEnd::Follow(const FolderItem& path) {
         end.m_mode = atEnd.st_mode & 07777;
     }
     return end;
-}
-
-bool PathEnd::LiesWithin(const FileId& folder) const {
-    if (!m_folder)
-        return false;
-    // Up from the held folder by its real parents, each opened from the one below: no name is
-    // looked up that anything could have changed on the way.
-    int at = ::dup(*m_folder);
-    FileId previous;
-    for (int depth = 0; at >= 0 && depth < 4096; ++depth) {
-        struct stat info {};
-        if (::fstat(at, &info) != 0)
-            break;
-        const FileId id = idOf(info);
-        if (id == folder) {
-            ::close(at);
-            return true;
-        }
-        if (depth > 0 && id == previous)
-            break; // the root
-        previous = id;
-        const int parent = ::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        ::close(at);
-        at = parent;
-    }
-    if (at >= 0)
-        ::close(at);
-    return false;
 }
 
 ResultOr<TextOutputStream> PathEnd::SaveTextFile(FolderItem::Access access) const {

@@ -38,8 +38,9 @@ public:
     // stands in (from the root when it is absolute), ".." from the real folder reached so far. The
     // end is the last name reached once no link is left: an existing file, folder or other thing,
     // or a name that is not there yet (also where a link leads to nothing). Fails, saying why,
-    // when the links lead round in a loop, or when a folder on the way is missing, is no folder
-    // or cannot be searched.
+    // when the links lead round in a loop, when a folder on the way is missing, is no folder or
+    // cannot be searched, or when a link's text is not UTF-8 (every path here is text, and such
+    // a name would come back from it as another).
     static ResultOr<PathEnd> Follow(const FolderItem& path);
 
     // The end's own path: a real folder and a name, with no symbolic link anywhere on it.
@@ -56,9 +57,6 @@ public:
     std::optional<FileId> Id() const { return m_id; }
     // The folder that holds the end, as it was when the path was followed.
     FileId FolderId() const { return m_folderId; }
-    // Whether the end's folder is `folder`, or lies within it at any depth, by what the folders
-    // are (device and inode), not by their names.
-    bool LiesWithin(const FileId& folder) const;
 
     // A text file whose lines replace the end in one step when the stream is closed without a
     // failed write; otherwise what was there stays as it was. Until then the lines are in a file

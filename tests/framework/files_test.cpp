@@ -215,6 +215,7 @@ TEST_F(FilesTest, APathLeadsWhereTheSystemFollowsIt) {
     link("loop-b", QStringLiteral("loop-a"));
     link("to-nowhere", QStringLiteral("nowhere/x"));
     link("through-file", QStringLiteral("file.txt/x"));
+    ASSERT_EQ(::symlink("caf\xe9.csv", qPrintable(h + QStringLiteral("/docs/not-utf8"))), 0);
     const struct {
         const char* path; // below the home folder
         QString leadsTo;  // empty: fails
@@ -237,6 +238,15 @@ TEST_F(FilesTest, APathLeadsWhereTheSystemFollowsIt) {
         {"docs/to-nowhere", {}, false, false, qt_error_string(ENOENT)},
         {"docs/through-file", {}, false, false, qt_error_string(ENOTDIR)},
         {"docs/missing/x", {}, false, false, qt_error_string(ENOENT)},
+        // A ".." the system cannot climb is not tidied away by name either.
+        {"docs/missing/../x", {}, false, false, qt_error_string(ENOENT)},
+        {"docs/file.txt/../x", {}, false, false, qt_error_string(ENOTDIR)},
+        // A link's text is followed as the bytes it is, or not at all.
+        {"docs/not-utf8",
+         {},
+         false,
+         false,
+         QStringLiteral("A symbolic link on its way leads to a name that is not valid UTF-8 text")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

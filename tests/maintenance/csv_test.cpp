@@ -9,6 +9,7 @@
 #include "framework/folderitem.h"
 #include "framework/menu.h"
 #include "framework/msgbox.h"
+#include "framework/path_end.h"
 #include "framework/textfunctions.h"
 #include "main_window/menu_bar.h"
 #include "maintenance/csv_file.h"
@@ -30,6 +31,8 @@
 #include <functional>
 #include <malloc.h>
 #include <optional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -366,6 +369,9 @@ TEST_F(CsvTest, ANewFileIsJudgedInTheFolderItsPathLeadsTo) {
         {resourcesPath() + QStringLiteral("/new.txt"), inResources.arg(resourcesPath())},
         {resourcesPath() + QStringLiteral("/sounds/new.txt"), inResources.arg(resourcesPath())},
         {bin + QStringLiteral("/new"), inBin.arg(bin)},
+        {backups + QStringLiteral("/prefs.txt.new"),
+         QStringLiteral("The chosen file is where Zelvorin writes its preferences before they "
+                        "replace prefs.txt.")},
     };
     const QByteArray storeBytes = readBytes(store);
     for (const auto& [leadsTo, refusal] : cases) {
@@ -386,6 +392,52 @@ TEST_F(CsvTest, ANewFileIsJudgedInTheFolderItsPathLeadsTo) {
     // Zelvorin is still what it was: the next start finds its store and every entry.
     EXPECT_EQ(readBytes(store), storeBytes);
     EXPECT_EQ(tableRows(0), seededTable(0));
+}
+
+// A store that is a symbolic link has its journal and log where the link leads, and a folder of
+// Zelvorin's mounted at another place is still Zelvorin's: neither takes an export.
+TEST_F(CsvTest, TheStoresJournalAndZelvorinsFoldersAreFoundWhereverTheyReallyAre) {
+    seedAndLogin();
+    const QString store = Store::StoreFile()->AbsolutePath();
+    ASSERT_TRUE(home().mkdir(QStringLiteral("elsewhere")));
+    const QString moved = path("elsewhere/db.rsd");
+    ASSERT_TRUE(QFile::rename(store, moved) && QFile::link(moved, store));
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        const QStringList messages = exportTo(moved + QString::fromLatin1(suffix));
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[1].toStdString(),
+                  (QStringLiteral("The file could not be created!") + EOL +
+                   QStringLiteral("The chosen file is where the database engine keeps the "
+                                  "changes of the database in use."))
+                      .toStdString());
+        EXPECT_FALSE(QFileInfo::exists(moved + QString::fromLatin1(suffix)));
+    }
+    EXPECT_EQ(exportTo(path("elsewhere/kept.csv")).size(), 1); // beside it, any other name
+
+    // A folder within Resources mounted over one in the home folder: only the superuser may
+    // mount, and only in a mount namespace of its own, so a child does it and leaves the test's
+    // own file system as it was.
+    ASSERT_TRUE(QDir().mkpath(resourcesPath() + QStringLiteral("/sounds")) &&
+                home().mkdir(QStringLiteral("mounted")));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(qPrintable(resourcesPath() + QStringLiteral("/sounds")),
+                    qPrintable(path("mounted")), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(2);
+        const auto end = fw::PathEnd::Follow(fw::FolderItem(path("mounted/x.txt")));
+        const std::optional<QString> claim = end.ok() ? OwnFiles::Claim(*end) : std::nullopt;
+        ::_exit(claim && claim->contains(QStringLiteral("Resources folder")) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "no mount namespace may be made here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // The export's file replaces what its path leads to, as an editor saves: a symbolic link stays and
