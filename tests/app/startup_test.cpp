@@ -402,6 +402,15 @@ TEST_F(StartUpTest, WithoutAHomeFolderItCanUseTheStartSaysSoAndTouchesNothing) {
          QFile::encodeName(home().path()),
          cannotStart + QStringLiteral("The home folder does not exist:") + fw::EndOfLine() +
              missing},
+        // Tidied by name, each would be a folder that is there; the system climbs no "..".
+        {"HOME climbs out of a folder that does not exist",
+         QFile::encodeName(home().path()) + "/nothing-here/..", QFile::encodeName(home().path()),
+         cannotStart + QStringLiteral("The home folder does not exist:") + fw::EndOfLine() +
+             home().path() + QStringLiteral("/nothing-here/..")},
+        {"HOME climbs out of a file", QFile::encodeName(aFile) + "/..",
+         QFile::encodeName(home().path()),
+         cannotStart + QStringLiteral("The home folder does not exist:") + fw::EndOfLine() + aFile +
+             QStringLiteral("/..")},
         {"HOME unset, the user database records a folder that does not exist", std::nullopt,
          QFile::encodeName(missing),
          cannotStart + QStringLiteral("The home folder does not exist:") + fw::EndOfLine() +
