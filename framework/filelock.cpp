@@ -37,6 +37,23 @@ QString notAFile(mode_t mode) {
     return QStringLiteral("is not a plain file.");
 }
 
+// Whether the file open at `fd` (at `path`, described by `info`) is this name's alone: it has no
+// other name, and no other file is mounted over this one (a bind mount keeps one link, but its
+// mount is not its folder's). Where the system cannot tell mounts apart, only the names count.
+bool ownFile(int fd, const struct stat& info, const QByteArray& path) {
+    if (info.st_nlink > 1)
+        return false;
+    struct statx file {};
+    struct statx folder {};
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray parent = slash > 0 ? path.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &file) != 0 ||
+        ::statx(AT_FDCWD, parent.constData(), 0, STATX_MNT_ID, &folder) != 0 ||
+        !(file.stx_mask & folder.stx_mask & STATX_MNT_ID))
+        return true;
+    return file.stx_mnt_id == folder.stx_mnt_id;
+}
+
 } // namespace
 
 FileLock::FileLock(const QString& path) : m_path(path) {
@@ -83,10 +100,11 @@ FileLock::FileLock(const QString& path) : m_path(path) {
     }
     m_fd = fd;
     m_state = State::Held;
-    // A file that also has another name (a snapshot tool's hard link) is that other file too:
-    // emptying it and writing a process number into it would destroy whatever it holds there. It
-    // is locked as it is, and says nothing of who holds it.
-    if (opened.st_nlink > 1)
+    // A file that also has another name (a snapshot tool's hard link), or another file mounted
+    // over this name, is that other file too: emptying it and writing a process number into it
+    // would destroy whatever it holds there. It is locked as it is, and says nothing of who holds
+    // it.
+    if (!ownFile(fd, opened, name))
         return;
     // Whatever an earlier holder (or anything else) left in the file goes. A file that cannot be
     // written to now (a full disk) still holds the lock; it only does not say by whom.
@@ -121,8 +139,9 @@ qint64 FileLock::Holder(const QString& path) {
     // F_OFD_GETLK only reports a lock that would conflict; it takes none.
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fcntl(fd, F_OFD_GETLK, &probe) == 0 &&
         probe.l_type != F_UNLCK) {
-        // A file with other names holds another file's bytes, never its holder's number.
-        if (info.st_nlink > 1) {
+        // A file with other names, or mounted from another, holds another file's bytes, never
+        // its holder's number.
+        if (!ownFile(fd, info, QFile::encodeName(path))) {
             ::close(fd);
             return -1;
         }

@@ -8,8 +8,9 @@ namespace fw {
 // file open. The system drops it when the object releases it or when the process ends, however it
 // ends (a crash, kill -9, a power cut): no lock outlives its holder, and what the file holds plays
 // no part in who holds it. The holder writes its process number into the file, for people and
-// tests to read; nobody decides anything by it. A file that also has other names (hard links) is
-// locked all the same but never emptied or written: its bytes are another file's too.
+// tests to read; nobody decides anything by it. A file that also has other names (hard links), or
+// another file mounted over the path, is locked all the same but never emptied or written: its
+// bytes are another file's too.
 //
 // The lock belongs to this one opening of the file, not to the process: a second FileLock on the
 // same file is refused while the first holds it, in this process as in any other, and once the

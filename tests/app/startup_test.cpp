@@ -16,8 +16,11 @@
 #include <QLockFile>
 #include <functional>
 #include <optional>
+#include <sched.h>
 #include <sqlcipher/sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -287,6 +290,37 @@ TEST_F(StartUpTest, OnlyARunningZelvorinKeepsAStartOutWhateverTheLockFileHolds) 
         QFile::remove(elsewhere);
         ASSERT_FALSE(QFileInfo(lockPath).exists() || QFileInfo(lockPath).isSymLink());
     }
+}
+
+// Another file mounted over the lock file's name has one name only, and is still another file: it
+// is locked, never written. Only the superuser may mount, and only in a mount namespace of its
+// own, so a child does it and leaves the test's file system as it was.
+TEST_F(StartUpTest, AnotherFileMountedAtTheLockFilesNameIsLockedButNeverWritten) {
+    const QString lockPath = InstanceLockPath();
+    const QString elsewhere = home().filePath(QStringLiteral("elsewhere.txt"));
+    for (const QString& file : {lockPath, elsewhere}) {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        made.write(file == elsewhere ? "kept\n" : "");
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(qPrintable(elsewhere), qPrintable(lockPath), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(2);
+        const fw::FileLock lock(lockPath);
+        QFile other(elsewhere);
+        const bool kept = other.open(QIODevice::ReadOnly) && other.readAll() == "kept\n";
+        ::_exit(lock.IsHeld() && kept && fw::FileLock::Holder(lockPath) == -1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "no mount namespace may be made here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Without a lock a first run would make its store beside a second start making its own, and a
