@@ -8,6 +8,7 @@
 #include "framework/folderitem.h"
 #include "framework/seams.h"
 #include "framework/textfunctions.h"
+#include "support/bind_mount.h"
 #include "support/file_size_limit.h"
 #include "support/fixture.h"
 #include "support/statement_refusal.h"
@@ -16,11 +17,8 @@
 #include <QLockFile>
 #include <functional>
 #include <optional>
-#include <sched.h>
 #include <sqlcipher/sqlite3.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -293,8 +291,7 @@ TEST_F(StartUpTest, OnlyARunningZelvorinKeepsAStartOutWhateverTheLockFileHolds) 
 }
 
 // Another file mounted over the lock file's name has one name only, and is still another file: it
-// is locked, never written. Only the superuser may mount, and only in a mount namespace of its
-// own, so a child does it and leaves the test's file system as it was.
+// is locked, never written.
 TEST_F(StartUpTest, AnotherFileMountedAtTheLockFilesNameIsLockedButNeverWritten) {
     const QString lockPath = InstanceLockPath();
     const QString elsewhere = home().filePath(QStringLiteral("elsewhere.txt"));
@@ -303,24 +300,18 @@ TEST_F(StartUpTest, AnotherFileMountedAtTheLockFilesNameIsLockedButNeverWritten)
         ASSERT_TRUE(made.open(QIODevice::WriteOnly));
         made.write(file == elsewhere ? "kept\n" : "");
     }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount(qPrintable(elsewhere), qPrintable(lockPath), nullptr, MS_BIND, nullptr) != 0)
-            ::_exit(2);
+    const std::optional<std::string> found = zt::WithBindMount(elsewhere, lockPath, [&] {
         const fw::FileLock lock(lockPath);
         QFile other(elsewhere);
-        const bool kept = other.open(QIODevice::ReadOnly) && other.readAll() == "kept\n";
-        ::_exit(lock.IsHeld() && kept && fw::FileLock::Holder(lockPath) == -1 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2)
+        if (!other.open(QIODevice::ReadOnly) || other.readAll() != "kept\n")
+            return std::string("the other file was written");
+        if (!lock.IsHeld() || fw::FileLock::Holder(lockPath) != -1)
+            return std::string("not held as a file that names no process");
+        return std::string();
+    });
+    if (!found)
         GTEST_SKIP() << "no mount namespace may be made here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(*found, "");
 }
 
 // Without a lock a first run would make its store beside a second start making its own, and a

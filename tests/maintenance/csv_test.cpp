@@ -13,6 +13,7 @@
 #include "framework/textfunctions.h"
 #include "main_window/menu_bar.h"
 #include "maintenance/csv_file.h"
+#include "support/bind_mount.h"
 #include "support/file_size_limit.h"
 #include "support/memory_room.h"
 #include "support/program_session.h"
@@ -31,8 +32,6 @@
 #include <functional>
 #include <malloc.h>
 #include <optional>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -415,29 +414,20 @@ TEST_F(CsvTest, TheStoresJournalAndZelvorinsFoldersAreFoundWhereverTheyReallyAre
     }
     EXPECT_EQ(exportTo(path("elsewhere/kept.csv")).size(), 1); // beside it, any other name
 
-    // A folder within Resources mounted over one in the home folder: only the superuser may
-    // mount, and only in a mount namespace of its own, so a child does it and leaves the test's
-    // own file system as it was.
+    // A folder within Resources mounted over one in the home folder.
     ASSERT_TRUE(QDir().mkpath(resourcesPath() + QStringLiteral("/sounds")) &&
                 home().mkdir(QStringLiteral("mounted")));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount(qPrintable(resourcesPath() + QStringLiteral("/sounds")),
-                    qPrintable(path("mounted")), nullptr, MS_BIND, nullptr) != 0)
-            ::_exit(2);
-        const auto end = fw::PathEnd::Follow(fw::FolderItem(path("mounted/x.txt")));
-        const std::optional<QString> claim = end.ok() ? OwnFiles::Claim(*end) : std::nullopt;
-        ::_exit(claim && claim->contains(QStringLiteral("Resources folder")) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2)
+    const std::optional<std::string> found =
+        zt::WithBindMount(resourcesPath() + QStringLiteral("/sounds"), path("mounted"), [&] {
+            const auto end = fw::PathEnd::Follow(fw::FolderItem(path("mounted/x.txt")));
+            const std::optional<QString> claim = end.ok() ? OwnFiles::Claim(*end) : std::nullopt;
+            return claim && claim->contains(QStringLiteral("Resources folder"))
+                       ? std::string()
+                       : std::string("taken for a folder of no one's");
+        });
+    if (!found)
         GTEST_SKIP() << "no mount namespace may be made here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(*found, "");
 }
 
 // The export's file replaces what its path leads to, as an editor saves: a symbolic link stays and
