@@ -25,8 +25,20 @@ struct Place {
     QString whereNew;
 };
 
+// By name in any case: on a file system that folds case, "PREFS.TXT.NEW" is that very file.
 bool takes(const Place& place, const QString& name) {
-    return place.name.isEmpty() ? place.names(name) : name == place.name;
+    return place.name.isEmpty() ? place.names(name)
+                                : name.compare(place.name, Qt::CaseInsensitive) == 0;
+}
+
+// Whether `name` is one the engine keeps beside the database file `database`: its journal, its
+// log or the log's shared memory.
+bool isEngineFileOf(const QString& name, const QString& database) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        if (name.compare(database + QLatin1String(suffix), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 // The files `place` holds under a name it takes, by their paths.
@@ -94,6 +106,9 @@ QString InstanceLockPath() {
 
 std::optional<QString> OwnFiles::Claim(const fw::PathEnd& end) {
     const auto any = [](const QString&) { return true; };
+    const auto isDatabase = [](const QString& name) {
+        return name.endsWith(QStringLiteral(".rsd"), Qt::CaseInsensitive);
+    };
     const std::optional<fw::FolderItem> store = Store::StoreFile();
     const std::optional<fw::FolderItem> storeFolder = store ? store->Parent() : std::nullopt;
     const fw::FolderItem lock(InstanceLockPath());
@@ -131,10 +146,7 @@ std::optional<QString> OwnFiles::Claim(const fw::PathEnd& end) {
         {realStoreFolder,
          {},
          [&realStoreName](const QString& name) {
-             return !realStoreName.isEmpty() &&
-                    (name == realStoreName + QStringLiteral("-journal") ||
-                     name == realStoreName + QStringLiteral("-wal") ||
-                     name == realStoreName + QStringLiteral("-shm"));
+             return !realStoreName.isEmpty() && isEngineFileOf(name, realStoreName);
          },
          false,
          QStringLiteral("where the database engine keeps the changes of the database in use"),
@@ -160,13 +172,22 @@ std::optional<QString> OwnFiles::Claim(const fw::PathEnd& end) {
         // What the restore offers: every database file in the backups' folder.
         {backups,
          {},
-         [](const QString& name) {
-             return name.endsWith(QStringLiteral(".rsd"), Qt::CaseInsensitive);
-         },
+         isDatabase,
          false,
          QStringLiteral("a backup of the database"),
          wouldBeIn(backups, QStringLiteral("Zelvorin's backups folder, under a name Restore "
                                            "offers as a backup of the database"))},
+        // The engine's files beside one, which would keep it from being restored.
+        {backups,
+         {},
+         [&isDatabase](const QString& name) {
+             const QString database = name.left(name.lastIndexOf(u'-'));
+             return isDatabase(database) && isEngineFileOf(name, database);
+         },
+         false,
+         QStringLiteral("where the database engine would keep an unfinished change of a backup, "
+                        "which would keep that backup from being restored"),
+         {}},
         {resources,
          Settings::FileName(),
          {},

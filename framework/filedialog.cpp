@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 
 namespace fw {
 namespace {
@@ -28,7 +27,9 @@ QString nameFilter(const FileType& type) {
 std::optional<FolderItem> itemFor(const QString& path) {
     if (path.isEmpty())
         return std::nullopt;
-    return FolderItem(QFileInfo(path).absoluteFilePath());
+    // As it was chosen: the item follows a ".." as the system does, which QFileInfo, tidying it
+    // away by name, would not.
+    return FolderItem(path);
 }
 
 // The folder a dialog opens in: the folder asked for when it exists, else (or when none was

@@ -10,7 +10,9 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -54,6 +56,28 @@ void closeFolder(const int* fd) {
 // A name for the new file beside the end, hidden and not yet taken.
 QString hiddenNameFor(const QString& name) {
     return u'.' + name + u'.' + QString::number(QRandomGenerator::system()->generate64(), 36);
+}
+
+// Whether the link at `link`, in `folder`, may be followed by its text. A link of the process
+// folder (/proc) is the system's own: what it leads to is held by the system, and its text only
+// describes it
+// ("/home/u/notes (deleted)", "pipe:[123]"), so followed by its text it could lead to another
+// file. Such a link is followed only when its text is a path to the very thing it leads to.
+bool procLinkIsAPath(const QString& folder, const QByteArray& link) {
+    struct statfs where {};
+    if (::statfs(QFile::encodeName(folder).constData(), &where) != 0 ||
+        where.f_type != PROC_SUPER_MAGIC)
+        return true;
+    std::array<char, PATH_MAX + 1> text{};
+    const ssize_t length = ::readlink(link.constData(), text.data(), text.size() - 1);
+    if (length <= 0)
+        return false;
+    const QByteArray target =
+        text[0] == '/' ? QByteArray(text.data()) : QFile::encodeName(folder) + '/' + text.data();
+    struct stat byLink {};
+    struct stat byText {};
+    return ::stat(link.constData(), &byLink) == 0 && ::stat(target.constData(), &byText) == 0 &&
+           idOf(byLink) == idOf(byText);
 }
 
 } // namespace
@@ -117,6 +141,12 @@ ResultOr<Walked> walk(const QString& absolute) {
         } else if (S_ISLNK(found.st_mode)) {
             if (++links > kMostLinks)
                 return onTheWay(ELOOP, at);
+            if (!procLinkIsAPath(real, encoded))
+                return Result::Failed(
+                    QStringLiteral("It leads through a link of the system's process folder "
+                                   "(/proc) whose text is not the path of what it leads to. "
+                                   "Choose the file by its own path.") +
+                    EndOfLine() + at);
             // Room for the longest text a link can hold, whatever it was changed to meanwhile.
             std::array<char, PATH_MAX + 1> text{};
             const ssize_t length = ::readlink(encoded.constData(), text.data(), text.size());

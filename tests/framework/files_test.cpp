@@ -263,6 +263,24 @@ TEST_F(FilesTest, APathLeadsWhereTheSystemFollowsIt) {
         EXPECT_EQ(end->ThroughLinks(), c.throughLinks);
         EXPECT_EQ(end->FolderId(), fw::IdOf(*end->Item().Parent()));
     }
+    // A link of the process folder names what it leads to only in words: the file this one leads
+    // to has been removed, and its text names "…/gone.txt (deleted)", which is no path to it.
+    const QString gone = h + QStringLiteral("/docs/gone.txt");
+    const int held = ::open(qPrintable(gone), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::unlink(qPrintable(gone)), 0);
+    const auto byNumber = fw::PathEnd::Follow(
+        fw::FolderItem(QStringLiteral("/proc/self/fd/") + QString::number(held)));
+    ::close(held);
+    ASSERT_FALSE(byNumber.ok());
+    EXPECT_TRUE(byNumber.message().startsWith(
+        QStringLiteral("It leads through a link of the system's process folder")))
+        << byNumber.message().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(gone + QStringLiteral(" (deleted)")));
+    const auto byPath = fw::PathEnd::Follow(fw::FolderItem(QStringLiteral("/proc/self/cwd")));
+    ASSERT_TRUE(byPath.ok()) << byPath.message().toStdString();
+    EXPECT_EQ(byPath->Item().AbsolutePath(), QDir::current().canonicalPath());
+
     const auto root = fw::PathEnd::Follow(fw::FolderItem(QStringLiteral("/")));
     ASSERT_TRUE(root.ok());
     EXPECT_EQ(root->Item().AbsolutePath(), QStringLiteral("/"));

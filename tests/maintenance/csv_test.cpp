@@ -287,8 +287,9 @@ TEST_F(CsvTest, AnExportIsJudgedAndWrittenWhereTheSystemFollowsItsPath) {
         const char* what;
         const char* linkText; // of docs/out.csv
         std::function<void()> setUp;
-        QString writtenAt; // empty: refused
-        QString refusal;   // part of the alert
+        QString writtenAt;                   // empty: refused
+        QString refusal;                     // part of the alert
+        const char* chosen = "docs/out.csv"; // in the file dialog, below the home folder
     };
     const Case cases[] = {
         // Tidied by name, "docs/sub/../../Zelvorin/…" is the store; the system leads to
@@ -314,13 +315,34 @@ TEST_F(CsvTest, AnExportIsJudgedAndWrittenWhereTheSystemFollowsItsPath) {
          [] {},
          {},
          QStringLiteral("The chosen file is the database in use.")},
+        // The same climbs named in the file dialog itself, with no link of their own.
+        {"named in the dialog through a linked folder",
+         nullptr,
+         [] {},
+         path("elsewhere/notes.txt"),
+         {},
+         "docs/sub/../../notes.txt"},
+        {"named in the dialog out of a folder that is not there",
+         nullptr,
+         [] {},
+         {},
+         qt_error_string(ENOENT),
+         "missing/../notes.txt"},
+        {"named in the dialog out of a file",
+         nullptr,
+         [] {},
+         {},
+         qt_error_string(ENOTDIR),
+         "notes.txt/../notes.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.setUp();
         QFile::remove(path("docs/out.csv"));
-        ASSERT_TRUE(QFile::link(QString::fromLatin1(c.linkText), path("docs/out.csv")));
-        const QStringList messages = exportTo(path("docs/out.csv"));
+        if (c.linkText) {
+            ASSERT_TRUE(QFile::link(QString::fromLatin1(c.linkText), path("docs/out.csv")));
+        }
+        const QStringList messages = exportTo(path(QString::fromLatin1(c.chosen)));
         if (c.writtenAt.isEmpty()) {
             ASSERT_EQ(messages.size(), 2);
             EXPECT_TRUE(messages[1].contains(c.refusal)) << messages[1].toStdString();
@@ -329,7 +351,7 @@ TEST_F(CsvTest, AnExportIsJudgedAndWrittenWhereTheSystemFollowsItsPath) {
             EXPECT_TRUE(readBytes(c.writtenAt).startsWith("https://mail.example,"));
             ASSERT_TRUE(QFile::remove(c.writtenAt));
         }
-        EXPECT_TRUE(QFileInfo(path("docs/out.csv")).isSymLink());
+        EXPECT_EQ(QFileInfo(path("docs/out.csv")).isSymLink(), c.linkText != nullptr);
         EXPECT_EQ(readBytes(store), storeBytes);
         EXPECT_EQ(readBytes(path("notes.txt")), "mine\n");
     }
@@ -371,6 +393,13 @@ TEST_F(CsvTest, ANewFileIsJudgedInTheFolderItsPathLeadsTo) {
         {backups + QStringLiteral("/prefs.txt.new"),
          QStringLiteral("The chosen file is where Zelvorin writes its preferences before they "
                         "replace prefs.txt.")},
+        // On a file system that folds case, this is the very file.
+        {backups + QStringLiteral("/PREFS.TXT.NEW"),
+         QStringLiteral("The chosen file is where Zelvorin writes its preferences before they "
+                        "replace prefs.txt.")},
+        {backups + QStringLiteral("/ZLRBackup-2099-2-2-1200-00.rsd-journal"),
+         QStringLiteral("The chosen file is where the database engine would keep an unfinished "
+                        "change of a backup, which would keep that backup from being restored.")},
     };
     const QByteArray storeBytes = readBytes(store);
     for (const auto& [leadsTo, refusal] : cases) {
