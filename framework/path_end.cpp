@@ -8,7 +8,6 @@
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -60,9 +59,9 @@ QString hiddenNameFor(const QString& name) {
 
 // Whether the link at `link`, in `folder`, may be followed by its text. A link of the process
 // folder (/proc) is the system's own: what it leads to is held by the system, and its text only
-// describes it
-// ("/home/u/notes (deleted)", "pipe:[123]"), so followed by its text it could lead to another
-// file. Such a link is followed only when its text is a path to the very thing it leads to.
+// describes it ("/home/u/notes (deleted)", "pipe:[123]"), so followed by its text it could lead
+// to another file. Such a link is followed only when its text is a path to the very thing it
+// leads to.
 bool procLinkIsAPath(const QString& folder, const QByteArray& link) {
     struct statfs where {};
     if (::statfs(QFile::encodeName(folder).constData(), &where) != 0 ||
