@@ -145,9 +145,7 @@ std::optional<QString> OwnFiles::Claim(const fw::PathEnd& end) {
          wouldBeIn(storeFolder, QStringLiteral("the folder Zelvorin keeps its database in"))},
         {realStoreFolder,
          {},
-         [&realStoreName](const QString& name) {
-             return !realStoreName.isEmpty() && isEngineFileOf(name, realStoreName);
-         },
+         [&realStoreName](const QString& name) { return isEngineFileOf(name, realStoreName); },
          false,
          QStringLiteral("where the database engine keeps the changes of the database in use"),
          {}},

@@ -35,20 +35,17 @@ bool createTablesAndPassRow(fw::Database& db, const QString& passwordHash) {
     return db.Commit();
 }
 
-// Removes the store file at `file` with the journal, log and shared-memory files the engine may
-// have left beside it. What will not go is left: whoever calls this has its own message to give.
 // The names of the files the engine keeps beside a database file: its rollback journal, its
 // write-ahead log and the log's shared memory.
 const std::array<QString, 3> EngineFileSuffixes = {QStringLiteral("-journal"),
                                                    QStringLiteral("-wal"), QStringLiteral("-shm")};
 
+// Removes the store file at `file` with the journal, log and shared-memory files the engine may
+// have left beside it. What will not go is left: whoever calls this has its own message to give.
 void removeWithEngineFiles(const fw::FolderItem& file) {
     if (file.Exists())
         static_cast<void>(file.Delete());
-    for (const QString& suffix : EngineFileSuffixes) {
-        if (const fw::FolderItem item(file.AbsolutePath() + suffix); item.Exists())
-            static_cast<void>(item.Delete());
-    }
+    static_cast<void>(RemoveEngineFilesBeside(file));
 }
 
 // Why `what` cannot be held still while `beside` lies beside it.
@@ -287,15 +284,17 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what,
 }
 
 fw::Result RemoveEngineFilesBeside(const fw::FolderItem& file) {
+    fw::Result result = fw::Result::Done();
+    // Each is tried, whatever another did; the first that stays is named.
     for (const QString& suffix : EngineFileSuffixes) {
         const fw::FolderItem item(file.AbsolutePath() + suffix);
-        if (const fw::Result removed = item.Delete(); !removed.ok())
-            return removed.under(
+        if (const fw::Result removed = item.Delete(); !removed.ok() && result.ok())
+            result = removed.under(
                 QStringLiteral("A file the engine keeps beside the database could not be "
                                "removed:") +
                 fw::EndOfLine() + item.AbsolutePath());
     }
-    return fw::Result::Done();
+    return result;
 }
 
 std::optional<QString> NotAFileBeside(const fw::Database::ChangeBeside& beside,

@@ -73,7 +73,7 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what,
 
 // Removes the engine's files beside the store file `file` (its journal, log and shared memory),
 // which belong to the file that was there: what `file` is about to be replaced by must not find
-// them. Fails, saying which would not go, when one of them is still there.
+// them. Each is tried; fails, naming the first that would not go, when one of them is still there.
 fw::Result RemoveEngineFilesBeside(const fw::FolderItem& file);
 
 // When the name beside a file where the engine keeps its unfinished change holds no file (a

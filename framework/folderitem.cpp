@@ -121,9 +121,11 @@ std::optional<QString> unreadableNameReason(const QString& path) {
     return std::nullopt;
 }
 
-// Why no file could be had at `path`, where looking at it or opening it failed with `error`: the
-// system's reason, unless what is there is better named in the user's words.
-QString unreachableReason(const QString& path, int error) {
+} // namespace
+
+namespace detail {
+
+QString UnreachableReason(const QString& path, int error) {
     if (error == ELOOP)
         return QStringLiteral("Its symbolic links lead round in a loop and never reach a file.");
     if (error == ENOENT) {
@@ -136,6 +138,10 @@ QString unreachableReason(const QString& path, int error) {
     return qt_error_string(error);
 }
 
+} // namespace detail
+
+namespace {
+
 // The one way a file is opened to be read: what is at `path` is looked at first, and only a
 // regular file (or a link to one) is opened, without waiting (a pipe put there since would
 // otherwise hold the program until someone writes to it), then looked at again as opened. Every
@@ -143,12 +149,12 @@ QString unreachableReason(const QString& path, int error) {
 ResultOr<int> openPlainFile(const QString& path, struct stat& info) {
     const QByteArray encoded = QFile::encodeName(path);
     if (::stat(encoded.constData(), &info) != 0)
-        return Result::Failed(unreachableReason(path, errno));
+        return Result::Failed(detail::UnreachableReason(path, errno));
     if (!S_ISREG(info.st_mode))
         return Result::Failed(detail::NotAFileReason(info.st_mode));
     const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return Result::Failed(unreachableReason(path, errno));
+        return Result::Failed(detail::UnreachableReason(path, errno));
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return Result::Failed(detail::NotAFileReason(info.st_mode));

@@ -46,11 +46,11 @@ struct FileStamp {
 
 class FolderItem {
 public:
-    // An item for `absolutePath` (cleaned: no "." or ".." parts, no trailing "/"). A ".." climbs
-    // from where the folder before it really is, as the system climbs: after a linked folder, the
-    // folder above where the link leads, not the one above the link's name. A ".." the system
-    // cannot climb (after a name that is missing or is no folder) is kept, so that what uses the
-    // path fails as the system would.
+    // An item for `absolutePath`, cleaned: no "." parts, no trailing "/", and no ".." but one
+    // the system cannot climb. A ".." climbs from where the folder before it really is, as the
+    // system climbs: after a linked folder, the folder above where the link leads, not the one
+    // above the link's name. One after a name that is missing or is no folder is kept, so that
+    // what uses the path fails as the system would.
     explicit FolderItem(const QString& absolutePath);
 
     // The item called `name` inside this folder; no item when this folder does not exist or is
@@ -141,6 +141,10 @@ Result WriteAll(int fd, const QByteArray& bytes);
 // What is at a path that is there but is no regular file (its st_mode), in words the user knows:
 // "It is a folder, not a file.", a pipe, a device, a socket.
 QString NotAFileReason(unsigned mode);
+// Why no file could be had at `path`, where looking at it or opening it failed with `error`: the
+// system's reason, unless what is there is better named in the user's words (a loop of symbolic
+// links, a link to nothing, a name that is not UTF-8 text).
+QString UnreachableReason(const QString& path, int error);
 // The path without links that an absolute path leads to, followed as the system follows it (see
 // PathEnd, path_end.h); nothing when it leads to nothing.
 std::optional<QString> RealPathOf(const QString& absolute);

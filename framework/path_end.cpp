@@ -57,22 +57,17 @@ QString hiddenNameFor(const QString& name) {
     return u'.' + name + u'.' + QString::number(QRandomGenerator::system()->generate64(), 36);
 }
 
-// Whether the link at `link`, in `folder`, may be followed by its text. A link of the process
-// folder (/proc) is the system's own: what it leads to is held by the system, and its text only
-// describes it ("/home/u/notes (deleted)", "pipe:[123]"), so followed by its text it could lead
-// to another file. Such a link is followed only when its text is a path to the very thing it
-// leads to.
-bool procLinkIsAPath(const QString& folder, const QByteArray& link) {
+// Whether the link at `link`, in `folder`, whose text is `text`, may be followed by that text. A
+// link of the process folder (/proc) is the system's own: what it leads to is held by the system,
+// and its text only describes it ("/home/u/notes (deleted)", "pipe:[123]"), so followed by its
+// text it could lead to another file. Such a link is followed only when its text is a path to the
+// very thing it leads to.
+bool procLinkIsAPath(const QString& folder, const QByteArray& link, const QByteArray& text) {
     struct statfs where {};
     if (::statfs(QFile::encodeName(folder).constData(), &where) != 0 ||
         where.f_type != PROC_SUPER_MAGIC)
         return true;
-    std::array<char, PATH_MAX + 1> text{};
-    const ssize_t length = ::readlink(link.constData(), text.data(), text.size() - 1);
-    if (length <= 0)
-        return false;
-    const QByteArray target =
-        text[0] == '/' ? QByteArray(text.data()) : QFile::encodeName(folder) + '/' + text.data();
+    const QByteArray target = text.startsWith('/') ? text : QFile::encodeName(folder) + '/' + text;
     struct stat byLink {};
     struct stat byText {};
     return ::stat(link.constData(), &byLink) == 0 && ::stat(target.constData(), &byText) == 0 &&
@@ -109,9 +104,7 @@ ResultOr<Walked> walk(const QString& absolute) {
     bool named = false; // the end's name was reached; until then the end is `real` itself
     int links = 0;
     const auto onTheWay = [&end](int error, const QString& at) {
-        QString reason = error == ELOOP ? QStringLiteral("Its symbolic links lead round in a loop "
-                                                         "and never reach a file.")
-                                        : systemReason(error);
+        QString reason = detail::UnreachableReason(at, error);
         if (end.throughLinks)
             reason += EndOfLine() + QStringLiteral("The symbolic link leads to: ") + at;
         return Result::Failed(reason);
@@ -140,18 +133,18 @@ ResultOr<Walked> walk(const QString& absolute) {
         } else if (S_ISLNK(found.st_mode)) {
             if (++links > kMostLinks)
                 return onTheWay(ELOOP, at);
-            if (!procLinkIsAPath(real, encoded))
-                return Result::Failed(
-                    QStringLiteral("It leads through a link of the system's process folder "
-                                   "(/proc) whose text is not the path of what it leads to. "
-                                   "Choose the file by its own path.") +
-                    EndOfLine() + at);
             // Room for the longest text a link can hold, whatever it was changed to meanwhile.
             std::array<char, PATH_MAX + 1> text{};
             const ssize_t length = ::readlink(encoded.constData(), text.data(), text.size());
             if (length < 0 || std::size_t(length) >= text.size())
                 return onTheWay(length < 0 ? errno : ENAMETOOLONG, at);
             const QByteArray bytes(text.data(), qsizetype(length));
+            if (!procLinkIsAPath(real, encoded, bytes))
+                return Result::Failed(
+                    QStringLiteral("It leads through a link of the system's process folder "
+                                   "(/proc) whose text is not the path of what it leads to. "
+                                   "Choose the file by its own path.") +
+                    EndOfLine() + at);
             const QString target = QFile::decodeName(bytes);
             // A text that is not UTF-8 comes back from a QString as another name, which would
             // be followed instead of the link's.
@@ -239,15 +232,14 @@ ResultOr<PathEnd> PathEnd::Follow(const FolderItem& path) {
     }
     if (exists) {
         end.m_id = idOf(atEnd);
-        end.m_type = atEnd.st_mode & S_IFMT;
-        end.m_mode = atEnd.st_mode & 07777;
+        end.m_mode = atEnd.st_mode;
     }
     return end;
 }
 
 ResultOr<TextOutputStream> PathEnd::SaveTextFile(FolderItem::Access access) const {
-    if (Exists() && m_type != S_IFREG) {
-        QString reason = m_type == S_IFDIR ? systemReason(EISDIR) : detail::NotAFileReason(m_type);
+    if (Exists() && !S_ISREG(m_mode)) {
+        QString reason = S_ISDIR(m_mode) ? systemReason(EISDIR) : detail::NotAFileReason(m_mode);
         if (m_throughLinks)
             reason += EndOfLine() + QStringLiteral("The symbolic link leads to: ") + m_path;
         return Result::Failed(reason);
@@ -257,7 +249,7 @@ ResultOr<TextOutputStream> PathEnd::SaveTextFile(FolderItem::Access access) cons
     // The mode the new file is made with: the user's alone, or the replaced file's, or what the
     // umask allows.
     const bool ownerOnly = access == FolderItem::Access::OwnerOnly;
-    const mode_t mode = ownerOnly ? 0600 : Exists() ? mode_t(m_mode) : 0666;
+    const mode_t mode = ownerOnly ? 0600 : Exists() ? mode_t(m_mode & 07777) : 0666;
     // Made without a name where the file system can; else under a hidden one, named and removed
     // below.
     QByteArray hidden;
@@ -273,22 +265,20 @@ ResultOr<TextOutputStream> PathEnd::SaveTextFile(FolderItem::Access access) cons
     }
     if (fd < 0)
         return Result::Failed(systemReason(errno));
+    // Before the stream has it: the file goes, under whatever name it has.
+    const auto abandon = [&](const QString& reason) {
+        ::close(fd);
+        if (!hidden.isEmpty())
+            ::unlinkat(folder, hidden.constData(), 0);
+        return Result::Failed(reason);
+    };
     // Narrowed before the first byte is written, whatever the umask; the replaced file's mode
     // is kept whole, as the umask may have taken from it.
-    if ((ownerOnly || Exists()) && ::fchmod(fd, mode) != 0) {
-        const int error = errno;
-        ::close(fd);
-        if (!hidden.isEmpty())
-            ::unlinkat(folder, hidden.constData(), 0);
-        return Result::Failed(systemReason(error));
-    }
+    if ((ownerOnly || Exists()) && ::fchmod(fd, mode) != 0)
+        return abandon(systemReason(errno));
     auto file = std::make_unique<QFile>(m_path);
-    if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        if (!hidden.isEmpty())
-            ::unlinkat(folder, hidden.constData(), 0);
-        return Result::Failed(file->errorString());
-    }
+    if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+        return abandon(file->errorString());
     // Closing: the lines are kept only when every one was written, and then take the end's
     // name in the held folder in one step.
     const PathEnd end = *this;

@@ -49,10 +49,8 @@ public:
     QString Name() const { return m_name; }
     // Whether any symbolic link was followed to reach the end.
     bool ThroughLinks() const { return m_throughLinks; }
-    // Whether something is at the end, and what (its type bits); a link at the end was followed,
-    // so never a link.
+    // Whether something is at the end; a link at the end was followed, so it is never a link.
     bool Exists() const { return m_id.has_value(); }
-    unsigned Type() const { return m_type; }
     // What is at the end; nothing when nothing is there.
     std::optional<FileId> Id() const { return m_id; }
     // The folder that holds the end, as it was when the path was followed.
@@ -78,8 +76,7 @@ private:
     QString m_name;
     bool m_throughLinks = false;
     std::optional<FileId> m_id;
-    unsigned m_type = 0;
-    unsigned m_mode = 0;
+    unsigned m_mode = 0; // st_mode of what is at the end
     FileId m_folderId;
     // The end's folder, open (O_PATH) since it was reached, shared by the copies of this end.
     std::shared_ptr<const int> m_folder;
