@@ -2,6 +2,7 @@
 
 #include "app/preferences.h"
 #include "app/store.h"
+#include "framework/msgbox.h"
 
 Zelvorin::Zelvorin() = default;
 
@@ -16,6 +17,15 @@ void Zelvorin::Event_Open() {
         return;
     }
     Store::DiscardUnfinishedRestore();
+    // Before the login's first open, which would let the engine settle whatever lies beside the
+    // store with nothing kept.
+    QString told;
+    if (!fw::ShowIfFailed(Store::SettleBeforeLogin(&told))) {
+        fw::Quit(1);
+        return;
+    }
+    if (!told.isEmpty())
+        fw::MsgBox(told);
 }
 
 std::int32_t Zelvorin::MajorVersion() const {

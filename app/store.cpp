@@ -7,9 +7,18 @@
 #include "framework/listbox.h"
 #include "framework/textfunctions.h"
 
+#include "framework/date.h"
+#include "framework/path_end.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Store {
 namespace {
@@ -60,6 +69,162 @@ QString leftBeside(const fw::Database::ChangeBeside& beside, const QString& what
                name + u'.';
     return QStringLiteral("Changes to ") + what + QStringLiteral(" wait in the file beside it, ") +
            name + QStringLiteral(", and could not be written into it.");
+}
+
+// Whether this user may write the file `file` leads to (a read-only file, or one on a read-only
+// file system, may not be).
+bool writable(const fw::FolderItem& file) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(file.AbsolutePath()).constData(), W_OK,
+                       AT_EACCESS) == 0;
+}
+
+// Whether the files at `a` and `b` hold the same bytes; false when either cannot be read.
+bool sameBytes(const QString& a, const QString& b) {
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) ||
+        first.size() != second.size())
+        return false;
+    constexpr qint64 chunk = 1 << 20;
+    while (!first.atEnd()) {
+        const QByteArray left = first.read(chunk);
+        if (left.isEmpty() || left != second.read(chunk))
+            return false;
+    }
+    return true;
+}
+
+// The store file as it lay and the engine's files beside it, copied before the engine was let
+// settle them, into a folder of their own beside the file, under their own names. Nothing in it
+// is ever given to the engine, so whatever the engine makes of what lay beside the file (a journal
+// names no database: another database's is played back as readily as the file's own), the user
+// keeps what was there.
+class KeptAsItLay {
+public:
+    KeptAsItLay(fw::FolderItem folder, QString file, QString real)
+        : m_folder(std::move(folder)), m_file(std::move(file)), m_real(std::move(real)) {}
+
+    // Copies the file and each of the engine's files beside it into the folder.
+    fw::Result Copy() {
+        if (fw::Result copied = fw::FolderItem(m_real).CopyFileTo(copyOf(m_real)); !copied.ok())
+            return copied;
+        for (const QString& path : fw::Database::EngineFilesBeside(fw::FolderItem(m_file))) {
+            struct stat info {};
+            if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+                continue;
+            if (fw::Result copied = fw::FolderItem(path).CopyFileTo(copyOf(path)); !copied.ok())
+                return copied;
+        }
+        return fw::Result::Done();
+    }
+
+    // The sentence that tells the user where it all is.
+    QString Sentence() const {
+        return QStringLiteral("The database file as it lay, and what lay beside it, are kept "
+                              "in:") +
+               fw::EndOfLine() + m_folder.AbsolutePath();
+    }
+
+    // Takes the folder away: the engine settled nothing.
+    void Discard() const { QDir(m_folder.AbsolutePath()).removeRecursively(); }
+
+    // Puts the file back as it lay, when the engine changed it, and sets aside what the engine
+    // left at its names beside it.
+    fw::Result PutBack() const {
+        if (!sameBytes(m_real, copyOf(m_real).AbsolutePath())) {
+            if (fw::Result back = copyOf(m_real).CopyFileTo(fw::FolderItem(m_real)); !back.ok())
+                return back.under(QStringLiteral("It could not be put back as it lay."));
+        }
+        return SetAsideWhatIsLeft();
+    }
+
+    // Takes each of the engine's files still beside the file from its name: what it held is in
+    // the folder already when it is what was copied; otherwise it is moved there too, as
+    // "<name> (as the engine left it)". The log's shared memory is only the engine's index of the
+    // log, rebuilt from it: it is removed.
+    fw::Result SetAsideWhatIsLeft() const {
+        for (const QString& path : fw::Database::EngineFilesBeside(fw::FolderItem(m_file))) {
+            const fw::FolderItem item(path);
+            struct stat info {};
+            if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+                continue;
+            fw::Result gone = fw::Result::Done();
+            if (path.endsWith(QStringLiteral("-shm")) ||
+                sameBytes(path, copyOf(path).AbsolutePath())) {
+                gone = item.Delete();
+            } else {
+                const fw::FolderItem aside(m_folder.AbsolutePath() + u'/' + item.Name() +
+                                           QStringLiteral(" (as the engine left it)"));
+                gone = item.MoveFileTo(aside);
+                if (!gone.ok() && item.CopyFileTo(aside).ok())
+                    gone = item.Delete();
+            }
+            if (!gone.ok())
+                return gone.under(QStringLiteral("A file beside the database could not be set "
+                                                 "aside:") +
+                                  fw::EndOfLine() + path);
+        }
+        return fw::Result::Done();
+    }
+
+private:
+    // Where the copy of the file at `path` goes: its own name in the folder.
+    fw::FolderItem copyOf(const QString& path) const {
+        return fw::FolderItem(m_folder.AbsolutePath() + u'/' + fw::FolderItem(path).Name());
+    }
+
+    fw::FolderItem m_folder;
+    QString m_file; // the path the store is known by
+    QString m_real; // the file it leads to
+};
+
+// Makes the folder "ZLRKept-<date>" beside `file` (a free name: "-2" and so on after it) and
+// keeps in it the file as it lies and each of the engine's files beside it. Nothing is left of a
+// keeping that failed.
+fw::ResultOr<KeptAsItLay> keepAsItLies(const fw::FolderItem& file) {
+    const std::optional<QString> real = fw::detail::RealPathOf(file.AbsolutePath());
+    const std::optional<fw::FolderItem> parent = file.Parent();
+    if (!real || !parent)
+        return fw::Result::Failed(QStringLiteral("The database file cannot be found."));
+    const fw::Date now;
+    const QString stamp = QStringLiteral("ZLRKept-%1-%2-%3-%4%5-%6")
+                              .arg(now.Year())
+                              .arg(now.Month())
+                              .arg(now.Day())
+                              .arg(now.Hour())
+                              .arg(now.Minute(), 2, 10, QLatin1Char('0'))
+                              .arg(now.Second(), 2, 10, QLatin1Char('0'));
+    QString folder;
+    for (int n = 1;; ++n) {
+        folder = parent->AbsolutePath() + u'/' + stamp +
+                 (n > 1 ? QStringLiteral("-") + QString::number(n) : QString());
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0)
+            break;
+        if (errno != EEXIST || n >= 1000)
+            return fw::Result::Failed(qt_error_string(errno) + fw::EndOfLine() + folder);
+    }
+    KeptAsItLay kept(fw::FolderItem(folder), file.AbsolutePath(), *real);
+    if (fw::Result copied = kept.Copy(); !copied.ok()) {
+        kept.Discard();
+        return copied;
+    }
+    return kept;
+}
+
+// Why the file `db` has just settled is not sound: it did not open with the key (`connected`
+// false) or fails the engine's quick check; nothing when it is sound.
+std::optional<QString> settledUnsound(fw::Database& db, bool connected) {
+    if (!connected)
+        return QStringLiteral("it no longer opens (") + db.ErrorMessage() + QStringLiteral(").");
+    fw::RecordSet check = db.SQLSelect(QStringLiteral("PRAGMA quick_check"));
+    const QString verdict = check.IdxField(1).StringValue();
+    if (check.Error() || check.Eof())
+        return QStringLiteral("the engine cannot check it (") + check.ErrorMessage() +
+               QStringLiteral(").");
+    check.Close();
+    if (verdict != u"ok")
+        return QStringLiteral("the engine finds it damaged (") + verdict + QStringLiteral(").");
+    return std::nullopt;
 }
 
 // Takes away what a failed creation made: the store object, the file with what the engine left
@@ -235,8 +400,10 @@ fw::Result CreateOnFirstRun() {
     return fw::Result::Done();
 }
 
-fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what,
-                          const std::function<fw::Result()>& work) {
+fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpose purpose,
+                          Beside beside, const std::function<fw::Result()>& work, QString* kept) {
+    if (kept)
+        kept->clear();
     const auto busy = [&what] {
         return fw::Result::Failed(QStringLiteral("Another program is changing ") + what +
                                   QStringLiteral(" right now: try again once it has finished."));
@@ -244,43 +411,137 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what,
     // What lies beside a file that is not there belongs to none: it is never played back.
     if (!file.Exists())
         return work();
+    if (std::optional<QString> other = fw::Database::OtherFileBeside(file))
+        return fw::Result::Failed(*std::move(other) +
+                                  QStringLiteral(" Zelvorin leaves it as it is: move it away, "
+                                                 "then try again."));
+    const std::optional<fw::Database::ChangeBeside> found =
+        fw::Database::UnfinishedChangeBeside(file);
+    if (found && (beside == Beside::Refuse || NotAFileBeside(*found, what)))
+        return fw::Result::Failed(leftBeside(*found, what));
+    // A file this user may only read (or on a file system that is) can be copied, under a read
+    // lock, but neither replaced nor settled.
+    if (!writable(file)) {
+        const QString readOnly = QStringLiteral("The database file is read-only, so ");
+        if (purpose == Purpose::Replace)
+            return fw::Result::Failed(readOnly + QStringLiteral("it cannot be replaced:") +
+                                      fw::EndOfLine() + file.AbsolutePath());
+        if (found)
+            return fw::Result::Failed(readOnly + QStringLiteral("what lies beside it (") +
+                                      found->file.Name() +
+                                      QStringLiteral(") cannot be settled into it:") +
+                                      fw::EndOfLine() + file.AbsolutePath());
+    }
+    std::optional<KeptAsItLay> keeping;
+    if (found) {
+        fw::ResultOr<KeptAsItLay> made = keepAsItLies(file);
+        if (!made.ok())
+            return made.under(QStringLiteral("Before the engine settles what lies beside ") + what +
+                              QStringLiteral(", it is kept as it lies; that failed."));
+        keeping = *std::move(made);
+    }
+    const QString keptSentence = keeping ? keeping->Sentence() : QString();
+    if (kept)
+        *kept = keptSentence;
+    const auto failed = [&keptSentence](const QString& reason) {
+        return fw::Result::Failed(keptSentence.isEmpty()
+                                      ? reason
+                                      : reason + fw::EndOfLine() + fw::EndOfLine() + keptSentence);
+    };
     // A connection of its own, never Module1::Db: that one may keep an idle handle on the file,
     // which holds no lock and so does not stand in this one's way.
-    const std::shared_ptr<fw::Database> db = NewStoreObject();
+    std::shared_ptr<fw::Database> db = NewStoreObject();
     db->SetDatabaseFile(file);
     // Connecting reads the file, and the engine plays a journal left beside it back before it
     // reads; putting the file in journal mode "delete" writes a log into it and removes it.
-    if (!db->Connect()) {
-        if (db->Busy())
-            return busy();
-        // A file that does not open with the key (spoilt, or gone) holds nothing the engine
-        // could settle, and no other program of ours can change it either.
-        if (const auto beside = fw::Database::UnfinishedChangeBeside(file))
-            return fw::Result::Failed(leftBeside(*beside, what));
-        return work();
+    const bool connected = db->Connect();
+    if (!connected && db->Busy()) {
+        // Another program holds the file: the engine has settled nothing.
+        if (keeping)
+            keeping->Discard();
+        if (kept)
+            kept->clear();
+        return busy();
     }
-    // The write lock: from here on no other program can begin a change, so no journal or log
-    // can appear beside the file until it is released. Taking it reads the file again, which
-    // plays back a journal another program left since the connect.
-    if (!db->BeginTransaction())
-        return db->Busy() ? busy() : fw::Result::Failed(db->ErrorMessage());
+    if (keeping) {
+        if (const std::optional<QString> unsound = settledUnsound(*db, connected)) {
+            db.reset();
+            const fw::Result putBack = keeping->PutBack();
+            return failed(
+                QStringLiteral("What lay beside ") + what +
+                QStringLiteral(" could not be settled into it: ") + *unsound + fw::EndOfLine() +
+                (putBack.ok() ? QStringLiteral("It was put back as it lay.") : putBack.message()));
+        }
+    }
+    if (!connected) {
+        // A file that does not open with the key (spoilt) holds nothing the engine could
+        // settle, and no other program of ours can change it either.
+        fw::Result result = work();
+        return result.ok() ? result : failed(result.message());
+    }
+    // The lock: from here on no other program can begin a change (or, under a read lock, write
+    // one into the file), so no journal or log can appear beside it until it is released.
+    // Taking it reads the file again, which plays back a journal another program left since.
+    const bool held =
+        writable(file)
+            ? db->BeginTransaction()
+            : db->SQLExecute(QStringLiteral("BEGIN")) &&
+                  !db->SQLSelect(QStringLiteral("SELECT count(*) FROM sqlite_master")).Error();
+    if (!held)
+        return failed(db->Busy() ? busy().message() : db->ErrorMessage());
     const QString mode =
         db->SQLSelect(QStringLiteral("PRAGMA journal_mode")).IdxField(1).StringValue();
     if (db->Error())
-        return db->Busy() ? busy() : fw::Result::Failed(db->ErrorMessage());
+        return failed(db->Busy() ? busy().message() : db->ErrorMessage());
     // Another program that has the file open in write-ahead-log mode keeps it there: its
     // latest changes would be in the log, not in the file.
     if (mode.compare(StoreJournalMode(), Qt::CaseInsensitive) != 0)
-        return fw::Result::Failed(QStringLiteral("Another program keeps ") + what +
-                                  QStringLiteral(" open with its changes in a separate log "
-                                                 "file: close that program, then try again."));
-    if (const auto beside = fw::Database::UnfinishedChangeBeside(file))
-        return fw::Result::Failed(leftBeside(*beside, what));
+        return failed(QStringLiteral("Another program keeps ") + what +
+                      QStringLiteral(" open with its changes in a separate log file: close that "
+                                     "program, then try again."));
+    if (const auto left = fw::Database::UnfinishedChangeBeside(file)) {
+        // What the engine did not play back was kept before it looked: it goes from the engine's
+        // names, where the next connection would meet it.
+        const fw::Result setAside =
+            keeping ? keeping->SetAsideWhatIsLeft() : fw::Result::Failed(QString());
+        if (!setAside.ok())
+            return failed(keeping ? setAside.message() : leftBeside(*left, what));
+    }
     fw::Result result = work();
     // Nothing was written: the lock goes, and with it the connection.
     db->Rollback();
     db->Close();
-    return result;
+    return result.ok() ? result : failed(result.message());
+}
+
+fw::Result SettleBeforeLogin(QString* told) {
+    told->clear();
+    const std::optional<fw::FolderItem> store = StoreFile();
+    if (!store || !store->Exists())
+        return fw::Result::Done();
+    // The login's open would write into the other file: the start ends, touching nothing.
+    if (std::optional<QString> other = fw::Database::OtherFileBeside(*store))
+        return fw::Result::Failed(QStringLiteral("Zelvorin cannot start.") + fw::EndOfLine() +
+                                  *std::move(other) + fw::EndOfLine() +
+                                  QStringLiteral("Zelvorin leaves it as it is: move it away, "
+                                                 "then start Zelvorin again."));
+    const std::optional<fw::Database::ChangeBeside> found =
+        fw::Database::UnfinishedChangeBeside(*store);
+    if (!found || NotAFileBeside(*found, QString()) || !writable(*store))
+        return fw::Result::Done();
+    QString kept;
+    const fw::Result settled = WhileHeldStill(
+        *store, QStringLiteral("the database"), Purpose::Copy, Beside::KeepThenSettle,
+        [] { return fw::Result::Done(); }, &kept);
+    // Only what was kept is told here; any other refusal is the login's to meet.
+    if (kept.isEmpty())
+        return fw::Result::Done();
+    const QString unfinished =
+        QStringLiteral("A change to the database was left unfinished beside it.");
+    *told = settled.ok() ? unfinished + QStringLiteral(" The database engine has settled it.") +
+                               fw::EndOfLine() + fw::EndOfLine() + kept
+                         : unfinished + fw::EndOfLine() + fw::EndOfLine() + settled.message();
+    return fw::Result::Done();
 }
 
 fw::Result RemoveEngineFilesBeside(const fw::FolderItem& file) {

@@ -57,19 +57,52 @@ std::shared_ptr<fw::Database> NewStoreObject();
 // file — means there is nothing to do.
 fw::Result CreateOnFirstRun();
 
-// Runs `work` while the store file `file` is held still, and only then: what lies beside it is
-// settled through the engine first (a rollback journal of a change another program left
-// unfinished is played back, undoing it; a write-ahead log is written into the file and removed),
-// and the engine's write lock is kept until `work` returns, so no other program can begin a change
-// meanwhile. A copy made in `work` holds one whole state of the store, and a file renamed over it
-// gets no change of the old file played into it. `what` names the file in the messages ("the
-// database"). Refused, without running `work`, when another program is changing the file right
-// now, keeps it in write-ahead-log mode, or something the engine could not settle still lies
-// beside it; the failure says which. A file that does not open with the key has nothing the
-// engine could settle: `work` runs unless something lies beside it; so it does when no file is
-// there at all.
-fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what,
-                          const std::function<fw::Result()>& work);
+// What the engine may do with what lies beside a file held still: the store's own unfinished
+// change is settled (its file and everything beside it kept first); beside a file of ours that
+// no other program knows (a restore's copy), anything there is refused.
+enum class Beside { KeepThenSettle, Refuse };
+// What the holder does with the file: only reads it (a copy), which a file the user may only
+// read allows, or replaces it, which needs the engine's write lock.
+enum class Purpose { Copy, Replace };
+
+// Runs `work` while the store file `file` is held still, and only then.
+//
+// What lies beside it is settled through the engine first: a rollback journal of a change left
+// unfinished is played back, undoing it; a write-ahead log is written into the file and removed.
+// The engine cannot tell whose such a file is (a journal names no database), so nothing is given
+// to it that cannot be put back: before it looks, the file as it lies and every file at its
+// names beside it are copied into a folder of their own beside the file ("ZLRKept-<date>"),
+// where they stay. Once settled, the file must open with the key and pass the engine's quick
+// check; otherwise it is put back as it lay, what the engine left at its names beside it is set
+// aside into that folder, and the result fails, naming the folder. What the engine left unplayed
+// beside a file that passed is set aside the same way. `kept`, when given, receives the
+// sentence naming that folder after a success (empty when nothing was kept); a failure carries
+// it in its message.
+//
+// Then the engine's lock is kept until `work` returns (the write lock; a read lock for a copy of
+// a file this user may only read), so no other program can begin a change meanwhile: a copy made
+// in `work` holds one whole state of the store, and a file renamed over it gets no change of the
+// old file played into it. `what` names the file in the messages ("the database").
+//
+// Refused, without running `work` and with the reason: a symbolic link or a file with other
+// names at the engine's names beside the file (the engine would write into another file),
+// something that is no file there, another program changing the file right now or keeping it in
+// write-ahead-log mode, a file that may only be read and has something beside it to settle or is
+// to be replaced, and, with Beside::Refuse, anything beside it to settle. A file that does not
+// open with the key, with nothing beside it, has nothing to settle: `work` runs; so it does when
+// no file is there at all.
+fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpose purpose,
+                          Beside beside, const std::function<fw::Result()>& work,
+                          QString* kept = nullptr);
+
+// Before the login first opens the store: when something lies beside it for the engine to settle,
+// it is settled as WhileHeldStill does, its file and what lay beside it kept first. Fails only
+// when the start must end: a symbolic link or a file with other names lies at the engine's names
+// beside the store, which the login's open would write into. `told` receives what the user must
+// hear before the login (what was kept, or that the settle failed and the store was put back as
+// it lay); empty when there is nothing to say. Another program's lock, or anything else that
+// keeps the store from being settled now, is left to the login to meet.
+fw::Result SettleBeforeLogin(QString* told);
 
 // Removes the engine's files beside the store file `file` (its journal, log and shared memory),
 // which belong to the file that was there: what `file` is about to be replaced by must not find

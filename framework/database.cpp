@@ -350,14 +350,51 @@ bool PreparedStatement::SQLExecute() {
 
 // --- Database
 
-std::optional<Database::ChangeBeside> Database::UnfinishedChangeBeside(const FolderItem& file) {
+namespace {
+
+// The paths the engine may name its files after: the database's own, and the file a symbolic
+// link there leads to, which the system finds by following the link.
+QStringList enginePathsOf(const FolderItem& file) {
     QStringList paths{file.AbsolutePath()};
-    // The engine names a journal after the file a symbolic link leads to, which the system
-    // finds by following the link: so is it found here.
     if (const std::optional<QString> resolved = detail::RealPathOf(file.AbsolutePath());
         resolved && !paths.contains(*resolved))
         paths << *resolved;
-    for (const QString& path : paths) {
+    return paths;
+}
+
+} // namespace
+
+QStringList Database::EngineFilesBeside(const FolderItem& file) {
+    QStringList beside;
+    for (const QString& path : enginePathsOf(file)) {
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            beside << path + QLatin1String(suffix);
+    }
+    return beside;
+}
+
+std::optional<QString> Database::OtherFileBeside(const FolderItem& file) {
+    for (const QString& path : EngineFilesBeside(file)) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            continue;
+        const QString name = FolderItem(path).Name();
+        if (S_ISLNK(info.st_mode))
+            return QStringLiteral("Beside the database lies a symbolic link where the engine "
+                                  "keeps a file of its own: ") +
+                   name + QStringLiteral(". The engine would write into the file it leads to.");
+        if (S_ISREG(info.st_mode) && info.st_nlink > 1)
+            return QStringLiteral("Beside the database lies a file with other names (hard links) "
+                                  "where the engine keeps a file of its own: ") +
+                   name +
+                   QStringLiteral(". The engine would write into it, and so into the file "
+                                  "of each other name.");
+    }
+    return std::nullopt;
+}
+
+std::optional<Database::ChangeBeside> Database::UnfinishedChangeBeside(const FolderItem& file) {
+    for (const QString& path : enginePathsOf(file)) {
         for (const ChangeBeside::Kind kind :
              {ChangeBeside::Kind::Journal, ChangeBeside::Kind::Log}) {
             const bool journal = kind == ChangeBeside::Kind::Journal;
@@ -419,6 +456,12 @@ bool Database::open(Mode mode) {
     if (m_key.isEmpty())
         return m_state->fail(QStringLiteral("No encryption key was given."));
     const QString path = m_file->AbsolutePath();
+    // Read as it lies, the file alone is looked at; otherwise the engine opens, and writes,
+    // whatever lies at the names of its own files beside it.
+    if (mode != Mode::ReadOnly) {
+        if (std::optional<QString> other = OtherFileBeside(*m_file))
+            return m_state->fail(*other);
+    }
     const QFileInfo info(path);
     if (create ? info.exists() : !info.isFile())
         return m_state->fail(create ? QStringLiteral("The database file already exists.")

@@ -170,6 +170,17 @@ public:
     // does an empty log; anything else at those names does, whatever it is.
     static std::optional<ChangeBeside> UnfinishedChangeBeside(const FolderItem& file);
 
+    // The names where the engine keeps the journal, the log and the log's shared memory of the
+    // database file `file`: beside its path and, when a symbolic link there leads elsewhere,
+    // beside the file it leads to.
+    static QStringList EngineFilesBeside(const FolderItem& file);
+
+    // A name where the engine keeps a file beside `file` (EngineFilesBeside) that is another
+    // file's too: a symbolic link, or a file with other names (hard links). The engine would
+    // write into it, and so into that other file, so such a database is never connected: the
+    // sentence saying what lies there, or nothing.
+    static std::optional<QString> OtherFileBeside(const FolderItem& file);
+
     // Applies to connections made afterwards.
     static void SetBusyTimeout(int milliseconds);
 

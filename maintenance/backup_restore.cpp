@@ -90,19 +90,24 @@ std::optional<fw::Result> cannotCopyStore(const std::optional<fw::FolderItem>& s
     return std::nullopt;
 }
 
-// Makes the backup; a failed result says what went wrong.
-fw::Result makeBackup(const fw::Date& now, const fw::ResultOr<fw::FolderItem>& folder) {
+// Makes the backup; a failed result says what went wrong. `kept` receives the sentence naming
+// where the store and what lay beside it were kept before the engine settled them, if it did.
+fw::Result makeBackup(const fw::Date& now, const fw::ResultOr<fw::FolderItem>& folder,
+                      QString* kept) {
     const std::optional<fw::FolderItem> store = Store::StoreFile();
     if (std::optional<fw::Result> refused = cannotCopyStore(store, folder))
         return *refused;
     // The file alone, copied while another program's change to it is half made or waits in a
     // log beside it, would hold that change half made, or lack it.
-    return Store::WhileHeldStill(*store, kTheDatabase,
-                                 [&] { return copyStore(*store, now, folder, SameName::Replace); });
+    return Store::WhileHeldStill(
+        *store, kTheDatabase, Store::Purpose::Copy, Store::Beside::KeepThenSettle,
+        [&] { return copyStore(*store, now, folder, SameName::Replace); }, kept);
 }
 
 // Puts `chosen` in the store's place; a failed result says why the store was left as it was.
-fw::Result replaceStore(const fw::FolderItem& chosen) {
+// `keptBeside` receives the sentence naming where the store being replaced and what lay beside it
+// were kept before the engine settled them, if it did.
+fw::Result replaceStore(const fw::FolderItem& chosen, QString* keptBeside) {
     const std::optional<fw::FolderItem> store = Store::StoreFile();
     const std::optional<fw::FolderItem> incoming = Store::RestoringFile();
     if (!store || !incoming)
@@ -129,31 +134,44 @@ fw::Result replaceStore(const fw::FolderItem& chosen) {
     // rename and the end: the engine's files that are then beside the store can only be the old
     // store's, and go before the rename, while nothing can make them again.
     if (replaced.ok())
-        replaced = Store::WhileHeldStill(*store, kTheDatabase, [&] {
-            // The store being replaced is kept the way a backup keeps it, so this restore can be
-            // undone; never over a file there, which may be the very backup being restored.
-            if (store->Exists()) {
-                const fw::ResultOr<fw::FolderItem> folder = BackupFolder();
-                std::optional<fw::Result> kept = cannotCopyStore(store, folder);
-                if (!kept)
-                    kept = copyStore(*store, fw::Date(), folder, SameName::Keep);
-                if (!kept->ok())
-                    return fw::Result::Failed(
-                        QStringLiteral("The current database could not be kept as a backup "
-                                       "first.") +
-                        fw::EndOfLine() + kept->message());
-            }
-            return Store::WhileHeldStill(
-                *incoming, QStringLiteral("the copy of the chosen file"), [&] {
-                    if (fw::Result cleared = Store::RemoveEngineFilesBeside(*store); !cleared.ok())
-                        return cleared;
-                    return incoming->MoveFileTo(*store).under(
-                        QStringLiteral("The database could not be replaced."));
-                });
-        });
+        replaced = Store::WhileHeldStill(
+            *store, kTheDatabase, Store::Purpose::Replace, Store::Beside::KeepThenSettle,
+            [&] {
+                // The store being replaced is kept the way a backup keeps it, so this restore can
+                // be undone; never over a file there, which may be the very backup being restored.
+                if (store->Exists()) {
+                    const fw::ResultOr<fw::FolderItem> folder = BackupFolder();
+                    std::optional<fw::Result> kept = cannotCopyStore(store, folder);
+                    if (!kept)
+                        kept = copyStore(*store, fw::Date(), folder, SameName::Keep);
+                    if (!kept->ok())
+                        return fw::Result::Failed(
+                            QStringLiteral("The current database could not be kept as a backup "
+                                           "first.") +
+                            fw::EndOfLine() + kept->message());
+                }
+                return Store::WhileHeldStill(
+                    *incoming, QStringLiteral("the copy of the chosen file"), Store::Purpose::Copy,
+                    Store::Beside::Refuse, [&] {
+                        if (fw::Result cleared = Store::RemoveEngineFilesBeside(*store);
+                            !cleared.ok())
+                            return cleared;
+                        return incoming->MoveFileTo(*store).under(
+                            QStringLiteral("The database could not be replaced."));
+                    });
+            },
+            keptBeside);
     if (!replaced.ok())
         Store::DiscardUnfinishedRestore();
     return replaced;
+}
+
+// What a press that went well adds when the engine first settled a change left unfinished
+// beside the store: where what lay there before is kept.
+QString keptNote(const QString& kept) {
+    return QStringLiteral("A change to the database was left unfinished beside it; the database "
+                          "engine settled it first.") +
+           fw::EndOfLine() + kept;
 }
 
 } // namespace
@@ -162,11 +180,13 @@ void maintenance::BackupDatabase() {
     const fw::Date now;
     const fw::ResultOr<fw::FolderItem> folder = BackupFolder();
     const QString eol = fw::EndOfLine();
-    if (const fw::Result made = makeBackup(now, folder); !made.ok()) {
+    QString kept;
+    if (const fw::Result made = makeBackup(now, folder, &kept); !made.ok()) {
         fw::MsgBox(QStringLiteral("The backup could not be created.") + eol + eol + made.message());
         return;
     }
-    fw::MsgBox(QStringLiteral("OK Backup created in:") + eol + eol + folder->AbsolutePath());
+    fw::MsgBox(QStringLiteral("OK Backup created in:") + eol + eol + folder->AbsolutePath() +
+               (kept.isEmpty() ? QString() : eol + eol + keptNote(kept)));
 }
 
 void maintenance::RestoreDatabase() {
@@ -198,11 +218,13 @@ void maintenance::RestoreDatabase() {
                       QStringLiteral("for the restored database...continue?")))
         return;
 
-    if (const fw::Result replaced = replaceStore(*chosen); !replaced.ok()) {
+    QString kept;
+    if (const fw::Result replaced = replaceStore(*chosen, &kept); !replaced.ok()) {
         fw::MsgBox(notRestored + replaced.message() + unchanged);
         return;
     }
     fw::MsgBox(QStringLiteral("Zelvorin will now exit") + eol +
-               QStringLiteral("Restart with restored databases password"));
+               QStringLiteral("Restart with restored databases password") +
+               (kept.isEmpty() ? QString() : eol + eol + keptNote(kept)));
     fw::Quit(0);
 }

@@ -6,6 +6,7 @@
 #include "framework/date.h"
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
+#include "main_window/main_window.h"
 #include "maintenance/maintenance_session.h"
 #include "support/file_size_limit.h"
 #include "support/sample_entries.h"
@@ -123,6 +124,29 @@ protected:
         ASSERT_TRUE(QFile::remove(logging));
         EXPECT_EQ(webEntries(target, changedPasswords()), 0);
     }
+    // The journal a kill leaves beside `source` in the middle of that change, made to a copy of
+    // it; `source` itself is left as it was.
+    QByteArray journalOfHalfMadeChange(const QString& source) {
+        const QString target = home().filePath(QStringLiteral("half-made.rsd"));
+        QFile::remove(target);
+        QFile::remove(target + QStringLiteral("-journal"));
+        EXPECT_TRUE(QFile::copy(source, target));
+        leaveHalfMadeChange(source, target);
+        const QByteArray journal = fileBytes(target + QStringLiteral("-journal"));
+        QFile::remove(target);
+        QFile::remove(target + QStringLiteral("-journal"));
+        return journal;
+    }
+    // What a press or a start says of the folder it kept the store and what lay beside it in.
+    QString keptIn(const QString& folder) const {
+        return QStringLiteral("The database file as it lay, and what lay beside it, are kept in:") +
+               EOL + home().filePath(QStringLiteral("Zelvorin/")) + folder;
+    }
+    QString keptNote(const QString& folder) const {
+        return QStringLiteral("A change to the database was left unfinished beside it; the "
+                              "database engine settled it first.") +
+               EOL + keptIn(folder);
+    }
     QString restoreQuestion() const {
         return QStringLiteral("This will delete the current database") + EOL + EOL +
                QStringLiteral("You will need to know the password") + EOL +
@@ -210,7 +234,17 @@ TEST_F(BackupRestoreTest, ABackupHoldsTheLatestEntriesOfAStoreFoundWithAWriteAhe
         QDir(backupFolderPath()).removeRecursively();
         firstRunThenEnd();
         c.leave();
+        fw::SetNowForTesting(fw::Date(2013, 5, 7, 9, 5, 2));
         startAndLogin();
+        // A log that holds nothing the engine would write in is kept all the same, and said so.
+        const bool kept = TestSeams::Messages().size() == 1;
+        if (kept) {
+            EXPECT_EQ(TestSeams::Messages().value(0),
+                      QStringLiteral("A change to the database was left unfinished beside it. "
+                                     "The database engine has settled it.") +
+                          EOL + EOL + keptIn(QStringLiteral("ZLRKept-2013-5-7-905-02")));
+        }
+        TestSeams::Reset();
         seedEntries();
         EXPECT_EQ(backupAt(2013, 5, 7, 9, 5, 3), okMessage());
         fw::Database backup;
@@ -224,8 +258,10 @@ TEST_F(BackupRestoreTest, ABackupHoldsTheLatestEntriesOfAStoreFoundWithAWriteAhe
             EXPECT_EQ(rows.IdxField(1).StringValue(), QStringLiteral("3"));
         }
         backup.Close();
-        EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
-                  QStringList{"ZLRDatabase.rsd"});
+        const QStringList inFolder = kept
+                                         ? QStringList{"ZLRDatabase.rsd", "ZLRKept-2013-5-7-905-02"}
+                                         : QStringList{"ZLRDatabase.rsd"};
+        EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))), inFolder);
         endProgram();
     }
 }
@@ -283,11 +319,17 @@ TEST_F(BackupRestoreTest, AChangeAnotherProgramLeftUnfinishedBesideTheStoreIsSet
             click("RestoreDatabaseButton");
             EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0})
                 << TestSeams::Messages().join(EOL).toStdString();
+            EXPECT_EQ(TestSeams::Messages().value(1),
+                      QStringLiteral("Zelvorin will now exit") + EOL +
+                          QStringLiteral("Restart with restored databases password") + EOL + EOL +
+                          keptNote(QStringLiteral("ZLRKept-2013-5-7-905-03")));
             EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
-                      QStringList{"ZLRDatabase.rsd"});
+                      (QStringList{"ZLRDatabase.rsd", "ZLRKept-2013-5-7-905-03"}));
         } else {
             click("BackupDatabaseButton");
-            EXPECT_EQ(TestSeams::Messages(), QStringList{okMessage()});
+            EXPECT_EQ(TestSeams::Messages(),
+                      QStringList{okMessage() + EOL + EOL +
+                                  keptNote(QStringLiteral("ZLRKept-2013-5-7-905-03"))});
         }
         EXPECT_EQ(webEntries(copy), entries);
         EXPECT_EQ(webEntries(copy, changedPasswords()), c.logged ? entries : 0);
@@ -303,6 +345,137 @@ TEST_F(BackupRestoreTest, AChangeAnotherProgramLeftUnfinishedBesideTheStoreIsSet
             QStringLiteral("NOT ") + changedPasswords() + QStringLiteral(") FROM web"));
         EXPECT_EQ(counted.IdxField(1).StringValue().toInt(), entries);
         EXPECT_EQ(counted.IdxField(2).StringValue().toInt(), entries);
+    }
+}
+
+// The engine plays back whatever journal or log lies beside the store, whoever's it is: a
+// journal names no database. Whatever lies there, at a backup, a restore or the start, the store
+// as it lay and what lay beside it are kept first, where the user is told; a settled store that
+// no longer opens or fails the engine's check is put back as it lay, and no copy that does not
+// open is reported made.
+TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsKeptFirstAndNeverCostsAnEntry) {
+    enum class When { Backup, Restore, Start };
+    const QString other = home().filePath(QStringLiteral("other.rsd"));
+    const QString earlier = home().filePath(QStringLiteral("earlier.rsd"));
+    const QString chosen = home().filePath(QStringLiteral("chosen.rsd"));
+    const QString journal = storePath() + QStringLiteral("-journal");
+    const QString log = storePath() + QStringLiteral("-wal");
+    const int entries = 2000;
+    const auto writeAt = [](const QString& path, qint64 offset, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(offset));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    const auto writeFile = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+        // Whether the store the engine settles still opens and passes its check.
+        bool settles;
+    } kinds[] = {
+        {"another database's journal", [&] { writeFile(journal, journalOfHalfMadeChange(other)); },
+         false},
+        {"another database's log",
+         [&] {
+             leaveLoggedChange(other, other);
+             ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"), log));
+         },
+         false},
+        {"an earlier copy's journal", [&] { writeFile(journal, journalOfHalfMadeChange(earlier)); },
+         false},
+        {"its own journal, with a damaged header",
+         [&] {
+             leaveHalfMadeChange(storePath(), storePath());
+             writeAt(journal, 1, QByteArray(7, 'x'));
+         },
+         true},
+        {"its own log, with a changed salt",
+         [&] {
+             leaveLoggedChange(storePath(), storePath());
+             writeAt(log, 16, QByteArray(8, 'x'));
+         },
+         true},
+    };
+    const QString keptFolder = QStringLiteral("ZLRKept-2013-5-7-905-03");
+    const QString copy = backupFolderPath() + QStringLiteral("/ZLRBackup-2013-5-7-905-03.rsd");
+    for (const When when : {When::Backup, When::Restore, When::Start}) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(kind.what) + (when == When::Backup    ? ", at a backup"
+                                                   : when == When::Restore ? ", at a restore"
+                                                                           : ", at the start"));
+            QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+            QDir(backupFolderPath()).removeRecursively();
+            for (const QString& file : {other, earlier, chosen})
+                QFile::remove(file);
+            firstRunThenEnd();
+            // Another store, with the same key and entries but its own salt.
+            ASSERT_TRUE(QFile::copy(storePath(), other));
+            ASSERT_TRUE(QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively());
+            firstRunThenEnd();
+            addWebEntries(other, entries);
+            addWebEntries(storePath(), entries);
+            ASSERT_TRUE(QFile::copy(storePath(), chosen));
+            // An earlier copy of this store, which has gained entries since.
+            ASSERT_TRUE(QFile::copy(storePath(), earlier));
+            addWebEntries(storePath(), 500);
+            const int stored = webEntries(storePath());
+            fw::SetNowForTesting(fw::Date(2013, 5, 7, 9, 5, 3));
+            if (when != When::Start)
+                startAndLogin();
+            kind.leave();
+            const QByteArray storeAsItLay = fileBytes(storePath());
+            const QString besidePath = QFile::exists(journal) ? journal : log;
+            const QByteArray besideAsItLay = fileBytes(besidePath);
+            ASSERT_FALSE(besideAsItLay.isEmpty());
+
+            if (when == When::Backup) {
+                click("BackupDatabaseButton");
+            } else if (when == When::Restore) {
+                TestSeams::ScriptFileDialog(chosen);
+                TestSeams::ScriptAnswer(fw::MsgBoxYes);
+                click("RestoreDatabaseButton");
+            } else {
+                startProgram();
+            }
+            const QString said = TestSeams::Messages().join(EOL + EOL);
+            // Told where it is kept, and kept as it lay.
+            EXPECT_TRUE(said.contains(keptIn(keptFolder))) << said.toStdString();
+            const QString kept = home().filePath(QStringLiteral("Zelvorin/") + keptFolder + u'/');
+            EXPECT_EQ(fileBytes(kept + QStringLiteral("ZLRDatabase.rsd")), storeAsItLay);
+            EXPECT_EQ(fileBytes(kept + QFileInfo(besidePath).fileName()), besideAsItLay);
+            // Nothing is left where the engine would play it back.
+            EXPECT_FALSE(QFile::exists(journal));
+            EXPECT_FALSE(QFile::exists(log));
+            if (!kind.settles) {
+                // Put back as it lay, and nothing reported made.
+                EXPECT_FALSE(said.contains(QStringLiteral("OK Backup created")));
+                EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
+                EXPECT_FALSE(QFile::exists(copy));
+                EXPECT_EQ(fileBytes(storePath()), storeAsItLay);
+                EXPECT_EQ(webEntries(storePath()), stored);
+            } else if (when == When::Backup) {
+                EXPECT_TRUE(said.startsWith(okMessage())) << said.toStdString();
+                EXPECT_EQ(webEntries(copy), stored);
+            } else if (when == When::Restore) {
+                EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0}) << said.toStdString();
+                EXPECT_EQ(webEntries(copy), stored);
+                EXPECT_EQ(webEntries(storePath()), entries);
+            } else {
+                EXPECT_EQ(webEntries(storePath()), stored);
+            }
+            if (when == When::Start) {
+                // The login goes on, on the store as the start left it.
+                typeAndLogin(QStringLiteral("9306"));
+                EXPECT_TRUE(DazadizuDed::isOpen());
+            }
+            endProgram();
+            TestSeams::Reset();
+        }
     }
 }
 
