@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -475,6 +476,125 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsKeptFirstAndNeverCostsAnEntry)
             }
             endProgram();
             TestSeams::Reset();
+        }
+    }
+}
+
+// A store file this user may only read (mode 0400, as a user may set it, or as a read-only file
+// system makes it): a backup only reads it, so it is made, whole; a restore cannot replace it,
+// and says so in plain words. Run as an ordinary user, for whom permissions hold.
+TEST_F(BackupRestoreTest, AStoreTheUserMayOnlyReadIsBackedUpButNotReplaced) {
+    startAndLogin();
+    seedEntries();
+    const QString chosen = home().filePath(QStringLiteral("chosen.rsd"));
+    ASSERT_TRUE(QFile::copy(storePath(), chosen));
+    const bool superuser = ::geteuid() == 0;
+    constexpr uid_t kOrdinaryUser = 65534;
+    if (superuser) {
+        // The ordinary user's own home, and a way through the test's folder above it.
+        ASSERT_EQ(std::system(qPrintable(
+                      QStringLiteral("chown -R %1:%1 '%2'").arg(kOrdinaryUser).arg(home().path()))),
+                  0);
+        ASSERT_EQ(::chmod(qPrintable(home().filePath(QStringLiteral(".."))), 0711), 0);
+    }
+    ASSERT_EQ(::chmod(qPrintable(storePath()), 0400), 0);
+    const QByteArray store = fileBytes(storePath());
+    if (superuser) {
+        ASSERT_EQ(::seteuid(kOrdinaryUser), 0);
+    }
+    click("BackupDatabaseButton");
+    TestSeams::ScriptFileDialog(chosen);
+    TestSeams::ScriptAnswer(fw::MsgBoxYes);
+    click("RestoreDatabaseButton");
+    if (superuser) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+
+    EXPECT_EQ(TestSeams::Messages(),
+              (QStringList{okMessage(), restoreQuestion(),
+                           QStringLiteral("The backup could not be restored.") + EOL + EOL +
+                               QStringLiteral("The database file is read-only, so it cannot be "
+                                              "replaced:") +
+                               EOL + storePath() + EOL + EOL +
+                               QStringLiteral("Your current database has not been changed.")}));
+    EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
+    const QStringList backups = filesIn(backupFolderPath()).filter(QStringLiteral(".rsd"));
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(fileBytes(backupFolderPath() + u'/' + backups.value(0)), store);
+    EXPECT_EQ(fileBytes(storePath()), store);
+    EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))), QStringList{"ZLRDatabase.rsd"});
+}
+
+// A symbolic link, or a file with other names, at the names where the engine keeps the store's
+// journal, log or shared memory: the engine would write into the other file. The press and the
+// start say what lies there and touch nothing.
+TEST_F(BackupRestoreTest, TheEngineNeverWritesThroughAnotherFilesNameBesideTheStore) {
+    const QString notes = home().filePath(QStringLiteral("notes.txt"));
+    const QByteArray notesText = "my notes\n";
+    const QString chosen = home().filePath(QStringLiteral("chosen.rsd"));
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        for (const bool hardLink : {true, false}) {
+            const QString name = QStringLiteral("ZLRDatabase.rsd") + QLatin1String(suffix);
+            SCOPED_TRACE(name.toStdString() + (hardLink ? ", a hard link" : ", a symbolic link"));
+            const QString at = storePath() + QLatin1String(suffix);
+            const QString reason =
+                hardLink
+                    ? QStringLiteral("Beside the database lies a file with other names (hard "
+                                     "links) where the engine keeps a file of its own: ") +
+                          name +
+                          QStringLiteral(". The engine would write into it, and so into the "
+                                         "file of each other name.")
+                    : QStringLiteral("Beside the database lies a symbolic link where the engine "
+                                     "keeps a file of its own: ") +
+                          name +
+                          QStringLiteral(". The engine would write into the file it leads to.");
+            startAndLogin();
+            QFile::remove(chosen);
+            ASSERT_TRUE(QFile::copy(storePath(), chosen));
+            // The shared memory is used beside a log of the store's own.
+            if (QLatin1String(suffix) == QLatin1String("-shm"))
+                leaveLoggedChange(storePath(), storePath());
+            {
+                QFile file(notes);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(notesText);
+            }
+            ASSERT_EQ(hardLink ? ::link(qPrintable(notes), qPrintable(at))
+                               : ::symlink(qPrintable(notes), qPrintable(at)),
+                      0);
+            const QByteArray store = fileBytes(storePath());
+            const QStringList besideStore = filesIn(home().filePath(QStringLiteral("Zelvorin")));
+
+            click("BackupDatabaseButton");
+            TestSeams::ScriptFileDialog(chosen);
+            TestSeams::ScriptAnswer(fw::MsgBoxYes);
+            click("RestoreDatabaseButton");
+            const QString leftAlone =
+                QStringLiteral(" Zelvorin leaves it as it is: move it away, then try again.");
+            EXPECT_EQ(TestSeams::Messages(),
+                      (QStringList{QStringLiteral("The backup could not be created.") + EOL + EOL +
+                                       reason + leftAlone,
+                                   restoreQuestion(),
+                                   QStringLiteral("The backup could not be restored.") + EOL + EOL +
+                                       reason + leftAlone + EOL + EOL +
+                                       QStringLiteral("Your current database has not been "
+                                                      "changed.")}));
+            endProgram();
+            // The next start says so too, and ends before the login opens the store.
+            startProgram();
+            EXPECT_EQ(TestSeams::Messages(),
+                      QStringList{QStringLiteral("Zelvorin cannot start.") + EOL + reason + EOL +
+                                  QStringLiteral("Zelvorin leaves it as it is: move it away, "
+                                                 "then start Zelvorin again.")});
+            EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
+            endProgram();
+
+            EXPECT_EQ(fileBytes(notes), notesText);
+            EXPECT_EQ(fileBytes(storePath()), store);
+            EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))), besideStore);
+            EXPECT_EQ(filesIn(backupFolderPath()), QStringList{"prefs.txt"});
+            for (const char* engineFile : {"-journal", "-wal", "-shm"})
+                QFile::remove(storePath() + QLatin1String(engineFile));
         }
     }
 }
