@@ -52,9 +52,12 @@ void closeFolder(const int* fd) {
     delete fd;
 }
 
-// A name for the new file beside the end, hidden and not yet taken.
-QString hiddenNameFor(const QString& name) {
-    return u'.' + name + u'.' + QString::number(QRandomGenerator::system()->generate64(), 36);
+// A name for the new file beside the end, hidden and not yet taken. It is of one short length
+// whatever the end's name: the end may have the longest name the file system takes, and a name
+// made from it would be longer still.
+QByteArray hiddenName() {
+    return ".zelvorin-" +
+           QByteArray::number(QRandomGenerator::system()->generate64(), 36).rightJustified(13, '0');
 }
 
 // Whether the link at `link`, in `folder`, whose text is `text`, may be followed by that text. A
@@ -256,7 +259,7 @@ ResultOr<TextOutputStream> PathEnd::SaveTextFile(FolderItem::Access access) cons
     int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         for (int tries = 0; fd < 0 && tries < 100; ++tries) {
-            hidden = QFile::encodeName(hiddenNameFor(m_name));
+            hidden = hiddenName();
             fd = ::openat(folder, hidden.constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
             if (fd < 0 && errno != EEXIST)
@@ -307,7 +310,7 @@ ResultOr<TextOutputStream> PathEnd::SaveTextFile(FolderItem::Access access) cons
             // The unnamed file gets a hidden name for the moment it takes to rename it.
             const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
             for (int tries = 0; named.isEmpty() && tries < 100; ++tries) {
-                const QByteArray candidate = QFile::encodeName(hiddenNameFor(end.m_name));
+                const QByteArray candidate = hiddenName();
                 if (::linkat(AT_FDCWD, self.constData(), held, candidate.constData(),
                              AT_SYMLINK_FOLLOW) == 0)
                     named = candidate;

@@ -532,6 +532,34 @@ TEST_F(CsvTest, AnExportReplacesOnlyAFileWhereverItsPathLeads) {
               QStringList{QStringLiteral(".Zelvorin.lock")});
 }
 
+// Every name the file system takes is an export's name, the longest too, in any letters: the lines
+// are written under a passing name of the program's own, short whatever the chosen name.
+TEST_F(CsvTest, AnExportTakesEveryNameTheFileSystemTakes) {
+    seedAndLogin();
+    const QChar han(0x6F22); // three bytes in UTF-8
+    const struct {
+        QString name;
+        qsizetype bytes;
+    } cases[] = {
+        {QString(237, u'a') + QStringLiteral(".csv"), 241},
+        {QString(82, han) + QStringLiteral(".csv"), 250},
+        {QString(251, u'b') + QStringLiteral(".csv"), 255},
+        {QString(85, han), 255},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(bytes);
+        ASSERT_EQ(QFile::encodeName(name).size(), bytes);
+        // Made new, then replaced.
+        for (int time = 0; time < 2; ++time) {
+            EXPECT_EQ(exportTo(path(name)).size(), 1); // the question alone
+            EXPECT_TRUE(readBytes(path(name)).startsWith("https://mail.example,"));
+            writeBytes(path(name), "old\n");
+        }
+    }
+    EXPECT_EQ(home().entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral(".Zelvorin.lock")});
+}
+
 // The disk fills part-way through the export: a file that was there keeps its bytes, and no
 // partial file is left under any name.
 TEST_F(CsvTest, AnExportThatFailsPartWayKeepsTheOldFileAndLeavesNoPartialOne) {
