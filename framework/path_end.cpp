@@ -29,6 +29,10 @@ QString systemReason(int error) {
     return qt_error_string(error);
 }
 
+QString pathChanged() {
+    return QStringLiteral("The path changed while it was followed.");
+}
+
 // The parts of a path or a link's text, last first, so that the next part is at the back.
 void pushParts(std::vector<QString>& pending, const QString& text) {
     const QStringList parts = text.split(u'/', Qt::SkipEmptyParts);
@@ -139,6 +143,9 @@ ResultOr<Walked> walk(const QString& absolute) {
             // Room for the longest text a link can hold, whatever it was changed to meanwhile.
             std::array<char, PATH_MAX + 1> text{};
             const ssize_t length = ::readlink(encoded.constData(), text.data(), text.size());
+            // A link that is no link a moment later was replaced meanwhile (by a folder, a file).
+            if (length < 0 && errno == EINVAL)
+                return Result::Failed(pathChanged());
             if (length < 0 || std::size_t(length) >= text.size())
                 return onTheWay(length < 0 ? errno : ENAMETOOLONG, at);
             const QByteArray bytes(text.data(), qsizetype(length));
@@ -231,7 +238,7 @@ ResultOr<PathEnd> PathEnd::Follow(const FolderItem& path) {
             return failed(errno);
         exists = false;
     } else if (S_ISLNK(atEnd.st_mode) || !exists) {
-        return Result::Failed(QStringLiteral("The path changed while it was followed."));
+        return Result::Failed(pathChanged());
     }
     if (exists) {
         end.m_id = idOf(atEnd);
