@@ -3,9 +3,10 @@
 #include "app/preferences.h"
 #include "app/settings.h"
 #include "app/store.h"
+#include "framework/textfunctions.h"
 #include "resources/resources_folder.h"
 
-#include <QDirIterator>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -41,61 +42,65 @@ bool isEngineFileOf(const QString& name, const QString& database) {
     return false;
 }
 
-// The files `place` holds under a name it takes, by their paths.
-QStringList filesOf(const Place& place) {
-    if (!place.name.isEmpty())
-        return {place.folder->AbsolutePath() + u'/' + place.name};
-    QStringList files;
-    QDirIterator found(place.folder->AbsolutePath(),
-                       QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       place.within ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
-    while (found.hasNext()) {
-        found.next();
-        if (takes(place, found.fileName()))
-            files << found.filePath();
-    }
-    return files;
-}
+// What can be told of whether a place holds the end.
+enum class Verdict {
+    No,
+    Yes,
+    // Whether the end's folder lies within the place's cannot be told.
+    CannotTellWhere,
+    // The place could not be looked into whole, and the end is a file that may be one of its
+    // files by another name.
+    CannotTellWhichFile,
+};
 
-// Whether `folder` (whose identity is `id`) is the folder `wanted`, or, `within`, holds it at any
-// depth. Told by what the folders are, each folder within looked at in turn, so that a folder of
-// ours reached by any way (a link, a mount of it elsewhere) is found.
-bool isOrHolds(const fw::FolderItem& folder, const fw::FileId& id, bool within,
-               const fw::FileId& wanted) {
-    if (id == wanted)
-        return true;
-    if (!within)
-        return false;
-    QDirIterator found(folder.AbsolutePath(),
-                       QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot |
-                           QDir::NoSymLinks,
-                       QDirIterator::Subdirectories);
-    while (found.hasNext()) {
-        if (fw::IdOf(fw::FolderItem(found.next())) == wanted)
-            return true;
-    }
-    return false;
-}
-
-// Whether `end` is a file of `place`, or a name where one would be made.
-bool holds(const Place& place, const fw::PathEnd& end) {
+// Whether `end` is a file of `place`, or a name where one would be made. `ancestry` is what the
+// end's folder lies in.
+Verdict holds(const Place& place, const fw::PathEnd& end,
+              const fw::ResultOr<fw::Ancestry>& ancestry) {
     if (!place.folder)
-        return false;
+        return Verdict::No;
     const std::optional<fw::FileId> folder = fw::IdOf(*place.folder);
     if (!folder || !place.folder->IsFolder())
-        return false;
+        return Verdict::No;
     // Where it is: in that folder (or one within it), under a name the place takes, whether or
     // not the file is there now (after a removal the program makes it again).
-    if (isOrHolds(*place.folder, *folder, place.within, end.FolderId()) && takes(place, end.Name()))
-        return true;
+    if (takes(place, end.Name())) {
+        if (end.FolderId() == *folder)
+            return Verdict::Yes;
+        if (place.within) {
+            // Told by what the folders above the end's are, never by listing ours: a folder of
+            // ours that cannot be listed still holds what is within it. A folder within ours
+            // may also be mounted elsewhere, which no folder above the mount shows: its mount's
+            // root then lies within ours.
+            if (!ancestry.ok())
+                return Verdict::CannotTellWhere;
+            const std::vector<fw::FileId>& above = ancestry->folders;
+            if (std::find(above.begin(), above.end(), *folder) != above.end())
+                return Verdict::Yes;
+            const fw::ResultOr<fw::FileSystemPlace> ours = fw::PlaceInFileSystem(*place.folder);
+            if (!ours.ok())
+                return Verdict::CannotTellWhere;
+            for (const fw::FileSystemPlace& mount : ancestry->mounts) {
+                if (mount.IsOrLiesWithin(*ours))
+                    return Verdict::Yes;
+            }
+        }
+    }
     // What it is: another name for one of them.
     if (!end.Exists())
-        return false;
-    for (const QString& file : filesOf(place)) {
-        if (fw::IdOf(fw::FolderItem(file)) == end.Id())
-            return true;
+        return Verdict::No;
+    if (!place.name.isEmpty()) {
+        const fw::FolderItem file(place.folder->AbsolutePath() + u'/' + place.name);
+        return fw::IdOf(file) == end.Id() ? Verdict::Yes : Verdict::No;
     }
-    return false;
+    const fw::FilesFound files = fw::FilesIn(
+        *place.folder, place.within, [&place](const QString& name) { return takes(place, name); });
+    if (std::find(files.files.begin(), files.files.end(), *end.Id()) != files.files.end())
+        return Verdict::Yes;
+    // A file with one name, and no other mounted on it, is no other name of anything.
+    if (!files.complete && end.MayBeAnotherFilesName())
+        return Verdict::CannotTellWhichFile;
+    return Verdict::No;
 }
 
 } // namespace
@@ -206,12 +211,33 @@ std::optional<QString> OwnFiles::Claim(const fw::PathEnd& end) {
          QStringLiteral("one of Zelvorin's program files (in its bin folder)"),
          wouldBeIn(bin, QStringLiteral("Zelvorin's bin folder, which holds the program"))},
     };
+    const fw::ResultOr<fw::Ancestry> ancestry = end.FolderAncestry();
+    // What cannot be told of one place is said only when no place is known to hold the end.
+    std::optional<QString> unknown;
     for (const Place& place : places) {
-        if (!holds(place, end))
+        switch (holds(place, end, ancestry)) {
+        case Verdict::No:
             continue;
-        if (!end.Exists() && !place.whereNew.isEmpty())
-            return place.whereNew;
-        return QStringLiteral("The chosen file is ") + place.what + QLatin1Char('.');
+        case Verdict::Yes:
+            if (!end.Exists() && !place.whereNew.isEmpty())
+                return place.whereNew;
+            return QStringLiteral("The chosen file is ") + place.what + QLatin1Char('.');
+        case Verdict::CannotTellWhere:
+            if (!unknown) {
+                unknown = QStringLiteral("Zelvorin cannot tell whether the chosen place lies "
+                                         "within its own folders.");
+                if (!ancestry.ok() && !ancestry.message().isEmpty())
+                    *unknown += fw::EndOfLine() + ancestry.message();
+            }
+            continue;
+        case Verdict::CannotTellWhichFile:
+            if (!unknown)
+                unknown = QStringLiteral(
+                    "Zelvorin cannot tell whether the chosen file is one of its own files under "
+                    "another name: the file has more than one name, and not every folder of "
+                    "Zelvorin's could be looked into.");
+            continue;
+        }
     }
-    return std::nullopt;
+    return unknown;
 }

@@ -23,6 +23,9 @@ namespace OwnFiles {
 // use."), or which of Zelvorin's folders a new file there would be made in; nullopt when it is
 // none of them. An existing file is one of them by any name it has (a hard link); a name not
 // there yet is judged by the folder it would be made in, which is where its path really leads.
+// Where that cannot be told (a folder above the end's cannot be gone up to, or a file with
+// another name may lie in a folder of Zelvorin's that cannot be looked into), the sentence says
+// so: the end is no place for the user's file either.
 std::optional<QString> Claim(const fw::PathEnd& end);
 
 } // namespace OwnFiles

@@ -8,10 +8,13 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +30,10 @@ FileId idOf(const struct stat& info) {
 
 QString systemReason(int error) {
     return qt_error_string(error);
+}
+
+QString pathChanged() {
+    return QStringLiteral("The path changed while it was followed.");
 }
 
 // The parts of a path or a link's text, last first, so that the next part is at the back.
@@ -52,9 +59,12 @@ void closeFolder(const int* fd) {
     delete fd;
 }
 
-// A name for the new file beside the end, hidden and not yet taken.
-QString hiddenNameFor(const QString& name) {
-    return u'.' + name + u'.' + QString::number(QRandomGenerator::system()->generate64(), 36);
+// A name for the new file beside the end, hidden and not yet taken. It is of one short length
+// whatever the end's name: the end may have the longest name the file system takes, and a name
+// made from it would be longer still.
+QByteArray hiddenName() {
+    return ".zelvorin-" +
+           QByteArray::number(QRandomGenerator::system()->generate64(), 36).rightJustified(13, '0');
 }
 
 // Whether the link at `link`, in `folder`, whose text is `text`, may be followed by that text. A
@@ -81,6 +91,186 @@ std::optional<FileId> IdOf(const FolderItem& path) {
     if (::stat(QFile::encodeName(path.AbsolutePath()).constData(), &info) != 0)
         return std::nullopt;
     return idOf(info);
+}
+
+namespace {
+
+// The mount table's line for one mount: its file system's device and where the mount's root and
+// the place it is mounted on are.
+struct Mount {
+    QByteArray device, root, mountPoint;
+};
+
+// A field of the mount table as the system has it: a space, tab, line end and backslash in a
+// name are written as \040, \011, \012 and \134; every other byte stands for itself.
+QByteArray unescaped(const QByteArray& field) {
+    QByteArray bytes;
+    bytes.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const auto octal = [&](qsizetype at) { return field[at] >= '0' && field[at] <= '7'; };
+        if (field[i] == '\\' && i + 3 < field.size() && octal(i + 1) && octal(i + 2) &&
+            octal(i + 3)) {
+            bytes += char(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) |
+                          (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            bytes += field[i];
+        }
+    }
+    return bytes;
+}
+
+// This process's mount table (/proc/self/mountinfo), read whole at one moment.
+class MountTable {
+public:
+    MountTable() {
+        const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        std::array<char, 65536> chunk{};
+        ssize_t got = 0;
+        while ((got = ::read(fd, chunk.data(), chunk.size())) > 0)
+            m_text.append(chunk.data(), qsizetype(got));
+        m_read = got == 0;
+        ::close(fd);
+    }
+    bool read() const { return m_read; }
+
+    // The line of the mount numbered `id`: "id parent major:minor root mount-point …".
+    std::optional<Mount> find(quint64 id) const {
+        const QByteArray wanted = QByteArray::number(id) + ' ';
+        for (const QByteArray& line : m_text.split('\n')) {
+            if (!line.startsWith(wanted))
+                continue;
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() < 5)
+                return std::nullopt;
+            return Mount{fields[2], unescaped(fields[3]), unescaped(fields[4])};
+        }
+        return std::nullopt;
+    }
+
+private:
+    QByteArray m_text;
+    bool m_read = false;
+};
+
+// What the system says of `name` in `folder` (of `folder` itself when `name` is empty), with the
+// mount that holds it; nothing when it cannot say which mount that is.
+std::optional<struct statx> statxOf(int folder, const char* name, unsigned want = 0) {
+    struct statx info {};
+    const int flags = (*name ? 0 : AT_EMPTY_PATH) | AT_SYMLINK_NOFOLLOW;
+    if (::statx(folder, name, flags, STATX_INO | STATX_MNT_ID | want, &info) != 0 ||
+        !(info.stx_mask & STATX_MNT_ID))
+        return std::nullopt;
+    return info;
+}
+
+FileId idOf(const struct statx& info) {
+    return FileId{quint64(makedev(info.stx_dev_major, info.stx_dev_minor)), quint64(info.stx_ino)};
+}
+
+// Why a folder's place cannot be told, with the system's reason where it gave one.
+Result cannotTell(int error) {
+    return Result::Failed(error ? systemReason(error) : QString());
+}
+
+// Lists the folder open at `fd` (which this takes) into `found`, as FilesIn says.
+void listInto(int fd, bool deep, const std::function<bool(const QString&)>& takes,
+              FilesFound& found) {
+    DIR* const folder = ::fdopendir(fd);
+    if (!folder) {
+        ::close(fd);
+        found.complete = false;
+        return;
+    }
+    const int held = ::dirfd(folder);
+    for (;;) {
+        errno = 0;
+        const dirent* const entry = ::readdir(folder);
+        if (!entry) {
+            if (errno != 0)
+                found.complete = false;
+            break;
+        }
+        const char* const name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        struct stat info {};
+        if (::fstatat(held, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Gone since it was listed: nothing to find there.
+            if (errno != ENOENT)
+                found.complete = false;
+            continue;
+        }
+        if (S_ISDIR(info.st_mode)) {
+            if (!deep)
+                continue;
+            const int inner = ::openat(held, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (inner < 0)
+                found.complete = false;
+            else
+                listInto(inner, deep, takes, found);
+            continue;
+        }
+        if (!takes(QFile::decodeName(name)))
+            continue;
+        // A link stands for the file it leads to; one that leads nowhere, or to a folder, for
+        // no file.
+        if (S_ISLNK(info.st_mode) &&
+            (::fstatat(held, name, &info, 0) != 0 || S_ISDIR(info.st_mode)))
+            continue;
+        found.files.push_back(idOf(info));
+    }
+    ::closedir(folder);
+}
+
+} // namespace
+
+bool FileSystemPlace::IsOrLiesWithin(const FileSystemPlace& folder) const {
+    if (device != folder.device)
+        return false;
+    return path == folder.path || folder.path == "/" || path.startsWith(folder.path + '/');
+}
+
+ResultOr<FileSystemPlace> PlaceInFileSystem(const FolderItem& folder) {
+    const QByteArray path = QFile::encodeName(folder.AbsolutePath());
+    std::array<char, PATH_MAX> real{};
+    if (!::realpath(path.constData(), real.data()))
+        return cannotTell(errno);
+    const std::optional<struct statx> info = statxOf(AT_FDCWD, real.data());
+    if (!info)
+        return cannotTell(errno);
+    const MountTable table;
+    const std::optional<Mount> mount = table.find(info->stx_mnt_id);
+    if (!mount)
+        return cannotTell(table.read() ? 0 : errno);
+    // The folder's path from the mount's root, which is where the mount point is.
+    const QByteArray fromMountPoint(real.data());
+    QByteArray below;
+    if (mount->mountPoint == "/")
+        below = fromMountPoint;
+    else if (fromMountPoint == mount->mountPoint ||
+             fromMountPoint.startsWith(mount->mountPoint + '/'))
+        below = fromMountPoint.mid(mount->mountPoint.size());
+    else
+        return cannotTell(0);
+    QByteArray inFileSystem = mount->root;
+    if (inFileSystem == "/" && !below.isEmpty())
+        inFileSystem.clear();
+    return FileSystemPlace{mount->device, inFileSystem + below};
+}
+
+FilesFound FilesIn(const FolderItem& folder, bool deep,
+                   const std::function<bool(const QString&)>& takes) {
+    FilesFound found;
+    const int fd = ::open(QFile::encodeName(folder.AbsolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        found.complete = false;
+    else
+        listInto(fd, deep, takes, found);
+    return found;
 }
 
 namespace {
@@ -136,6 +326,9 @@ ResultOr<Walked> walk(const QString& absolute) {
             // Room for the longest text a link can hold, whatever it was changed to meanwhile.
             std::array<char, PATH_MAX + 1> text{};
             const ssize_t length = ::readlink(encoded.constData(), text.data(), text.size());
+            // A link that is no link a moment later was replaced meanwhile (by a folder, a file).
+            if (length < 0 && errno == EINVAL)
+                return Result::Failed(pathChanged());
             if (length < 0 || std::size_t(length) >= text.size())
                 return onTheWay(length < 0 ? errno : ENAMETOOLONG, at);
             const QByteArray bytes(text.data(), qsizetype(length));
@@ -228,13 +421,70 @@ ResultOr<PathEnd> PathEnd::Follow(const FolderItem& path) {
             return failed(errno);
         exists = false;
     } else if (S_ISLNK(atEnd.st_mode) || !exists) {
-        return Result::Failed(QStringLiteral("The path changed while it was followed."));
+        return Result::Failed(pathChanged());
     }
     if (exists) {
         end.m_id = idOf(atEnd);
         end.m_mode = atEnd.st_mode;
     }
     return end;
+}
+
+ResultOr<Ancestry> PathEnd::FolderAncestry() const {
+    const MountTable table;
+    if (!table.read())
+        return cannotTell(errno);
+    Ancestry found;
+    // Each folder on the way is held while its parent is opened from it.
+    int folder = ::fcntl(*m_folder, F_DUPFD_CLOEXEC, 0);
+    if (folder < 0)
+        return cannotTell(errno);
+    const auto giveUp = [&folder](int error) {
+        ::close(folder);
+        return cannotTell(error);
+    };
+    std::optional<struct statx> here = statxOf(folder, "");
+    if (!here)
+        return giveUp(errno);
+    for (;;) {
+        found.folders.push_back(idOf(*here));
+        const int parent = ::openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (parent < 0)
+            return giveUp(errno);
+        const std::optional<struct statx> above = statxOf(parent, "");
+        if (!above) {
+            const int error = errno;
+            ::close(parent);
+            return giveUp(error);
+        }
+        // At the root ".." is the folder itself.
+        const bool top = idOf(*above) == idOf(*here) && above->stx_mnt_id == here->stx_mnt_id;
+        if (top || above->stx_mnt_id != here->stx_mnt_id) {
+            const std::optional<Mount> mount = table.find(here->stx_mnt_id);
+            if (!mount) {
+                ::close(parent);
+                return giveUp(0);
+            }
+            found.mounts.push_back(FileSystemPlace{mount->device, mount->root});
+        }
+        ::close(folder);
+        folder = parent;
+        if (top)
+            break;
+        here = above;
+    }
+    ::close(folder);
+    return found;
+}
+
+bool PathEnd::MayBeAnotherFilesName() const {
+    if (!Exists() || !S_ISREG(m_mode))
+        return false;
+    const std::optional<struct statx> file =
+        statxOf(*m_folder, QFile::encodeName(m_name).constData(), STATX_NLINK);
+    const std::optional<struct statx> folder = statxOf(*m_folder, "");
+    return !file || !folder || !(file->stx_mask & STATX_NLINK) || file->stx_nlink > 1 ||
+           file->stx_mnt_id != folder->stx_mnt_id;
 }
 
 ResultOr<TextOutputStream> PathEnd::SaveTextFile(FolderItem::Access access) const {
@@ -256,7 +506,7 @@ ResultOr<TextOutputStream> PathEnd::SaveTextFile(FolderItem::Access access) cons
     int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         for (int tries = 0; fd < 0 && tries < 100; ++tries) {
-            hidden = QFile::encodeName(hiddenNameFor(m_name));
+            hidden = hiddenName();
             fd = ::openat(folder, hidden.constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
             if (fd < 0 && errno != EEXIST)
@@ -307,7 +557,7 @@ ResultOr<TextOutputStream> PathEnd::SaveTextFile(FolderItem::Access access) cons
             // The unnamed file gets a hidden name for the moment it takes to rename it.
             const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
             for (int tries = 0; named.isEmpty() && tries < 100; ++tries) {
-                const QByteArray candidate = QFile::encodeName(hiddenNameFor(end.m_name));
+                const QByteArray candidate = hiddenName();
                 if (::linkat(AT_FDCWD, self.constData(), held, candidate.constData(),
                              AT_SYMLINK_FOLLOW) == 0)
                     named = candidate;

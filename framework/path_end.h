@@ -17,9 +17,12 @@
 #include "framework/result.h"
 #include "framework/textstream.h"
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace fw {
 
@@ -31,6 +34,44 @@ struct FileId {
 
 // The identity of what `path` names, its links followed; nothing when nothing is there.
 std::optional<FileId> IdOf(const FolderItem& path);
+
+// Where a folder lies in the file system that holds it: that file system's device (as the mount
+// table names it, "major:minor") and the folder's path from the file system's own root, in the
+// bytes the system has. A mount shows a folder of a file system at another place, or many: from
+// every one of them this answer is the same.
+struct FileSystemPlace {
+    QByteArray device;
+    QByteArray path;
+    // Whether this is `folder` or lies within it, at any depth.
+    bool IsOrLiesWithin(const FileSystemPlace& folder) const;
+};
+
+// Where `folder` (its links followed) lies in its file system; a failure says why it cannot be
+// told.
+ResultOr<FileSystemPlace> PlaceInFileSystem(const FolderItem& folder);
+
+// What a folder lies in, found by going up from it as the system goes up (each "..", also out of
+// a mount into the folder it is mounted on) to the root. No folder is listed and no path is
+// spelt out on the way, so it is told whatever cannot be listed and whatever the length of the
+// path.
+struct Ancestry {
+    // The folder itself first, the root last.
+    std::vector<FileId> folders;
+    // For each mount on the way up, where its root lies in its file system: a folder anywhere
+    // below that root may be shown there.
+    std::vector<FileSystemPlace> mounts;
+};
+
+// The identities of the files in `folder` whose names `takes` (and with `deep`, of the files in
+// every folder within it, at any depth), a symbolic link counted as the file it leads to. Listed
+// by the names' bytes in folders held open, so every name is found as the system has it.
+struct FilesFound {
+    std::vector<FileId> files;
+    // False when a folder there could not be opened or listed: a file there may be missing.
+    bool complete = true;
+};
+FilesFound FilesIn(const FolderItem& folder, bool deep,
+                   const std::function<bool(const QString&)>& takes);
 
 class PathEnd {
 public:
@@ -55,6 +96,12 @@ public:
     std::optional<FileId> Id() const { return m_id; }
     // The folder that holds the end, as it was when the path was followed.
     FileId FolderId() const { return m_folderId; }
+    // What the folder that holds the end lies in (see Ancestry); a failure says why it cannot be
+    // told.
+    ResultOr<Ancestry> FolderAncestry() const;
+    // Whether the file at the end may be another file's too: a plain file with more than one
+    // name (a hard link), or one mounted at the end's name; also where that cannot be told.
+    bool MayBeAnotherFilesName() const;
 
     // A text file whose lines replace the end in one step when the stream is closed without a
     // failed write; otherwise what was there stays as it was. Until then the lines are in a file

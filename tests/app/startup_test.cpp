@@ -11,6 +11,7 @@
 #include "support/bind_mount.h"
 #include "support/file_size_limit.h"
 #include "support/fixture.h"
+#include "support/ordinary_user.h"
 #include "support/statement_refusal.h"
 
 #include <QFile>
@@ -24,28 +25,7 @@
 namespace {
 
 using fw::TestSeams;
-
-// Permissions do not hold for the superuser: a test run as it takes an ordinary user's rights
-// (nobody's) while this lives, and lets that user through the test's own folder, `root`.
-class AsAnOrdinaryUser {
-public:
-    explicit AsAnOrdinaryUser(const QString& root) {
-        if (!m_superuser)
-            return;
-        EXPECT_EQ(::chmod(qPrintable(root), 0711), 0);
-        EXPECT_EQ(::seteuid(65534), 0);
-    }
-    ~AsAnOrdinaryUser() {
-        if (m_superuser) {
-            EXPECT_EQ(::seteuid(0), 0);
-        }
-    }
-    AsAnOrdinaryUser(const AsAnOrdinaryUser&) = delete;
-    AsAnOrdinaryUser& operator=(const AsAnOrdinaryUser&) = delete;
-
-private:
-    const bool m_superuser = ::geteuid() == 0;
-};
+using zt::AsAnOrdinaryUser;
 
 class StartUpTest : public zt::ZelvorinTest {
 protected:

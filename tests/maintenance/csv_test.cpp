@@ -16,6 +16,7 @@
 #include "support/bind_mount.h"
 #include "support/file_size_limit.h"
 #include "support/memory_room.h"
+#include "support/ordinary_user.h"
 #include "support/program_session.h"
 #include "support/store_rows.h"
 #include "support/unreadable_paths.h"
@@ -28,7 +29,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <malloc.h>
 #include <optional>
@@ -422,6 +425,124 @@ TEST_F(CsvTest, ANewFileIsJudgedInTheFolderItsPathLeadsTo) {
     EXPECT_EQ(tableRows(0), seededTable(0));
 }
 
+// A folder of Zelvorin's, or one within it, that its user may not list still holds what is within
+// it: an export there is refused all the same, new or over a file that is there. Where a folder
+// of Zelvorin's cannot be looked into, a file with another name may be one of its files under that
+// name: it is refused too, and a file with one name is not.
+TEST_F(CsvTest, AFolderOfZelvorinsThatCannotBeListedStillTakesNoExport) {
+    seedAndLogin();
+    const QString storeFolder = QFileInfo(Store::StoreFile()->AbsolutePath()).path();
+    const QString bin = QFileInfo(executablePath()).path();
+    const QString notCreated = QStringLiteral("The file could not be created!") + EOL;
+    const auto wouldBeIn = [](const char* what, const QString& folder) {
+        return QStringLiteral("The chosen file would be in ") + QString::fromLatin1(what) +
+               QStringLiteral(" (") + folder + QStringLiteral(").");
+    };
+    const struct {
+        QString folder;
+        QString newFile;  // the refusal of a new file within it
+        QString existing; // of a file that is there
+    } ours[] = {
+        {storeFolder, wouldBeIn("the folder Zelvorin keeps its database in", storeFolder),
+         QStringLiteral("The chosen file is a file Zelvorin keeps beside the database in use.")},
+        {resourcesPath(),
+         wouldBeIn("Zelvorin's Resources folder, which holds its program files", resourcesPath()),
+         QStringLiteral("The chosen file is one of Zelvorin's program files (in its Resources "
+                        "folder).")},
+        {bin, wouldBeIn("Zelvorin's bin folder, which holds the program", bin),
+         QStringLiteral("The chosen file is one of Zelvorin's program files (in its bin "
+                        "folder).")},
+    };
+    for (const auto& place : ours) {
+        ASSERT_TRUE(QDir().mkpath(place.folder + QStringLiteral("/locked/inner")));
+        writeBytes(place.folder + QStringLiteral("/locked/inner/old.csv"), "old\n");
+    }
+    ASSERT_TRUE(QDir().mkpath(storeFolder + QStringLiteral("/sub")));
+    writeBytes(path("two-names.csv"), "old\n");
+    ASSERT_EQ(::link(qPrintable(path("two-names.csv")), qPrintable(path("other-name.csv"))), 0);
+    writeBytes(path("one-name.csv"), "old\n");
+    zt::GiveToTheOrdinaryUser(home().path());
+    zt::GiveToTheOrdinaryUser(bundlePath());
+    const auto exportAsTheUser = [this](const QString& target) {
+        const zt::AsAnOrdinaryUser user(home().filePath(QStringLiteral("..")));
+        return exportTo(target);
+    };
+    const auto setMode = [](const QString& folder, mode_t mode) {
+        ASSERT_EQ(::chmod(qPrintable(folder), mode), 0);
+    };
+
+    // A folder within ours reached through one its user may only pass.
+    for (const auto& place : ours) {
+        SCOPED_TRACE(place.folder.toStdString());
+        const QString inner = place.folder + QStringLiteral("/locked/inner");
+        setMode(place.folder + QStringLiteral("/locked"), 0100);
+        const struct {
+            QString target;
+            QString refusal;
+        } cases[] = {{inner + QStringLiteral("/x.csv"), place.newFile},
+                     {inner + QStringLiteral("/old.csv"), place.existing}};
+        for (const auto& [target, refusal] : cases) {
+            SCOPED_TRACE(target.toStdString());
+            EXPECT_EQ(exportAsTheUser(target).value(1), notCreated + refusal);
+        }
+        setMode(place.folder + QStringLiteral("/locked"), 0700);
+        EXPECT_EQ(QDir(inner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("old.csv")});
+        EXPECT_EQ(readBytes(inner + QStringLiteral("/old.csv")), "old\n");
+    }
+
+    // The store's folder itself, which its user may pass and write in but not list.
+    setMode(storeFolder, 0300);
+    EXPECT_EQ(exportAsTheUser(storeFolder + QStringLiteral("/sub/y.csv")).value(1),
+              notCreated + ours[0].newFile);
+    EXPECT_EQ(exportAsTheUser(path("two-names.csv")).value(1),
+              notCreated +
+                  QStringLiteral("Zelvorin cannot tell whether the chosen file is one of its own "
+                                 "files under another name: the file has more than one name, and "
+                                 "not every folder of Zelvorin's could be looked into."));
+    EXPECT_EQ(exportAsTheUser(path("one-name.csv")).size(), 1);
+    setMode(storeFolder, 0700);
+    EXPECT_EQ(QDir(storeFolder + QStringLiteral("/sub"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(readBytes(path("other-name.csv")), "old\n");
+    EXPECT_TRUE(readBytes(path("one-name.csv")).startsWith("https://mail.example,"));
+    EXPECT_EQ(tableRows(0), seededTable(0));
+}
+
+// A file within Zelvorin's folders is found by the bytes of its names, also where they are no
+// text: another name of it takes no export.
+TEST_F(CsvTest, AFileOfZelvorinsWhoseNameIsNoTextIsFoundByAnyOtherName) {
+    seedAndLogin();
+    const QByteArray storeFolder =
+        QFile::encodeName(QFileInfo(Store::StoreFile()->AbsolutePath()).path());
+    const QByteArray notText = storeFolder + "/caf\xe9";
+    ASSERT_EQ(::mkdir(notText.constData(), 0700), 0);
+    const struct {
+        QByteArray file;
+        const char* what;
+    } cases[] = {
+        {notText + "/kept", "a file Zelvorin keeps beside the database in use"},
+        {QFile::encodeName(resourcesPath()) + "/caf\xe9.txt",
+         "one of Zelvorin's program files (in its Resources folder)"},
+    };
+    const QByteArray other = QFile::encodeName(path("other-name.csv"));
+    for (const auto& [file, what] : cases) {
+        SCOPED_TRACE(what);
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        ASSERT_EQ(::link(file.constData(), other.constData()), 0);
+        EXPECT_EQ(exportTo(path("other-name.csv")).value(1),
+                  QStringLiteral("The file could not be created!") + EOL +
+                      QStringLiteral("The chosen file is ") + QString::fromLatin1(what) + u'.');
+        EXPECT_TRUE(readBytes(path("other-name.csv")).isEmpty());
+        EXPECT_EQ(::unlink(other.constData()), 0);
+        EXPECT_EQ(::unlink(file.constData()), 0);
+    }
+    EXPECT_EQ(::rmdir(notText.constData()), 0);
+}
+
 // A store that is a symbolic link has its journal and log where the link leads, and a folder of
 // Zelvorin's mounted at another place is still Zelvorin's: neither takes an export.
 TEST_F(CsvTest, TheStoresJournalAndZelvorinsFoldersAreFoundWhereverTheyReallyAre) {
@@ -443,20 +564,66 @@ TEST_F(CsvTest, TheStoresJournalAndZelvorinsFoldersAreFoundWhereverTheyReallyAre
     }
     EXPECT_EQ(exportTo(path("elsewhere/kept.csv")).size(), 1); // beside it, any other name
 
-    // A folder within Resources mounted over one in the home folder.
+    // A folder within ours mounted over one in the home folder, whatever its name and however
+    // long its path: no folder above the mount is ours, and its own name and path may be no
+    // text and longer than any path the system takes.
+    const QString storeFolder = QFileInfo(store).path();
     ASSERT_TRUE(QDir().mkpath(resourcesPath() + QStringLiteral("/sounds")) &&
                 home().mkdir(QStringLiteral("mounted")));
-    const std::optional<std::string> found =
-        zt::WithBindMount(resourcesPath() + QStringLiteral("/sounds"), path("mounted"), [&] {
-            const auto end = fw::PathEnd::Follow(fw::FolderItem(path("mounted/x.txt")));
-            const std::optional<QString> claim = end.ok() ? OwnFiles::Claim(*end) : std::nullopt;
-            return claim && claim->contains(QStringLiteral("Resources folder"))
-                       ? std::string()
-                       : std::string("taken for a folder of no one's");
+    const QByteArray notText = QFile::encodeName(storeFolder) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(notText.constData(), 0700), 0);
+    // Made a folder at a time, each from the one before, held open.
+    std::vector<int> deep{
+        ::open(QFile::encodeName(storeFolder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    const std::string longName(200, 'd');
+    for (qsizetype length = storeFolder.size(); length <= PATH_MAX; length += 201) {
+        ASSERT_EQ(::mkdirat(deep.back(), longName.c_str(), 0700), 0);
+        deep.push_back(::openat(deep.back(), longName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_GE(deep.back(), 0);
+    }
+    const QString inStoreFolder = QStringLiteral(
+        "The chosen file would be in the folder Zelvorin keeps its database in (%1).");
+    // In the child's namespace, the deepest folder as no path reaches it: each opened from the
+    // one before.
+    const auto deepest = [&] {
+        int folder =
+            ::open(QFile::encodeName(storeFolder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        for (std::size_t level = 1; level < deep.size(); ++level)
+            folder = ::openat(folder, longName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        return "/proc/self/fd/" + QByteArray::number(folder);
+    };
+    const struct {
+        const char* what;
+        std::function<QByteArray()> mounted;
+        QString claim;
+    } cases[] = {
+        {"within Resources", [this] { return QFile::encodeName(resourcesPath() + "/sounds"); },
+         QStringLiteral("The chosen file would be in Zelvorin's Resources folder, which holds "
+                        "its program files (%1).")
+             .arg(resourcesPath())},
+        {"named by no text", [&notText] { return QByteArray(notText); },
+         inStoreFolder.arg(storeFolder)},
+        {"past the longest path", deepest, inStoreFolder.arg(storeFolder)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<std::string> found = zt::WithBindMount(c.mounted, path("mounted"), [&] {
+            const auto end = fw::PathEnd::Follow(fw::FolderItem(path("mounted/x.csv")));
+            if (!end.ok())
+                return end.message().toStdString();
+            return OwnFiles::Claim(*end).value_or(QStringLiteral("<not refused>")).toStdString();
         });
-    if (!found)
-        GTEST_SKIP() << "no mount namespace may be made here";
-    EXPECT_EQ(*found, "");
+        if (!found)
+            GTEST_SKIP() << "no mount namespace may be made here";
+        EXPECT_EQ(*found, c.claim.toStdString());
+    }
+    // What no path reaches, no QDir removes.
+    for (std::size_t level = deep.size() - 1; level > 0; --level) {
+        ::close(deep[level]);
+        EXPECT_EQ(::unlinkat(deep[level - 1], longName.c_str(), AT_REMOVEDIR), 0);
+    }
+    ::close(deep[0]);
+    EXPECT_EQ(::rmdir(notText.constData()), 0);
 }
 
 // The export's file replaces what its path leads to, as an editor saves: a symbolic link stays and
@@ -528,6 +695,34 @@ TEST_F(CsvTest, AnExportReplacesOnlyAFileWhereverItsPathLeads) {
         }
     }
     ::close(listening);
+    EXPECT_EQ(home().entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral(".Zelvorin.lock")});
+}
+
+// Every name the file system takes is an export's name, the longest too, in any letters: the lines
+// are written under a passing name of the program's own, short whatever the chosen name.
+TEST_F(CsvTest, AnExportTakesEveryNameTheFileSystemTakes) {
+    seedAndLogin();
+    const QChar han(0x6F22); // three bytes in UTF-8
+    const struct {
+        QString name;
+        qsizetype bytes;
+    } cases[] = {
+        {QString(237, u'a') + QStringLiteral(".csv"), 241},
+        {QString(82, han) + QStringLiteral(".csv"), 250},
+        {QString(251, u'b') + QStringLiteral(".csv"), 255},
+        {QString(85, han), 255},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(bytes);
+        ASSERT_EQ(QFile::encodeName(name).size(), bytes);
+        // Made new, then replaced.
+        for (int time = 0; time < 2; ++time) {
+            EXPECT_EQ(exportTo(path(name)).size(), 1); // the question alone
+            EXPECT_TRUE(readBytes(path(name)).startsWith("https://mail.example,"));
+            writeBytes(path(name), "old\n");
+        }
+    }
     EXPECT_EQ(home().entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System),
               QStringList{QStringLiteral(".Zelvorin.lock")});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -12,6 +13,14 @@ namespace zt {
 // system stays as it was. Nothing when no such namespace or mount may be made here (only the
 // superuser may); otherwise what `work` found wrong ("" when nothing).
 std::optional<std::string> WithBindMount(const QString& source, const QString& target,
+                                         const std::function<std::string()>& work);
+
+// The same, mounting what `source` names when called in the child's own namespace: a path in
+// bytes (which no text may spell), or "/proc/self/fd/N" of a folder it opened there (which no
+// path may reach). A folder opened before is of the test's namespace, and cannot be mounted in
+// the child's.
+std::optional<std::string> WithBindMount(const std::function<QByteArray()>& source,
+                                         const QString& target,
                                          const std::function<std::string()>& work);
 
 } // namespace zt
