@@ -9,6 +9,7 @@
 #include "main_window/main_window.h"
 #include "maintenance/maintenance_session.h"
 #include "support/file_size_limit.h"
+#include "support/ordinary_user.h"
 #include "support/sample_entries.h"
 #include "support/store_rows.h"
 #include "support/unreadable_paths.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -488,26 +488,15 @@ TEST_F(BackupRestoreTest, AStoreTheUserMayOnlyReadIsBackedUpButNotReplaced) {
     seedEntries();
     const QString chosen = home().filePath(QStringLiteral("chosen.rsd"));
     ASSERT_TRUE(QFile::copy(storePath(), chosen));
-    const bool superuser = ::geteuid() == 0;
-    constexpr uid_t kOrdinaryUser = 65534;
-    if (superuser) {
-        // The ordinary user's own home, and a way through the test's folder above it.
-        ASSERT_EQ(std::system(qPrintable(
-                      QStringLiteral("chown -R %1:%1 '%2'").arg(kOrdinaryUser).arg(home().path()))),
-                  0);
-        ASSERT_EQ(::chmod(qPrintable(home().filePath(QStringLiteral(".."))), 0711), 0);
-    }
+    zt::GiveToTheOrdinaryUser(home().path());
     ASSERT_EQ(::chmod(qPrintable(storePath()), 0400), 0);
     const QByteArray store = fileBytes(storePath());
-    if (superuser) {
-        ASSERT_EQ(::seteuid(kOrdinaryUser), 0);
-    }
-    click("BackupDatabaseButton");
-    TestSeams::ScriptFileDialog(chosen);
-    TestSeams::ScriptAnswer(fw::MsgBoxYes);
-    click("RestoreDatabaseButton");
-    if (superuser) {
-        ASSERT_EQ(::seteuid(0), 0);
+    {
+        const zt::AsAnOrdinaryUser user(home().filePath(QStringLiteral("..")));
+        click("BackupDatabaseButton");
+        TestSeams::ScriptFileDialog(chosen);
+        TestSeams::ScriptAnswer(fw::MsgBoxYes);
+        click("RestoreDatabaseButton");
     }
 
     EXPECT_EQ(TestSeams::Messages(),
