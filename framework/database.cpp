@@ -446,6 +446,15 @@ void Database::SetEncryptionKey(const QString& key) {
 bool Database::open(Mode mode) {
     const bool create = mode == Mode::Create;
     m_state->close(mode == Mode::Connect);
+    // Read as it lies, the file alone is looked at; otherwise the engine opens, and writes,
+    // whatever lies at the names of its own files beside it: a kept handle too, at its next
+    // change.
+    if (m_file && mode != Mode::ReadOnly) {
+        if (std::optional<QString> other = OtherFileBeside(*m_file)) {
+            m_state->close();
+            return m_state->fail(*other);
+        }
+    }
     if (m_file && mode == Mode::Connect) {
         if (const std::optional<bool> connected = m_state->takeUpKept(m_file->AbsolutePath()))
             return *connected;
@@ -456,12 +465,6 @@ bool Database::open(Mode mode) {
     if (m_key.isEmpty())
         return m_state->fail(QStringLiteral("No encryption key was given."));
     const QString path = m_file->AbsolutePath();
-    // Read as it lies, the file alone is looked at; otherwise the engine opens, and writes,
-    // whatever lies at the names of its own files beside it.
-    if (mode != Mode::ReadOnly) {
-        if (std::optional<QString> other = OtherFileBeside(*m_file))
-            return m_state->fail(*other);
-    }
     const QFileInfo info(path);
     if (create ? info.exists() : !info.isFile())
         return m_state->fail(create ? QStringLiteral("The database file already exists.")

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -445,6 +446,45 @@ TEST_F(DatabaseTest, AReadOnlyConnectionChangesNothingAtOrBesideTheFile) {
 
     db.SetEncryptionKey(QStringLiteral("AnotherKeyOfTwentyOne"));
     EXPECT_FALSE(db.ConnectReadOnly());
+}
+
+// The engine writes its journal at the journal's name beside the file, whatever lies there: a
+// symbolic link or a file with other names there would have another file written into. No
+// connection is made then, neither afresh nor through a handle kept from before, and the other
+// file stays as it was.
+TEST_F(DatabaseTest, NoConnectionWritesThroughAnotherFilesNameBesideTheFile) {
+    const QString notes = home().filePath(QStringLiteral("notes.txt"));
+    const QString journal = storeItem().AbsolutePath() + QStringLiteral("-journal");
+    createWithTable()->Close();
+    for (const bool hardLink : {true, false}) {
+        for (const bool kept : {true, false}) {
+            SCOPED_TRACE(std::string(hardLink ? "a hard link" : "a symbolic link") +
+                         (kept ? ", through a kept handle" : ", afresh"));
+            {
+                QFile file(notes);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write("my notes\n");
+            }
+            auto db = newDb();
+            if (kept) {
+                ASSERT_TRUE(db->Connect());
+                db->Close();
+            }
+            ASSERT_EQ(hardLink ? ::link(qPrintable(notes), qPrintable(journal))
+                               : ::symlink(qPrintable(notes), qPrintable(journal)),
+                      0);
+            EXPECT_FALSE(db->Connect());
+            EXPECT_TRUE(db->ErrorMessage().contains(QStringLiteral("store.rsd-journal")))
+                << db->ErrorMessage().toStdString();
+            EXPECT_FALSE(db->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('x')")));
+            QFile file(notes);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), QByteArray("my notes\n"));
+            ASSERT_TRUE(QFile::remove(journal));
+            // With the name free again, it connects as ever.
+            EXPECT_TRUE(db->Connect()) << db->ErrorMessage().toStdString();
+        }
+    }
 }
 
 } // namespace
