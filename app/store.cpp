@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "app/sheet_catalogue.h"
 #include "framework/listbox.h"
+#include "framework/msgbox.h"
 #include "framework/textfunctions.h"
 
 #include "framework/date.h"
@@ -241,6 +242,40 @@ void removeHalfMadeStore(const fw::FolderItem& folder) {
     static_cast<void>(folder.Delete());
 }
 
+// When a change left unfinished lies beside the store file `store`, settles it as WhileHeldStill
+// does, the file as it lay and what lay beside it kept first; what the user must then be told
+// (where it is kept, and whether the settled store had to be put back as it lay). Empty when
+// nothing was kept: nothing lay there, or what lies there is for the connection to meet (a
+// folder, a store this user may only read, another program's lock).
+QString settleKeepingFirst(const fw::FolderItem& store) {
+    const std::optional<fw::Database::ChangeBeside> found =
+        fw::Database::UnfinishedChangeBeside(store);
+    if (!found || NotAFileBeside(*found, QString()) || !writable(store))
+        return QString();
+    QString kept;
+    const fw::Result settled = WhileHeldStill(
+        store, QStringLiteral("the database"), Purpose::Copy, Beside::KeepThenSettle,
+        [] { return fw::Result::Done(); }, &kept);
+    if (kept.isEmpty())
+        return QString();
+    const QString unfinished =
+        QStringLiteral("A change to the database was left unfinished beside it.");
+    return settled.ok() ? unfinished + QStringLiteral(" The database engine has settled it.") +
+                              fw::EndOfLine() + fw::EndOfLine() + kept
+                        : unfinished + fw::EndOfLine() + fw::EndOfLine() + settled.message();
+}
+
+// Connects the store object `db`. The engine settles what lies beside a file as it connects,
+// whoever's it is: so it never does alone. Anything there is settled first with everything kept
+// (settleKeepingFirst), and the user is told at once where.
+bool connectKeepingFirst(fw::Database& db) {
+    if (const std::optional<fw::FolderItem> file = db.DatabaseFile(); file && file->Exists()) {
+        if (const QString told = settleKeepingFirst(*file); !told.isEmpty())
+            fw::MsgBox(told);
+    }
+    return db.Connect();
+}
+
 // What a read or write says when `db` does not connect: nothing was tried.
 fw::Result notConnected(const fw::Database* db) {
     // A lock held elsewhere says nothing about the store itself: it is named, so that nobody
@@ -266,7 +301,7 @@ enum class Extent { Rows, WholeTable };
 // the header.
 fw::Result write(const Statements& statements, Extent extent = Extent::Rows) {
     const std::shared_ptr<fw::Database> db = Module1::Db;
-    if (!db || !db->Connect())
+    if (!db || !connectKeepingFirst(*db))
         return notConnected(db.get());
     // The connection outlives Close, so the cache a whole-table write raises is put back after it.
     QString usualCache;
@@ -525,22 +560,7 @@ fw::Result SettleBeforeLogin(QString* told) {
                                   *std::move(other) + fw::EndOfLine() +
                                   QStringLiteral("Zelvorin leaves it as it is: move it away, "
                                                  "then start Zelvorin again."));
-    const std::optional<fw::Database::ChangeBeside> found =
-        fw::Database::UnfinishedChangeBeside(*store);
-    if (!found || NotAFileBeside(*found, QString()) || !writable(*store))
-        return fw::Result::Done();
-    QString kept;
-    const fw::Result settled = WhileHeldStill(
-        *store, QStringLiteral("the database"), Purpose::Copy, Beside::KeepThenSettle,
-        [] { return fw::Result::Done(); }, &kept);
-    // Only what was kept is told here; any other refusal is the login's to meet.
-    if (kept.isEmpty())
-        return fw::Result::Done();
-    const QString unfinished =
-        QStringLiteral("A change to the database was left unfinished beside it.");
-    *told = settled.ok() ? unfinished + QStringLiteral(" The database engine has settled it.") +
-                               fw::EndOfLine() + fw::EndOfLine() + kept
-                         : unfinished + fw::EndOfLine() + fw::EndOfLine() + settled.message();
+    *told = settleKeepingFirst(*store);
     return fw::Result::Done();
 }
 
@@ -601,7 +621,7 @@ QString BusyMessage() {
 fw::Result ReadSheet(int sheet, const RowSink& sink) {
     const SheetCatalogue::Sheet& catalogued = SheetCatalogue::sheet(sheet);
     const std::shared_ptr<fw::Database> db = Module1::Db;
-    if (!db || !db->Connect())
+    if (!db || !connectKeepingFirst(*db))
         return notConnected(db.get());
     fw::RecordSet rs = db->SQLSelect(SheetCatalogue::SelectStatement(catalogued));
     // The columns are looked up once; each row's cells are handed on as the store gives them.
@@ -632,7 +652,7 @@ fw::ResultOr<QString> ReadPasswordHash() {
         return db && db->Busy() ? fw::Result::NotAttempted(BusyMessage())
                                 : fw::Result::Failed(CannotOpenMessage());
     };
-    if (!db || !db->Connect())
+    if (!db || !connectKeepingFirst(*db))
         return cannotOpen();
     // A text longer than any hash is none, and is not read: a store file put here by someone
     // else could hold hundreds of megabytes there, which would take seconds.
@@ -666,7 +686,7 @@ fw::Result CheckStillOpens() {
     const std::optional<fw::FolderItem> file = db->DatabaseFile();
     if (!file || !file->Exists())
         return fw::Result::Done();
-    if (db->Connect()) {
+    if (connectKeepingFirst(*db)) {
         db->Close();
         return fw::Result::Done();
     }

@@ -350,12 +350,13 @@ TEST_F(BackupRestoreTest, AChangeAnotherProgramLeftUnfinishedBesideTheStoreIsSet
 }
 
 // The engine plays back whatever journal or log lies beside the store, whoever's it is: a
-// journal names no database. Whatever lies there, at a backup, a restore or the start, the store
-// as it lay and what lay beside it are kept first, where the user is told; a settled store that
+// journal names no database. Whatever lies there, at a backup, a restore, the start or any other
+// connection (a sheet read), the store as it lay and what lay beside it are kept first, where the
+// user is told; a settled store that
 // no longer opens or fails the engine's check is put back as it lay, and no copy that does not
 // open is reported made.
 TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsKeptFirstAndNeverCostsAnEntry) {
-    enum class When { Backup, Restore, Start };
+    enum class When { Backup, Restore, Start, Read };
     const QString other = home().filePath(QStringLiteral("other.rsd"));
     const QString earlier = home().filePath(QStringLiteral("earlier.rsd"));
     const QString chosen = home().filePath(QStringLiteral("chosen.rsd"));
@@ -404,7 +405,7 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsKeptFirstAndNeverCostsAnEntry)
     };
     const QString keptFolder = QStringLiteral("ZLRKept-2013-5-7-905-03");
     const QString copy = backupFolderPath() + QStringLiteral("/ZLRBackup-2013-5-7-905-03.rsd");
-    for (const When when : {When::Backup, When::Restore, When::Start}) {
+    for (const When when : {When::Backup, When::Restore, When::Start, When::Read}) {
         for (const auto& kind : kinds) {
             SCOPED_TRACE(std::string(kind.what) + (when == When::Backup    ? ", at a backup"
                                                    : when == When::Restore ? ", at a restore"
@@ -440,8 +441,11 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsKeptFirstAndNeverCostsAnEntry)
                 TestSeams::ScriptFileDialog(chosen);
                 TestSeams::ScriptAnswer(fw::MsgBoxYes);
                 click("RestoreDatabaseButton");
-            } else {
+            } else if (when == When::Start) {
                 startProgram();
+            } else {
+                main().ReloadSheetList(0);
+                EXPECT_EQ(main().Listbox1().ListCount(), stored);
             }
             const QString said = TestSeams::Messages().join(EOL + EOL);
             // Told where it is kept, and kept as it lay.
@@ -468,6 +472,7 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsKeptFirstAndNeverCostsAnEntry)
                 EXPECT_EQ(webEntries(storePath()), entries);
             } else {
                 EXPECT_EQ(webEntries(storePath()), stored);
+                EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
             }
             if (when == When::Start) {
                 // The login goes on, on the store as the start left it.
