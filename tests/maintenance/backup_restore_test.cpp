@@ -407,9 +407,11 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsKeptFirstAndNeverCostsAnEntry)
     const QString copy = backupFolderPath() + QStringLiteral("/ZLRBackup-2013-5-7-905-03.rsd");
     for (const When when : {When::Backup, When::Restore, When::Start, When::Read}) {
         for (const auto& kind : kinds) {
-            SCOPED_TRACE(std::string(kind.what) + (when == When::Backup    ? ", at a backup"
-                                                   : when == When::Restore ? ", at a restore"
-                                                                           : ", at the start"));
+            const char* moment = when == When::Backup    ? ", at a backup"
+                                 : when == When::Restore ? ", at a restore"
+                                 : when == When::Start   ? ", at the start"
+                                                         : ", at a read of a sheet";
+            SCOPED_TRACE(std::string(kind.what) + moment);
             QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
             QDir(backupFolderPath()).removeRecursively();
             for (const QString& file : {other, earlier, chosen})
