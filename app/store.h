@@ -136,6 +136,9 @@ fw::Result DamagedRead(const QString& engineText);
 void ForgetReportedDamage();
 
 // --- Reads, through Module1::Db: each connects, reads and closes, and names its failure rule.
+// Every connection of a read or a write first has what lies beside the store settled with the
+// store and everything beside it kept, as WhileHeldStill does, and an alert tells the user where
+// they are kept: the engine never settles it alone.
 
 // One row of a sheet's table as the store holds it: the key, then the data columns in catalogue
 // order, each the stored text in UTF-8, valid only during the call.
