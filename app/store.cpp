@@ -126,6 +126,18 @@ public:
                fw::EndOfLine() + m_folder.AbsolutePath();
     }
 
+    // Whether the file and each of the engine's files beside it still hold what was copied.
+    bool Untouched() const {
+        if (!sameBytes(m_real, copyOf(m_real).AbsolutePath()))
+            return false;
+        for (const QString& path : fw::Database::EngineFilesBeside(fw::FolderItem(m_file))) {
+            const QString copy = copyOf(path).AbsolutePath();
+            if (QFileInfo::exists(copy) && !sameBytes(path, copy))
+                return false;
+        }
+        return true;
+    }
+
     // Takes the folder away: the engine settled nothing.
     void Discard() const { QDir(m_folder.AbsolutePath()).removeRecursively(); }
 
@@ -169,9 +181,16 @@ public:
     }
 
 private:
-    // Where the copy of the file at `path` goes: its own name in the folder.
+    // Where the copy of the file at `path` goes: its own name in the folder. Beside a store that
+    // is a symbolic link, the engine's files beside the file it leads to may have the names of
+    // those beside the link: they are told apart.
     fw::FolderItem copyOf(const QString& path) const {
-        return fw::FolderItem(m_folder.AbsolutePath() + u'/' + fw::FolderItem(path).Name());
+        const fw::FolderItem item(path);
+        const bool besideTheLink = item.Parent() == fw::FolderItem(m_file).Parent();
+        return fw::FolderItem(m_folder.AbsolutePath() + u'/' + item.Name() +
+                              (path == m_real || besideTheLink
+                                   ? QString()
+                                   : QStringLiteral(" (beside the file the link leads to)")));
     }
 
     fw::FolderItem m_folder;
@@ -247,7 +266,7 @@ void removeHalfMadeStore(const fw::FolderItem& folder) {
 // (where it is kept, and whether the settled store had to be put back as it lay). Empty when
 // nothing was kept: nothing lay there, or what lies there is for the connection to meet (a
 // folder, a store this user may only read, another program's lock).
-QString settleKeepingFirst(const fw::FolderItem& store) {
+fw::ResultOr<QString> settleKeepingFirst(const fw::FolderItem& store) {
     const std::optional<fw::Database::ChangeBeside> found =
         fw::Database::UnfinishedChangeBeside(store);
     if (!found || NotAFileBeside(*found, QString()) || !writable(store))
@@ -256,8 +275,14 @@ QString settleKeepingFirst(const fw::FolderItem& store) {
     const fw::Result settled = WhileHeldStill(
         store, QStringLiteral("the database"), Purpose::Copy, Beside::KeepThenSettle,
         [] { return fw::Result::Done(); }, &kept);
-    if (kept.isEmpty())
-        return QString();
+    if (kept.isEmpty()) {
+        // Another program's lock: what lies beside is its change under way, which the engine
+        // leaves alone. Anything else kept the store from being kept (no room, a name shared
+        // with another file): then the engine must not be given it either.
+        if (settled.ok() || !settled.attempted())
+            return QString();
+        return settled;
+    }
     const QString unfinished =
         QStringLiteral("A change to the database was left unfinished beside it.");
     return settled.ok() ? unfinished + QStringLiteral(" The database engine has settled it.") +
@@ -270,8 +295,13 @@ QString settleKeepingFirst(const fw::FolderItem& store) {
 // (settleKeepingFirst), and the user is told at once where.
 bool connectKeepingFirst(fw::Database& db) {
     if (const std::optional<fw::FolderItem> file = db.DatabaseFile(); file && file->Exists()) {
-        if (const QString told = settleKeepingFirst(*file); !told.isEmpty())
-            fw::MsgBox(told);
+        const fw::ResultOr<QString> told = settleKeepingFirst(*file);
+        if (!told.ok()) {
+            fw::MsgBox(told.message());
+            return false;
+        }
+        if (!told->isEmpty())
+            fw::MsgBox(*told);
     }
     return db.Connect();
 }
@@ -440,8 +470,9 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpo
     if (kept)
         kept->clear();
     const auto busy = [&what] {
-        return fw::Result::Failed(QStringLiteral("Another program is changing ") + what +
-                                  QStringLiteral(" right now: try again once it has finished."));
+        return fw::Result::NotAttempted(QStringLiteral("Another program is changing ") + what +
+                                        QStringLiteral(" right now: try again once it has "
+                                                       "finished."));
     };
     // What lies beside a file that is not there belongs to none: it is never played back.
     if (!file.Exists())
@@ -491,9 +522,11 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpo
     // reads; putting the file in journal mode "delete" writes a log into it and removes it.
     const bool connected = db->Connect();
     if (!connected && db->Busy()) {
-        // Another program holds the file: the engine has settled nothing.
-        if (keeping)
-            keeping->Discard();
+        // Another program holds the file, and it is not put back under that program's hands;
+        // what was kept goes only when the engine has touched nothing of it.
+        if (!keeping || !keeping->Untouched())
+            return keeping ? failed(busy().message()) : busy();
+        keeping->Discard();
         if (kept)
             kept->clear();
         return busy();
@@ -560,7 +593,9 @@ fw::Result SettleBeforeLogin(QString* told) {
                                   *std::move(other) + fw::EndOfLine() +
                                   QStringLiteral("Zelvorin leaves it as it is: move it away, "
                                                  "then start Zelvorin again."));
-    *told = settleKeepingFirst(*store);
+    const fw::ResultOr<QString> settled = settleKeepingFirst(*store);
+    // What kept it from being kept is said, and the login meets the store as it lies.
+    *told = settled.ok() ? *settled : settled.message();
     return fw::Result::Done();
 }
 

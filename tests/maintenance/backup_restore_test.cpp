@@ -487,6 +487,52 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsKeptFirstAndNeverCostsAnEntry)
     }
 }
 
+// Where the store and what lies beside it cannot be kept first (here its folder takes no new
+// folder, as the user's ordinary rights find it), the engine is not given them either: neither a
+// backup nor a read of a sheet lets it play another database's journal into the store.
+TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsNeverSettledWhenItCannotBeKeptFirst) {
+    startAndLogin();
+    seedEntries();
+    const QString other = home().filePath(QStringLiteral("other.rsd"));
+    const QString folder = home().filePath(QStringLiteral("Zelvorin"));
+    // Another store with the same key, its own salt, and a change to it half made.
+    {
+        const auto db = storeAt(other);
+        ASSERT_TRUE(db->CreateDatabaseFile());
+        ASSERT_TRUE(db->SQLExecute(QStringLiteral(
+            "CREATE TABLE web (c1 INTEGER PRIMARY KEY, web_name, web_more, web_user, web_pass)")));
+    }
+    addWebEntries(other, 2000);
+    const QByteArray journal = journalOfHalfMadeChange(other);
+    ASSERT_FALSE(journal.isEmpty());
+    {
+        QFile file(storePath() + QStringLiteral("-journal"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(journal), journal.size());
+    }
+    zt::GiveToTheOrdinaryUser(home().path());
+    ASSERT_EQ(::chmod(qPrintable(folder), 0500), 0);
+    const QByteArray store = fileBytes(storePath());
+    {
+        const zt::AsAnOrdinaryUser user(home().filePath(QStringLiteral("..")));
+        click("BackupDatabaseButton");
+        main().ReloadSheetList(0);
+    }
+    ASSERT_EQ(::chmod(qPrintable(folder), 0700), 0);
+    const QStringList said = TestSeams::Messages();
+    ASSERT_GE(said.size(), 2);
+    const QString notKept = QStringLiteral("Before the engine settles what lies beside the "
+                                           "database, it is kept as it lies; that failed.");
+    EXPECT_TRUE(said.value(0).startsWith(QStringLiteral("The backup could not be created.") + EOL +
+                                         EOL + notKept))
+        << said.value(0).toStdString();
+    EXPECT_TRUE(said.value(1).startsWith(notKept)) << said.value(1).toStdString();
+    EXPECT_EQ(fileBytes(storePath()), store);
+    EXPECT_EQ(fileBytes(storePath() + QStringLiteral("-journal")), journal);
+    EXPECT_EQ(filesIn(folder), (QStringList{"ZLRDatabase.rsd", "ZLRDatabase.rsd-journal"}));
+    EXPECT_EQ(webEntries(storePath()), 3);
+}
+
 // A store file this user may only read (mode 0400, as a user may set it, or as a read-only file
 // system makes it): a backup only reads it, so it is made, whole; a restore cannot replace it,
 // and says so in plain words. Run as an ordinary user, for whom permissions hold.
