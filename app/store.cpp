@@ -141,6 +141,19 @@ public:
     // Takes the folder away: the engine settled nothing.
     void Discard() const { QDir(m_folder.AbsolutePath()).removeRecursively(); }
 
+    // Writes the folder's names to disk with the files' bytes, before the engine is let change
+    // the file: a power cut must not leave the change made and the copies gone.
+    void Flush() const {
+        for (const QString& folder : {m_folder.AbsolutePath(), m_folder.Parent()->AbsolutePath()}) {
+            const int fd =
+                ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0) {
+                ::fsync(fd);
+                ::close(fd);
+            }
+        }
+    }
+
     // Puts the file back as it lay, when the engine changed it, and sets aside what the engine
     // left at its names beside it.
     fw::Result PutBack() const {
@@ -184,13 +197,18 @@ private:
     // Where the copy of the file at `path` goes: its own name in the folder. Beside a store that
     // is a symbolic link, the engine's files beside the file it leads to may have the names of
     // those beside the link: they are told apart.
+    // The engine's files are kept under names the engine never looks at ("… (as it lay)"), so
+    // that nothing is played into the kept store when it is opened or offered to Restore.
     fw::FolderItem copyOf(const QString& path) const {
         const fw::FolderItem item(path);
+        if (path == m_real)
+            return fw::FolderItem(m_folder.AbsolutePath() + u'/' + item.Name());
         const bool besideTheLink = item.Parent() == fw::FolderItem(m_file).Parent();
         return fw::FolderItem(m_folder.AbsolutePath() + u'/' + item.Name() +
-                              (path == m_real || besideTheLink
-                                   ? QString()
-                                   : QStringLiteral(" (beside the file the link leads to)")));
+                              (besideTheLink
+                                   ? QStringLiteral(" (as it lay)")
+                                   : QStringLiteral(" (as it lay beside the file the link leads "
+                                                    "to)")));
     }
 
     fw::FolderItem m_folder;
@@ -228,6 +246,7 @@ fw::ResultOr<KeptAsItLay> keepAsItLies(const fw::FolderItem& file) {
         kept.Discard();
         return copied;
     }
+    kept.Flush();
     return kept;
 }
 
@@ -242,8 +261,13 @@ std::optional<QString> settledUnsound(fw::Database& db, bool connected) {
         return QStringLiteral("the engine cannot check it (") + check.ErrorMessage() +
                QStringLiteral(").");
     check.Close();
-    if (verdict != u"ok")
-        return QStringLiteral("the engine finds it damaged (") + verdict + QStringLiteral(").");
+    if (verdict != u"ok") {
+        // The first of what may be hundreds of lines, one a damaged page.
+        const qsizetype end = verdict.indexOf(u'\n');
+        return QStringLiteral("the engine finds it damaged (") +
+               (end < 0 ? verdict : verdict.left(end) + QStringLiteral(" …")) +
+               QStringLiteral(").");
+    }
     return std::nullopt;
 }
 
@@ -259,6 +283,13 @@ void removeHalfMadeStore(const fw::FolderItem& folder) {
     if (const auto file = folder.Child(FileName))
         removeWithEngineFiles(*file);
     static_cast<void>(folder.Delete());
+}
+
+// What is said of a settle that passed the check: the engine cannot tell whose journal it played
+// back, so what it undid may be more than a change of this store's.
+QString settledSentence() {
+    return QStringLiteral(" The database engine has settled it, which may have set entries back "
+                          "to what they were before; the database as it was before is kept.");
 }
 
 // When a change left unfinished lies beside the store file `store`, settles it as WhileHeldStill
@@ -285,8 +316,7 @@ fw::ResultOr<QString> settleKeepingFirst(const fw::FolderItem& store) {
     }
     const QString unfinished =
         QStringLiteral("A change to the database was left unfinished beside it.");
-    return settled.ok() ? unfinished + QStringLiteral(" The database engine has settled it.") +
-                              fw::EndOfLine() + fw::EndOfLine() + kept
+    return settled.ok() ? unfinished + settledSentence() + fw::EndOfLine() + fw::EndOfLine() + kept
                         : unfinished + fw::EndOfLine() + fw::EndOfLine() + settled.message();
 }
 
@@ -593,6 +623,16 @@ fw::Result SettleBeforeLogin(QString* told) {
                                   *std::move(other) + fw::EndOfLine() +
                                   QStringLiteral("Zelvorin leaves it as it is: move it away, "
                                                  "then start Zelvorin again."));
+    const std::optional<fw::Database::ChangeBeside> found =
+        fw::Database::UnfinishedChangeBeside(*store);
+    if (found && !NotAFileBeside(*found, QString()) && !writable(*store)) {
+        *told = QStringLiteral("A change to the database was left unfinished beside it (") +
+                found->file.Name() +
+                QStringLiteral("), and the database file is read-only, so it cannot be settled. "
+                               "Make the file writable, then start Zelvorin again:") +
+                fw::EndOfLine() + store->AbsolutePath();
+        return fw::Result::Done();
+    }
     const fw::ResultOr<QString> settled = settleKeepingFirst(*store);
     // What kept it from being kept is said, and the login meets the store as it lies.
     *told = settled.ok() ? *settled : settled.message();

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -373,12 +374,43 @@ QStringList Database::EngineFilesBeside(const FolderItem& file) {
     return beside;
 }
 
+namespace {
+
+// Whether the journal at `path` ends by naming a super-journal: the file that ties together the
+// journals of one change to several databases at once. The engine, playing such a journal back,
+// deletes the file it names (whatever file that is) once no journal names it any more. Zelvorin
+// never changes several databases at once, so none of its journals ends so; only the marker the
+// engine ends that name with is looked at.
+bool namesASuperJournal(const QString& path) {
+    static constexpr std::array<unsigned char, 8> marker = {0xd9, 0xd5, 0x05, 0xf9,
+                                                            0x20, 0xa1, 0x63, 0xd7};
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    std::array<unsigned char, 8> end{};
+    const bool ends = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      info.st_size >= off_t(end.size()) &&
+                      ::pread(fd, end.data(), end.size(), info.st_size - off_t(end.size())) ==
+                          ssize_t(end.size()) &&
+                      end == marker;
+    ::close(fd);
+    return ends;
+}
+
+} // namespace
+
 std::optional<QString> Database::OtherFileBeside(const FolderItem& file) {
     for (const QString& path : EngineFilesBeside(file)) {
         struct stat info {};
         if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
             continue;
         const QString name = FolderItem(path).Name();
+        if (path.endsWith(QStringLiteral("-journal")) && namesASuperJournal(path))
+            return QStringLiteral("Beside the database lies a journal that names another file: ") +
+                   name +
+                   QStringLiteral(". It was left by a change to several databases at once, and "
+                                  "the engine, playing it back, would delete the file it names.");
         if (S_ISLNK(info.st_mode))
             return QStringLiteral("Beside the database lies a symbolic link where the engine "
                                   "keeps a file of its own: ") +

@@ -176,9 +176,10 @@ public:
     static QStringList EngineFilesBeside(const FolderItem& file);
 
     // A name where the engine keeps a file beside `file` (EngineFilesBeside) that is another
-    // file's too: a symbolic link, or a file with other names (hard links). The engine would
-    // write into it, and so into that other file, so such a database is never connected: the
-    // sentence saying what lies there, or nothing.
+    // file's too: a symbolic link, or a file with other names (hard links); or a journal there
+    // that names another file for the engine to delete once it has played it back (a
+    // super-journal). The engine would write into, or delete, that other file, so such a
+    // database is never connected: the sentence saying what lies there, or nothing.
     static std::optional<QString> OtherFileBeside(const FolderItem& file);
 
     // Applies to connections made afterwards.

@@ -170,7 +170,8 @@ fw::Result replaceStore(const fw::FolderItem& chosen, QString* keptBeside) {
 // beside the store: where what lay there before is kept.
 QString keptNote(const QString& kept) {
     return QStringLiteral("A change to the database was left unfinished beside it; the database "
-                          "engine settled it first.") +
+                          "engine settled it first, which may have set entries back to what they "
+                          "were before.") +
            fw::EndOfLine() + kept;
 }
 

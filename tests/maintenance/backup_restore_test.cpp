@@ -144,8 +144,10 @@ protected:
                EOL + home().filePath(QStringLiteral("Zelvorin/")) + folder;
     }
     QString keptNote(const QString& folder) const {
-        return QStringLiteral("A change to the database was left unfinished beside it; the "
-                              "database engine settled it first.") +
+        return QStringLiteral(
+                   "A change to the database was left unfinished beside it; the "
+                   "database engine settled it first, which may have set entries back to "
+                   "what they were before.") +
                EOL + keptIn(folder);
     }
     QString restoreQuestion() const {
@@ -240,10 +242,13 @@ TEST_F(BackupRestoreTest, ABackupHoldsTheLatestEntriesOfAStoreFoundWithAWriteAhe
         // A log that holds nothing the engine would write in is kept all the same, and said so.
         const bool kept = TestSeams::Messages().size() == 1;
         if (kept) {
-            EXPECT_EQ(TestSeams::Messages().value(0),
-                      QStringLiteral("A change to the database was left unfinished beside it. "
-                                     "The database engine has settled it.") +
-                          EOL + EOL + keptIn(QStringLiteral("ZLRKept-2013-5-7-905-02")));
+            EXPECT_EQ(
+                TestSeams::Messages().value(0),
+                QStringLiteral("A change to the database was left unfinished beside it. "
+                               "The database engine has settled it, which may have set entries "
+                               "back to what they were before; the database as it was "
+                               "before is kept.") +
+                    EOL + EOL + keptIn(QStringLiteral("ZLRKept-2013-5-7-905-02")));
         }
         TestSeams::Reset();
         seedEntries();
@@ -454,7 +459,10 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsKeptFirstAndNeverCostsAnEntry)
             EXPECT_TRUE(said.contains(keptIn(keptFolder))) << said.toStdString();
             const QString kept = home().filePath(QStringLiteral("Zelvorin/") + keptFolder + u'/');
             EXPECT_EQ(fileBytes(kept + QStringLiteral("ZLRDatabase.rsd")), storeAsItLay);
-            EXPECT_EQ(fileBytes(kept + QFileInfo(besidePath).fileName()), besideAsItLay);
+            // Under a name the engine never plays back from, beside the kept store.
+            EXPECT_EQ(
+                fileBytes(kept + QFileInfo(besidePath).fileName() + QStringLiteral(" (as it lay)")),
+                besideAsItLay);
             // Nothing is left where the engine would play it back.
             EXPECT_FALSE(QFile::exists(journal));
             EXPECT_FALSE(QFile::exists(log));
@@ -531,6 +539,66 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsNeverSettledWhenItCannotBeKept
     EXPECT_EQ(fileBytes(storePath() + QStringLiteral("-journal")), journal);
     EXPECT_EQ(filesIn(folder), (QStringList{"ZLRDatabase.rsd", "ZLRDatabase.rsd-journal"}));
     EXPECT_EQ(webEntries(storePath()), 3);
+}
+
+// A journal can end by naming a super-journal, the file that ties one change of several
+// databases together; played back, the engine deletes the file it names. Zelvorin never makes
+// one: such a journal beside the store is never played back, by a press, a read or the start,
+// and the file it names stays.
+TEST_F(BackupRestoreTest, AJournalThatNamesAnotherFileIsNeverPlayedBack) {
+    const QString notes = home().filePath(QStringLiteral("notes.txt"));
+    const QString journal = storePath() + QStringLiteral("-journal");
+    startAndLogin();
+    addWebEntries(storePath(), 2000);
+    leaveHalfMadeChange(storePath(), storePath());
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("my notes\n");
+    }
+    // The engine's record: the name, its length and the sum of its bytes (4 bytes each, most
+    // significant first), and the marker.
+    const QByteArray name = QFile::encodeName(notes);
+    const auto bigEndian = [](quint32 n) {
+        QByteArray bytes;
+        for (const int shift : {24, 16, 8, 0})
+            bytes += char((n >> shift) & 0xff);
+        return bytes;
+    };
+    quint32 sum = 0;
+    for (const char c : name)
+        sum += quint32(c);
+    {
+        QFile file(journal);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(name + bigEndian(quint32(name.size())) + bigEndian(sum) +
+                   QByteArray::fromHex("d9d505f920a163d7"));
+    }
+    const QByteArray store = fileBytes(storePath());
+    const QByteArray journalBytes = fileBytes(journal);
+    const QString reason =
+        QStringLiteral("Beside the database lies a journal that names another file: "
+                       "ZLRDatabase.rsd-journal. It was left by a change to several databases "
+                       "at once, and the engine, playing it back, would delete the file it names.");
+
+    click("BackupDatabaseButton");
+    main().ReloadSheetList(0);
+    EXPECT_EQ(TestSeams::Messages().value(0),
+              QStringLiteral("The backup could not be created.") + EOL + EOL + reason +
+                  QStringLiteral(" Zelvorin leaves it as it is: move it away, then try again."));
+    endProgram();
+    startProgram();
+    EXPECT_EQ(TestSeams::Messages(),
+              QStringList{QStringLiteral("Zelvorin cannot start.") + EOL + reason + EOL +
+                          QStringLiteral("Zelvorin leaves it as it is: move it away, then start "
+                                         "Zelvorin again.")});
+    EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
+    endProgram();
+    EXPECT_TRUE(QFile::exists(notes));
+    EXPECT_EQ(fileBytes(storePath()), store);
+    EXPECT_EQ(fileBytes(journal), journalBytes);
+    EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
+              (QStringList{"ZLRDatabase.rsd", "ZLRDatabase.rsd-journal"}));
 }
 
 // A store file this user may only read (mode 0400, as a user may set it, or as a read-only file
