@@ -194,21 +194,20 @@ public:
     }
 
 private:
-    // Where the copy of the file at `path` goes: its own name in the folder. Beside a store that
-    // is a symbolic link, the engine's files beside the file it leads to may have the names of
-    // those beside the link: they are told apart.
-    // The engine's files are kept under names the engine never looks at ("… (as it lay)"), so
-    // that nothing is played into the kept store when it is opened or offered to Restore.
+    // Where the copy of the file at `path` goes: its own name in the folder, so that the folder
+    // holds what lay there as it lay, the kept store with its journal or log beside it. Restore
+    // so refuses the kept store, as it does any file with an unfinished change beside it: which
+    // of the two holds the user's entries (the file without a journal of another database, or
+    // with its own journal played back) is for the user to tell, never for the engine or for
+    // Zelvorin. Beside a store that is a symbolic link, the engine's files beside the file it
+    // leads to may have the names of those beside the link: they are told apart.
     fw::FolderItem copyOf(const QString& path) const {
         const fw::FolderItem item(path);
-        if (path == m_real)
-            return fw::FolderItem(m_folder.AbsolutePath() + u'/' + item.Name());
         const bool besideTheLink = item.Parent() == fw::FolderItem(m_file).Parent();
         return fw::FolderItem(m_folder.AbsolutePath() + u'/' + item.Name() +
-                              (besideTheLink
-                                   ? QStringLiteral(" (as it lay)")
-                                   : QStringLiteral(" (as it lay beside the file the link leads "
-                                                    "to)")));
+                              (path == m_real || besideTheLink
+                                   ? QString()
+                                   : QStringLiteral(" (beside the file the link leads to)")));
     }
 
     fw::FolderItem m_folder;

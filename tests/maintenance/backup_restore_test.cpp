@@ -459,10 +459,7 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsKeptFirstAndNeverCostsAnEntry)
             EXPECT_TRUE(said.contains(keptIn(keptFolder))) << said.toStdString();
             const QString kept = home().filePath(QStringLiteral("Zelvorin/") + keptFolder + u'/');
             EXPECT_EQ(fileBytes(kept + QStringLiteral("ZLRDatabase.rsd")), storeAsItLay);
-            // Under a name the engine never plays back from, beside the kept store.
-            EXPECT_EQ(
-                fileBytes(kept + QFileInfo(besidePath).fileName() + QStringLiteral(" (as it lay)")),
-                besideAsItLay);
+            EXPECT_EQ(fileBytes(kept + QFileInfo(besidePath).fileName()), besideAsItLay);
             // Nothing is left where the engine would play it back.
             EXPECT_FALSE(QFile::exists(journal));
             EXPECT_FALSE(QFile::exists(log));
@@ -539,6 +536,33 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsNeverSettledWhenItCannotBeKept
     EXPECT_EQ(fileBytes(storePath() + QStringLiteral("-journal")), journal);
     EXPECT_EQ(filesIn(folder), (QStringList{"ZLRDatabase.rsd", "ZLRDatabase.rsd-journal"}));
     EXPECT_EQ(webEntries(storePath()), 3);
+}
+
+// The kept store is the file as it lay, half changed when a journal lay beside it: Restore takes
+// it no more than it takes any file with an unfinished change beside it, whichever way the user
+// would have it settled.
+TEST_F(BackupRestoreTest, TheKeptStoreIsNotRestoredWithoutWhatLayBesideIt) {
+    firstRunThenEnd();
+    addWebEntries(storePath(), 2000);
+    startAndLogin();
+    leaveHalfMadeChange(storePath(), storePath());
+    fw::SetNowForTesting(fw::Date(2013, 5, 7, 9, 5, 3));
+    main().ReloadSheetList(0);
+    const QString kept =
+        home().filePath(QStringLiteral("Zelvorin/ZLRKept-2013-5-7-905-03/ZLRDatabase.rsd"));
+    ASSERT_TRUE(QFile::exists(kept));
+    TestSeams::Reset();
+    const QByteArray store = fileBytes(storePath());
+    TestSeams::ScriptFileDialog(kept);
+    TestSeams::ScriptAnswer(fw::MsgBoxYes);
+    click("RestoreDatabaseButton");
+    EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
+    EXPECT_TRUE(TestSeams::Messages().value(1).startsWith(
+        QStringLiteral("The backup could not be restored.") + EOL + EOL +
+        QStringLiteral("A change to the chosen file was never finished")))
+        << TestSeams::Messages().join(EOL).toStdString();
+    EXPECT_EQ(fileBytes(storePath()), store);
+    EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
 }
 
 // A journal can end by naming a super-journal, the file that ties one change of several
