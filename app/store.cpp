@@ -9,7 +9,6 @@
 #include "framework/textfunctions.h"
 
 #include "framework/date.h"
-#include "framework/path_end.h"
 
 #include <QDir>
 #include <QFile>
