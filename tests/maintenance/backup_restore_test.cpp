@@ -150,6 +150,16 @@ protected:
                    "what they were before.") +
                EOL + keptIn(folder);
     }
+    // A start that finds `reason` beside the store: it says so and ends, leaving it as it is.
+    void expectTheStartToEndFor(const QString& reason) {
+        startProgram();
+        EXPECT_EQ(TestSeams::Messages(),
+                  QStringList{QStringLiteral("Zelvorin cannot start.") + EOL + reason + EOL +
+                              QStringLiteral("Zelvorin leaves it as it is: move it away, then "
+                                             "start Zelvorin again.")});
+        EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
+        endProgram();
+    }
     QString restoreQuestion() const {
         return QStringLiteral("This will delete the current database") + EOL + EOL +
                QStringLiteral("You will need to know the password") + EOL +
@@ -611,13 +621,7 @@ TEST_F(BackupRestoreTest, AJournalThatNamesAnotherFileIsNeverPlayedBack) {
               QStringLiteral("The backup could not be created.") + EOL + EOL + reason +
                   QStringLiteral(" Zelvorin leaves it as it is: move it away, then try again."));
     endProgram();
-    startProgram();
-    EXPECT_EQ(TestSeams::Messages(),
-              QStringList{QStringLiteral("Zelvorin cannot start.") + EOL + reason + EOL +
-                          QStringLiteral("Zelvorin leaves it as it is: move it away, then start "
-                                         "Zelvorin again.")});
-    EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
-    endProgram();
+    expectTheStartToEndFor(reason);
     EXPECT_TRUE(QFile::exists(notes));
     EXPECT_EQ(fileBytes(storePath()), store);
     EXPECT_EQ(fileBytes(journal), journalBytes);
@@ -715,13 +719,7 @@ TEST_F(BackupRestoreTest, TheEngineNeverWritesThroughAnotherFilesNameBesideTheSt
                                                       "changed.")}));
             endProgram();
             // The next start says so too, and ends before the login opens the store.
-            startProgram();
-            EXPECT_EQ(TestSeams::Messages(),
-                      QStringList{QStringLiteral("Zelvorin cannot start.") + EOL + reason + EOL +
-                                  QStringLiteral("Zelvorin leaves it as it is: move it away, "
-                                                 "then start Zelvorin again.")});
-            EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
-            endProgram();
+            expectTheStartToEndFor(reason);
 
             EXPECT_EQ(fileBytes(notes), notesText);
             EXPECT_EQ(fileBytes(storePath()), store);
