@@ -17,10 +17,9 @@ void Zelvorin::Event_Open() {
         return;
     }
     Store::DiscardUnfinishedRestore();
-    // Before the login's first open, which would let the engine settle whatever lies beside the
-    // store with nothing kept.
+    // Before the login's first open: what lies beside the store may keep it from being opened.
     QString told;
-    if (!fw::ShowIfFailed(Store::SettleBeforeLogin(&told))) {
+    if (!fw::ShowIfFailed(Store::CheckBesideBeforeLogin(&told))) {
         fw::Quit(1);
         return;
     }

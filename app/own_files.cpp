@@ -3,6 +3,7 @@
 #include "app/preferences.h"
 #include "app/settings.h"
 #include "app/store.h"
+#include "framework/database.h"
 #include "framework/textfunctions.h"
 #include "resources/resources_folder.h"
 
@@ -35,8 +36,8 @@ bool takes(const Place& place, const QString& name) {
 // Whether `name` is one the engine keeps beside the database file `database`: its journal, its
 // log or the log's shared memory.
 bool isEngineFileOf(const QString& name, const QString& database) {
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        if (name.compare(database + QLatin1String(suffix), Qt::CaseInsensitive) == 0)
+    for (const QString& suffix : fw::Database::EngineFileSuffixes()) {
+        if (name.compare(database + suffix, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -43,11 +42,6 @@ bool createTablesAndPassRow(fw::Database& db, const QString& passwordHash) {
         return false;
     return db.Commit();
 }
-
-// The names of the files the engine keeps beside a database file: its rollback journal, its
-// write-ahead log and the log's shared memory.
-const std::array<QString, 3> EngineFileSuffixes = {QStringLiteral("-journal"),
-                                                   QStringLiteral("-wal"), QStringLiteral("-shm")};
 
 // Removes the store file at `file` with the journal, log and shared-memory files the engine may
 // have left beside it. What will not go is left: whoever calls this has its own message to give.
@@ -108,10 +102,7 @@ public:
     fw::Result Copy() {
         if (fw::Result copied = fw::FolderItem(m_real).CopyFileTo(copyOf(m_real)); !copied.ok())
             return copied;
-        for (const QString& path : fw::Database::EngineFilesBeside(fw::FolderItem(m_file))) {
-            struct stat info {};
-            if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-                continue;
+        for (const QString& path : filesBeside()) {
             if (fw::Result copied = fw::FolderItem(path).CopyFileTo(copyOf(path)); !copied.ok())
                 return copied;
         }
@@ -168,11 +159,8 @@ public:
     // "<name> (as the engine left it)". The log's shared memory is only the engine's index of the
     // log, rebuilt from it: it is removed.
     fw::Result SetAsideWhatIsLeft() const {
-        for (const QString& path : fw::Database::EngineFilesBeside(fw::FolderItem(m_file))) {
+        for (const QString& path : filesBeside()) {
             const fw::FolderItem item(path);
-            struct stat info {};
-            if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-                continue;
             fw::Result gone = fw::Result::Done();
             if (path.endsWith(QStringLiteral("-shm")) ||
                 sameBytes(path, copyOf(path).AbsolutePath())) {
@@ -193,6 +181,18 @@ public:
     }
 
 private:
+    // The files that lie at the engine's names beside the file now (links and folders there are
+    // refused before anything is kept).
+    QStringList filesBeside() const {
+        QStringList files;
+        for (const QString& path : fw::Database::EngineFilesBeside(fw::FolderItem(m_file))) {
+            struct stat info {};
+            if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode))
+                files << path;
+        }
+        return files;
+    }
+
     // Where the copy of the file at `path` goes: its own name in the folder, so that the folder
     // holds what lay there as it lay, the kept store with its journal or log beside it. Restore
     // so refuses the kept store, as it does any file with an unfinished change beside it: which
@@ -515,7 +515,8 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpo
         return fw::Result::Failed(leftBeside(*found, what));
     // A file this user may only read (or on a file system that is) can be copied, under a read
     // lock, but neither replaced nor settled.
-    if (!writable(file)) {
+    const bool canWrite = writable(file);
+    if (!canWrite) {
         const QString readOnly = QStringLiteral("The database file is read-only, so ");
         if (purpose == Purpose::Replace)
             return fw::Result::Failed(readOnly + QStringLiteral("it cannot be replaced:") +
@@ -579,10 +580,9 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpo
     // one into the file), so no journal or log can appear beside it until it is released.
     // Taking it reads the file again, which plays back a journal another program left since.
     const bool held =
-        writable(file)
-            ? db->BeginTransaction()
-            : db->SQLExecute(QStringLiteral("BEGIN")) &&
-                  !db->SQLSelect(QStringLiteral("SELECT count(*) FROM sqlite_master")).Error();
+        canWrite ? db->BeginTransaction()
+                 : db->SQLExecute(QStringLiteral("BEGIN")) &&
+                       !db->SQLSelect(QStringLiteral("SELECT count(*) FROM sqlite_master")).Error();
     if (!held)
         return failed(db->Busy() ? busy().message() : db->ErrorMessage());
     const QString mode =
@@ -610,7 +610,7 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpo
     return result.ok() ? result : failed(result.message());
 }
 
-fw::Result SettleBeforeLogin(QString* told) {
+fw::Result CheckBesideBeforeLogin(QString* told) {
     told->clear();
     const std::optional<fw::FolderItem> store = StoreFile();
     if (!store || !store->Exists())
@@ -621,26 +621,23 @@ fw::Result SettleBeforeLogin(QString* told) {
                                   *std::move(other) + fw::EndOfLine() +
                                   QStringLiteral("Zelvorin leaves it as it is: move it away, "
                                                  "then start Zelvorin again."));
+    // The login's open keeps and settles anything else (connectKeepingFirst); this one it
+    // cannot, and the login alone would only say the store does not open.
     const std::optional<fw::Database::ChangeBeside> found =
         fw::Database::UnfinishedChangeBeside(*store);
-    if (found && !NotAFileBeside(*found, QString()) && !writable(*store)) {
+    if (found && !NotAFileBeside(*found, QString()) && !writable(*store))
         *told = QStringLiteral("A change to the database was left unfinished beside it (") +
                 found->file.Name() +
                 QStringLiteral("), and the database file is read-only, so it cannot be settled. "
                                "Make the file writable, then start Zelvorin again:") +
                 fw::EndOfLine() + store->AbsolutePath();
-        return fw::Result::Done();
-    }
-    const fw::ResultOr<QString> settled = settleKeepingFirst(*store);
-    // What kept it from being kept is said, and the login meets the store as it lies.
-    *told = settled.ok() ? *settled : settled.message();
     return fw::Result::Done();
 }
 
 fw::Result RemoveEngineFilesBeside(const fw::FolderItem& file) {
     fw::Result result = fw::Result::Done();
     // Each is tried, whatever another did; the first that stays is named.
-    for (const QString& suffix : EngineFileSuffixes) {
+    for (const QString& suffix : fw::Database::EngineFileSuffixes()) {
         const fw::FolderItem item(file.AbsolutePath() + suffix);
         if (const fw::Result removed = item.Delete(); !removed.ok() && result.ok())
             result = removed.under(

@@ -95,14 +95,13 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpo
                           Beside beside, const std::function<fw::Result()>& work,
                           QString* kept = nullptr);
 
-// Before the login first opens the store: when something lies beside it for the engine to settle,
-// it is settled as WhileHeldStill does, its file and what lay beside it kept first. Fails only
-// when the start must end: a symbolic link or a file with other names lies at the engine's names
-// beside the store, which the login's open would write into. `told` receives what the user must
-// hear before the login (what was kept, or that the settle failed and the store was put back as
-// it lay); empty when there is nothing to say. Another program's lock, or anything else that
-// keeps the store from being settled now, is left to the login to meet.
-fw::Result SettleBeforeLogin(QString* told);
+// Before the login first opens the store (which, as every read, settles what lies beside it with
+// everything kept first). Fails only when the start must end: a symbolic link, a file with other
+// names or a journal naming another file lies at the engine's names beside the store, which the
+// login's open would write into or have deleted. `told` receives what the user must hear before
+// the login: that a change lies beside a store this user may only read, which nothing can settle;
+// empty when there is nothing to say.
+fw::Result CheckBesideBeforeLogin(QString* told);
 
 // Removes the engine's files beside the store file `file` (its journal, log and shared memory),
 // which belong to the file that was there: what `file` is about to be replaced by must not find
@@ -168,7 +167,8 @@ fw::Result CheckStillOpens();
 // Failure rule, the same for every write: a store that cannot be connected is NotAttempted, with
 // BusyMessage() while another program keeps it locked, otherwise NotOpenedMessage(), and nothing
 // is tried; a statement or the commit that fails gives BusyMessage() or the engine's own text,
-// after everything was rolled back. Nothing is shown here.
+// after everything was rolled back. No failure is shown here (only the alert of the connection
+// that kept what lay beside the store, above).
 
 // Adds `entries` to the sheet's table, each its data columns' texts in catalogue order, under
 // the keys the store gives them. Done, it holds the key of the last.

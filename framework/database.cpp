@@ -365,11 +365,17 @@ QStringList enginePathsOf(const FolderItem& file) {
 
 } // namespace
 
+const QStringList& Database::EngineFileSuffixes() {
+    static const QStringList suffixes{QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                      QStringLiteral("-shm")};
+    return suffixes;
+}
+
 QStringList Database::EngineFilesBeside(const FolderItem& file) {
     QStringList beside;
     for (const QString& path : enginePathsOf(file)) {
-        for (const char* suffix : {"-journal", "-wal", "-shm"})
-            beside << path + QLatin1String(suffix);
+        for (const QString& suffix : EngineFileSuffixes())
+            beside << path + suffix;
     }
     return beside;
 }

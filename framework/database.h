@@ -170,6 +170,9 @@ public:
     // does an empty log; anything else at those names does, whatever it is.
     static std::optional<ChangeBeside> UnfinishedChangeBeside(const FolderItem& file);
 
+    // What the engine adds to a database file's name for its rollback journal, its write-ahead
+    // log and the log's shared memory: "-journal", "-wal", "-shm".
+    static const QStringList& EngineFileSuffixes();
     // The names where the engine keeps the journal, the log and the log's shared memory of the
     // database file `file`: beside its path and, when a symbolic link there leads elsewhere,
     // beside the file it leads to.
