@@ -120,6 +120,11 @@ QByteArray unescaped(const QByteArray& field) {
     return bytes;
 }
 
+std::function<void()>& beforeHoldingForTesting() {
+    static std::function<void()> act;
+    return act;
+}
+
 // This process's mount table (/proc/self/mountinfo), read whole at one moment.
 class MountTable {
 public:
@@ -399,10 +404,16 @@ ResultOr<PathEnd> PathEnd::Follow(const FolderItem& path) {
     end.m_path = name.isEmpty() ? real : join(real, name);
     const auto failed = [](int error) { return Result::Failed(systemReason(error)); };
 
+    if (beforeHoldingForTesting())
+        beforeHoldingForTesting()();
     // The end's folder is held from here on: what is judged of the end, and what is written, is
     // in this folder, whatever its path leads to later.
     const int folder =
         ::open(QFile::encodeName(real).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // The walk found a folder at each name of `real`, and no link: one gone, or no folder or a
+    // link now, was changed since.
+    if (folder < 0 && (errno == ENOENT || errno == ENOTDIR || errno == ELOOP))
+        return Result::Failed(pathChanged());
     if (folder < 0)
         return failed(errno);
     end.m_folder = std::shared_ptr<const int>(new int(folder), closeFolder);
@@ -573,5 +584,13 @@ ResultOr<TextOutputStream> PathEnd::SaveTextFile(FolderItem::Access access) cons
     };
     return TextOutputStream(std::move(file), std::move(finish));
 }
+
+namespace detail {
+
+void SetBeforeHoldingForTesting(std::function<void()> act) {
+    beforeHoldingForTesting() = std::move(act);
+}
+
+} // namespace detail
 
 } // namespace fw

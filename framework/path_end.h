@@ -73,6 +73,12 @@ struct FilesFound {
 FilesFound FilesIn(const FolderItem& folder, bool deep,
                    const std::function<bool(const QString&)>& takes);
 
+namespace detail {
+// Test seam: SetBeforeHoldingForTesting(act) runs `act` after a path is followed and before the
+// folder it ended in is held (a path changed meanwhile); nullptr runs nothing there again.
+void SetBeforeHoldingForTesting(std::function<void()> act);
+} // namespace detail
+
 class PathEnd {
 public:
     // Follows `path` as the system does: each symbolic link's text from the real folder the link
@@ -81,7 +87,8 @@ public:
     // or a name that is not there yet (also where a link leads to nothing). Fails, saying why,
     // when the links lead round in a loop, when a folder on the way is missing, is no folder or
     // cannot be searched, or when a link's text is not UTF-8 (every path here is text, and such
-    // a name would come back from it as another).
+    // a name would come back from it as another); and when what was followed changed before its
+    // folder was held, saying the path changed.
     static ResultOr<PathEnd> Follow(const FolderItem& path);
 
     // The end's own path: a real folder and a name, with no symbolic link anywhere on it.

@@ -320,6 +320,47 @@ TEST_F(FilesTest, ASavedFileGoesWhereItsPathLedWhenFollowed) {
               QStringList{QStringLiteral("y.txt")});
 }
 
+// A folder on the way that is changed after the path was followed, before the folder it ended in
+// is held, is said to be a path that changed, never the system's bare reason for the folder it
+// could not hold.
+TEST_F(FilesTest, APathChangedBeforeItsFolderIsHeldSaysSo) {
+    const QString h = home().path();
+    const auto swap = [&h](const char* name, const std::function<bool(const QString&)>& put) {
+        const QString at = h + u'/' + QString::fromLatin1(name);
+        return
+            [at, put] { ASSERT_TRUE(QFile::rename(at, at + QStringLiteral("-was")) && put(at)); };
+    };
+    const auto linkTo = [](const QString& text) {
+        return [text](const QString& at) { return QFile::link(text, at); };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"its folder, for a link to another", swap("r/d", linkTo(h + QStringLiteral("/e")))},
+        {"its folder, for a file",
+         swap("r/d", [](const QString& at) { return QFile(at).open(QIODevice::WriteOnly); })},
+        {"a folder above it, for a link to one without it",
+         swap("r", linkTo(h + QStringLiteral("/e")))},
+        {"a folder above it, for a link to itself", swap("r", linkTo(QStringLiteral("r")))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(h + QStringLiteral("/r/d")) &&
+                    QDir().mkpath(h + QStringLiteral("/e")));
+        fw::detail::SetBeforeHoldingForTesting(c.change);
+        const auto end = fw::PathEnd::Follow(fw::FolderItem(h + QStringLiteral("/r/d/x.csv")));
+        fw::detail::SetBeforeHoldingForTesting(nullptr);
+        ASSERT_FALSE(end.ok());
+        EXPECT_EQ(end.message().toStdString(), "The path changed while it was followed.");
+        for (const char* made : {"r/d", "r/d-was", "r", "r-was", "e"}) {
+            const QString at = h + u'/' + QString::fromLatin1(made);
+            if (!QFile::remove(at))
+                QDir(at).removeRecursively();
+        }
+    }
+}
+
 TEST_F(FilesTest, SaveTextFileReplacesTheFileOnlyWhenClosedAndForTheUserAlone) {
     ASSERT_TRUE(home().mkdir(QStringLiteral("out")));
     const fw::FolderItem folder = *homeItem().Child(QStringLiteral("out"));
