@@ -120,15 +120,31 @@ QByteArray unescaped(const QByteArray& field) {
     return bytes;
 }
 
+std::optional<QByteArray>& mountTableForTesting() {
+    static std::optional<QByteArray> text;
+    return text;
+}
+
+std::optional<QString>& processRootForTesting() {
+    static std::optional<QString> folder;
+    return folder;
+}
+
 std::function<void()>& beforeHoldingForTesting() {
     static std::function<void()> act;
     return act;
 }
 
-// This process's mount table (/proc/self/mountinfo), read whole at one moment.
+// This process's mount table (/proc/self/mountinfo), read whole at one moment. It has a line for
+// each mount whose mount point the process's root reaches.
 class MountTable {
 public:
     MountTable() {
+        if (mountTableForTesting()) {
+            m_text = *mountTableForTesting();
+            m_read = true;
+            return;
+        }
         const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return;
@@ -445,6 +461,12 @@ ResultOr<Ancestry> PathEnd::FolderAncestry() const {
     const MountTable table;
     if (!table.read())
         return cannotTell(errno);
+    // The top of the way up: nothing above it is reachable.
+    const std::optional<struct statx> root = statxOf(
+        AT_FDCWD,
+        QFile::encodeName(processRootForTesting().value_or(QStringLiteral("/"))).constData());
+    if (!root)
+        return cannotTell(errno);
     Ancestry found;
     // Each folder on the way is held while its parent is opened from it.
     int folder = ::fcntl(*m_folder, F_DUPFD_CLOEXEC, 0);
@@ -459,6 +481,14 @@ ResultOr<Ancestry> PathEnd::FolderAncestry() const {
         return giveUp(errno);
     for (;;) {
         found.folders.push_back(idOf(*here));
+        if (idOf(*here) == idOf(*root) && here->stx_mnt_id == root->stx_mnt_id) {
+            // The mount that holds the process's root has no line when that root is not the
+            // mount's own (a chroot into a plain folder): what of it lies above the root is out
+            // of reach, and what lies below is told by the folders on the way.
+            if (const std::optional<Mount> mount = table.find(here->stx_mnt_id))
+                found.mounts.push_back(FileSystemPlace{mount->device, mount->root});
+            break;
+        }
         const int parent = ::openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (parent < 0)
             return giveUp(errno);
@@ -468,7 +498,8 @@ ResultOr<Ancestry> PathEnd::FolderAncestry() const {
             ::close(parent);
             return giveUp(error);
         }
-        // At the root ".." is the folder itself.
+        // Below the process's root, ".." is the folder itself only at the top of a mount taken
+        // out of the tree.
         const bool top = idOf(*above) == idOf(*here) && above->stx_mnt_id == here->stx_mnt_id;
         if (top || above->stx_mnt_id != here->stx_mnt_id) {
             const std::optional<Mount> mount = table.find(here->stx_mnt_id);
@@ -586,6 +617,14 @@ ResultOr<TextOutputStream> PathEnd::SaveTextFile(FolderItem::Access access) cons
 }
 
 namespace detail {
+
+void SetMountTableForTesting(std::optional<QByteArray> text) {
+    mountTableForTesting() = std::move(text);
+}
+
+void SetProcessRootForTesting(std::optional<QString> folder) {
+    processRootForTesting() = std::move(folder);
+}
 
 void SetBeforeHoldingForTesting(std::function<void()> act) {
     beforeHoldingForTesting() = std::move(act);

@@ -51,9 +51,11 @@ struct FileSystemPlace {
 ResultOr<FileSystemPlace> PlaceInFileSystem(const FolderItem& folder);
 
 // What a folder lies in, found by going up from it as the system goes up (each "..", also out of
-// a mount into the folder it is mounted on) to the root. No folder is listed and no path is
-// spelt out on the way, so it is told whatever cannot be listed and whatever the length of the
-// path.
+// a mount into the folder it is mounted on) to the process's own root. No folder is listed and
+// no path is spelt out on the way, so it is told whatever cannot be listed and whatever the
+// length of the path. Above the process's root nothing is reachable: in a chroot into a folder
+// that is no mount's root, the mount table has no line for the mount that holds that root, and
+// none is needed.
 struct Ancestry {
     // The folder itself first, the root last.
     std::vector<FileId> folders;
@@ -74,8 +76,13 @@ FilesFound FilesIn(const FolderItem& folder, bool deep,
                    const std::function<bool(const QString&)>& takes);
 
 namespace detail {
-// Test seam: SetBeforeHoldingForTesting(act) runs `act` after a path is followed and before the
-// folder it ended in is held (a path changed meanwhile); nullptr runs nothing there again.
+// Test seams for what a test cannot make: SetMountTableForTesting(text) has the mount table read
+// as `text` instead of /proc/self/mountinfo, and SetProcessRootForTesting(folder) takes `folder`
+// for the process's root instead of "/" (together: a chroot into a folder that is no mount's
+// root). SetBeforeHoldingForTesting(act) runs `act` after a path is followed and before the
+// folder it ended in is held (a path changed meanwhile). nullopt or nullptr restores each.
+void SetMountTableForTesting(std::optional<QByteArray> text);
+void SetProcessRootForTesting(std::optional<QString> folder);
 void SetBeforeHoldingForTesting(std::function<void()> act);
 } // namespace detail
 

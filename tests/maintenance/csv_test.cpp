@@ -35,6 +35,7 @@
 #include <functional>
 #include <malloc.h>
 #include <optional>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -624,6 +625,96 @@ TEST_F(CsvTest, TheStoresJournalAndZelvorinsFoldersAreFoundWhereverTheyReallyAre
     }
     ::close(deep[0]);
     EXPECT_EQ(::rmdir(notText.constData()), 0);
+}
+
+// Where each of `targets` may take an export, judged in this process: "" when each is judged as
+// expected (a claim, or none where it is empty), else every one that is not.
+std::string judged(const std::vector<std::pair<QString, QString>>& targets) {
+    std::string wrong;
+    for (const auto& [target, claim] : targets) {
+        const auto end = fw::PathEnd::Follow(fw::FolderItem(target));
+        const QString found = !end.ok()
+                                  ? QStringLiteral("<cannot follow: %1>").arg(end.message())
+                                  : OwnFiles::Claim(*end).value_or(QStringLiteral("<not refused>"));
+        const QString expected = claim.isEmpty() ? QStringLiteral("<not refused>") : claim;
+        if (found != expected)
+            wrong += (target + QStringLiteral(": ") + found + QStringLiteral("\n")).toStdString();
+    }
+    return wrong;
+}
+
+// The mount calls one after another, in the calling process: what could not be made, "" when
+// each was.
+struct MountCall {
+    QString source; // empty: none (a change of the target's propagation)
+    QString target;
+    const char* type;
+    unsigned long flags;
+};
+std::string mountAll(const std::vector<MountCall>& calls) {
+    for (const auto& [source, target, type, flags] : calls) {
+        const QByteArray from = QFile::encodeName(source);
+        if (::mount(source.isEmpty() ? nullptr : from.constData(),
+                    QFile::encodeName(target).constData(), type, flags, nullptr) != 0)
+            return (target + QStringLiteral(": ") + qt_error_string(errno)).toStdString();
+    }
+    return {};
+}
+
+// In a chroot into a folder that is no mount's root, the mount table has no line for the mount
+// that holds the root, and nothing above the root can be reached: the way up ends at the root,
+// and an export is judged there as anywhere else. A folder of Zelvorin's bound into it is still
+// Zelvorin's. (No test can make that chroot; it is the seams' mount table and root.)
+TEST_F(CsvTest, InAChrootIntoAPlainFolderAnExportIsJudgedAsAnywhereElse) {
+    seedAndLogin();
+    const QString storeFolder = QFileInfo(Store::StoreFile()->AbsolutePath()).path();
+    ASSERT_TRUE(QDir().mkpath(storeFolder + QStringLiteral("/sub")) &&
+                home().mkdir(QStringLiteral("fs")));
+    const QString root = path("fs/root");
+    const std::optional<std::string> found = zt::InOwnMountNamespace(
+        [&] {
+            std::string failed = mountAll({{QStringLiteral("none"), path("fs"), "tmpfs", 0}});
+            for (const char* folder : {"", "/docs", "/ours"}) {
+                if (failed.empty() && !QDir().mkdir(root + QString::fromLatin1(folder)))
+                    failed = folder;
+            }
+            return failed.empty() ? mountAll({{storeFolder + QStringLiteral("/sub"),
+                                               root + QStringLiteral("/ours"), nullptr, MS_BIND}})
+                                  : failed;
+        },
+        [&] {
+            // The table as the chroot's process reads it: without the file system the root is
+            // in, as its mount point lies outside that root.
+            struct statx atRoot {};
+            QFile table(QStringLiteral("/proc/self/mountinfo"));
+            if (::statx(AT_FDCWD, qPrintable(root), 0, STATX_MNT_ID, &atRoot) != 0 ||
+                !table.open(QIODevice::ReadOnly))
+                return std::string("no mount table");
+            QByteArray seen;
+            const QByteArray holdingRoot = QByteArray::number(atRoot.stx_mnt_id) + ' ';
+            for (const QByteArray& line : table.readAll().split('\n')) {
+                if (!line.startsWith(holdingRoot))
+                    seen += line + '\n';
+            }
+            fw::detail::SetMountTableForTesting(seen);
+            // Below the process's root, a mount the table has no line for is still one whose
+            // place cannot be told.
+            std::string wrong = judged(
+                {{root + QStringLiteral("/docs/x.csv"),
+                  QStringLiteral("Zelvorin cannot tell whether the chosen place lies within its "
+                                 "own folders.")}});
+            fw::detail::SetProcessRootForTesting(root);
+            return wrong +
+                   judged({{root + QStringLiteral("/docs/x.csv"), {}},
+                           {root + QStringLiteral("/x.csv"), {}},
+                           {root + QStringLiteral("/ours/x.csv"),
+                            QStringLiteral("The chosen file would be in the folder Zelvorin keeps "
+                                           "its database in (%1).")
+                                .arg(storeFolder)}});
+        });
+    if (!found)
+        GTEST_SKIP() << "no mount namespace may be made here";
+    EXPECT_EQ(*found, "");
 }
 
 // The export's file replaces what its path leads to, as an editor saves: a symbolic link stays and

@@ -23,4 +23,12 @@ std::optional<std::string> WithBindMount(const std::function<QByteArray()>& sour
                                          const QString& target,
                                          const std::function<std::string()>& work);
 
+// Runs `work` in a forked child (see InChild) that has a mount namespace of its own, private to
+// it, after `mount` made its mounts there: only that child sees them, and the test's file system
+// stays as it was. `mount` gives what it could not make ("" when nothing), which is then what the
+// child found wrong. Nothing when no such namespace may be made here (only the superuser may);
+// otherwise what `work` found wrong ("" when nothing).
+std::optional<std::string> InOwnMountNamespace(const std::function<std::string()>& mount,
+                                               const std::function<std::string()>& work);
+
 } // namespace zt
