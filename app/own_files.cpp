@@ -70,20 +70,26 @@ Verdict holds(const Place& place, const fw::PathEnd& end,
             return Verdict::Yes;
         if (place.within) {
             // Told by what the folders above the end's are, never by listing ours: a folder of
-            // ours that cannot be listed still holds what is within it. A folder within ours
-            // may also be mounted elsewhere, which no folder above the mount shows: its mount's
-            // root then lies within ours.
+            // ours that cannot be listed still holds what is within it. What ours shows may also
+            // be shown elsewhere, which no folder above the end's may be: a folder within ours
+            // bound at another place, or another file system mounted within ours and bound
+            // there too. The end is then below the top of a part ours shows, or below a mount
+            // whose root lies within such a part.
             if (!ancestry.ok())
                 return Verdict::CannotTellWhere;
             const std::vector<fw::FileId>& above = ancestry->folders;
             if (std::find(above.begin(), above.end(), *folder) != above.end())
                 return Verdict::Yes;
-            const fw::ResultOr<fw::FileSystemPlace> ours = fw::PlaceInFileSystem(*place.folder);
+            const fw::ResultOr<std::vector<fw::ShownPart>> ours = fw::PartsShownIn(*place.folder);
             if (!ours.ok())
                 return Verdict::CannotTellWhere;
-            for (const fw::FileSystemPlace& mount : ancestry->mounts) {
-                if (mount.IsOrLiesWithin(*ours))
+            for (const fw::ShownPart& part : *ours) {
+                if (part.id && std::find(above.begin(), above.end(), *part.id) != above.end())
                     return Verdict::Yes;
+                for (const fw::FileSystemPlace& mount : ancestry->mounts) {
+                    if (mount.IsOrLiesWithin(part.top))
+                        return Verdict::Yes;
+                }
             }
         }
     }

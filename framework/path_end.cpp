@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -16,6 +17,7 @@
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace fw {
@@ -95,9 +97,10 @@ std::optional<FileId> IdOf(const FolderItem& path) {
 
 namespace {
 
-// The mount table's line for one mount: its file system's device and where the mount's root and
-// the place it is mounted on are.
+// The mount table's line for one mount: its number and its parent's, its file system's device,
+// and where the mount's root and the place it is mounted on are.
 struct Mount {
+    quint64 id = 0, parent = 0;
     QByteArray device, root, mountPoint;
 };
 
@@ -140,41 +143,74 @@ std::function<void()>& beforeHoldingForTesting() {
 class MountTable {
 public:
     MountTable() {
+        QByteArray text;
         if (mountTableForTesting()) {
-            m_text = *mountTableForTesting();
+            text = *mountTableForTesting();
             m_read = true;
-            return;
+        } else {
+            const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return;
+            std::array<char, 65536> chunk{};
+            ssize_t got = 0;
+            while ((got = ::read(fd, chunk.data(), chunk.size())) > 0)
+                text.append(chunk.data(), qsizetype(got));
+            m_read = got == 0;
+            ::close(fd);
         }
-        const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        std::array<char, 65536> chunk{};
-        ssize_t got = 0;
-        while ((got = ::read(fd, chunk.data(), chunk.size())) > 0)
-            m_text.append(chunk.data(), qsizetype(got));
-        m_read = got == 0;
-        ::close(fd);
+        // "id parent major:minor root mount-point …"
+        for (const QByteArray& line : text.split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            bool numbered = fields.size() >= 5;
+            Mount mount;
+            if (numbered) {
+                bool parented = false;
+                mount.id = fields[0].toULongLong(&numbered);
+                mount.parent = fields[1].toULongLong(&parented);
+                numbered = numbered && parented;
+            }
+            if (!numbered)
+                continue;
+            mount.device = fields[2];
+            mount.root = unescaped(fields[3]);
+            mount.mountPoint = unescaped(fields[4]);
+            m_byId.emplace(mount.id, m_mounts.size());
+            m_mounts.push_back(std::move(mount));
+        }
     }
     bool read() const { return m_read; }
+    const std::vector<Mount>& mounts() const { return m_mounts; }
 
-    // The line of the mount numbered `id`: "id parent major:minor root mount-point …".
-    std::optional<Mount> find(quint64 id) const {
-        const QByteArray wanted = QByteArray::number(id) + ' ';
-        for (const QByteArray& line : m_text.split('\n')) {
-            if (!line.startsWith(wanted))
-                continue;
-            const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() < 5)
-                return std::nullopt;
-            return Mount{fields[2], unescaped(fields[3]), unescaped(fields[4])};
-        }
-        return std::nullopt;
+    // The line of the mount numbered `id`; null when there is none.
+    const Mount* find(quint64 id) const {
+        const auto found = m_byId.find(id);
+        return found == m_byId.end() ? nullptr : &m_mounts[found->second];
     }
 
 private:
-    QByteArray m_text;
+    std::vector<Mount> m_mounts;
+    // Where each mount's line is in m_mounts, by its number: a table may have thousands.
+    std::unordered_map<quint64, std::size_t> m_byId;
     bool m_read = false;
 };
+
+// Where `path` (a path with no link on it, from the process's root) lies in the file system of
+// `mount`, which holds it; nothing when the path is not below the mount's mount point.
+std::optional<FileSystemPlace> placeIn(const Mount& mount, const QByteArray& path) {
+    QByteArray below;
+    if (mount.mountPoint == "/")
+        below = path;
+    else if (path == mount.mountPoint || path.startsWith(mount.mountPoint + '/'))
+        below = path.mid(mount.mountPoint.size());
+    else
+        return std::nullopt;
+    if (below == "/")
+        below.clear();
+    QByteArray inFileSystem = mount.root;
+    if (inFileSystem == "/" && !below.isEmpty())
+        inFileSystem.clear();
+    return FileSystemPlace{mount.device, inFileSystem + below};
+}
 
 // What the system says of `name` in `folder` (of `folder` itself when `name` is empty), with the
 // mount that holds it; nothing when it cannot say which mount that is.
@@ -254,7 +290,30 @@ bool FileSystemPlace::IsOrLiesWithin(const FileSystemPlace& folder) const {
     return path == folder.path || folder.path == "/" || path.startsWith(folder.path + '/');
 }
 
-ResultOr<FileSystemPlace> PlaceInFileSystem(const FolderItem& folder) {
+namespace {
+
+// Which folder is at `path` (a path with no link on it, from the process's root, of any length),
+// and in which mount; nothing when a part of it is a link now or cannot be gone through.
+std::optional<struct statx> folderAt(const QByteArray& path) {
+    int folder = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (const QByteArray& name : path.split('/')) {
+        if (folder < 0 || name.isEmpty())
+            continue;
+        const int inner =
+            ::openat(folder, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(folder);
+        folder = inner;
+    }
+    if (folder < 0)
+        return std::nullopt;
+    std::optional<struct statx> info = statxOf(folder, "");
+    ::close(folder);
+    return info;
+}
+
+} // namespace
+
+ResultOr<std::vector<ShownPart>> PartsShownIn(const FolderItem& folder) {
     const QByteArray path = QFile::encodeName(folder.AbsolutePath());
     std::array<char, PATH_MAX> real{};
     if (!::realpath(path.constData(), real.data()))
@@ -263,23 +322,39 @@ ResultOr<FileSystemPlace> PlaceInFileSystem(const FolderItem& folder) {
     if (!info)
         return cannotTell(errno);
     const MountTable table;
-    const std::optional<Mount> mount = table.find(info->stx_mnt_id);
-    if (!mount)
-        return cannotTell(table.read() ? 0 : errno);
-    // The folder's path from the mount's root, which is where the mount point is.
-    const QByteArray fromMountPoint(real.data());
-    QByteArray below;
-    if (mount->mountPoint == "/")
-        below = fromMountPoint;
-    else if (fromMountPoint == mount->mountPoint ||
-             fromMountPoint.startsWith(mount->mountPoint + '/'))
-        below = fromMountPoint.mid(mount->mountPoint.size());
-    else
+    if (!table.read())
+        return cannotTell(errno);
+    const Mount* const mount = table.find(info->stx_mnt_id);
+    const std::optional<FileSystemPlace> place =
+        mount ? placeIn(*mount, QByteArray(real.data())) : std::nullopt;
+    if (!place)
         return cannotTell(0);
-    QByteArray inFileSystem = mount->root;
-    if (inFileSystem == "/" && !below.isEmpty())
-        inFileSystem.clear();
-    return FileSystemPlace{mount->device, inFileSystem + below};
+    std::vector<ShownPart> parts{{*place, idOf(*info)}};
+    // A mount whose mount point lies within a part shown here shows its own part here too, and so
+    // on down: until no other mount does. A mount whose parent has no line is mounted above the
+    // process's root, out of its reach.
+    const std::vector<Mount>& mounts = table.mounts();
+    std::vector<bool> shown(mounts.size(), false);
+    for (bool more = true; more;) {
+        more = false;
+        for (std::size_t i = 0; i < mounts.size(); ++i) {
+            const Mount* const parent = shown[i] ? nullptr : table.find(mounts[i].parent);
+            const std::optional<FileSystemPlace> at =
+                parent ? placeIn(*parent, mounts[i].mountPoint) : std::nullopt;
+            if (!at || std::none_of(parts.begin(), parts.end(), [&at](const ShownPart& part) {
+                    return at->IsOrLiesWithin(part.top);
+                }))
+                continue;
+            shown[i] = more = true;
+            // Its top is the folder its mount point shows, unless another mount hides it there.
+            const std::optional<struct statx> top = folderAt(mounts[i].mountPoint);
+            parts.push_back({FileSystemPlace{mounts[i].device, mounts[i].root},
+                             top && top->stx_mnt_id == mounts[i].id
+                                 ? std::optional<FileId>(idOf(*top))
+                                 : std::nullopt});
+        }
+    }
+    return parts;
 }
 
 FilesFound FilesIn(const FolderItem& folder, bool deep,
@@ -485,7 +560,7 @@ ResultOr<Ancestry> PathEnd::FolderAncestry() const {
             // The mount that holds the process's root has no line when that root is not the
             // mount's own (a chroot into a plain folder): what of it lies above the root is out
             // of reach, and what lies below is told by the folders on the way.
-            if (const std::optional<Mount> mount = table.find(here->stx_mnt_id))
+            if (const Mount* const mount = table.find(here->stx_mnt_id))
                 found.mounts.push_back(FileSystemPlace{mount->device, mount->root});
             break;
         }
@@ -502,7 +577,7 @@ ResultOr<Ancestry> PathEnd::FolderAncestry() const {
         // out of the tree.
         const bool top = idOf(*above) == idOf(*here) && above->stx_mnt_id == here->stx_mnt_id;
         if (top || above->stx_mnt_id != here->stx_mnt_id) {
-            const std::optional<Mount> mount = table.find(here->stx_mnt_id);
+            const Mount* const mount = table.find(here->stx_mnt_id);
             if (!mount) {
                 ::close(parent);
                 return giveUp(0);

@@ -46,9 +46,20 @@ struct FileSystemPlace {
     bool IsOrLiesWithin(const FileSystemPlace& folder) const;
 };
 
-// Where `folder` (its links followed) lies in its file system; a failure says why it cannot be
-// told.
-ResultOr<FileSystemPlace> PlaceInFileSystem(const FolderItem& folder);
+// A part of a file system that a folder shows: where the part's top lies in its file system, and
+// which folder that top is, where a path still reaches it (a mount hidden under another has none).
+struct ShownPart {
+    FileSystemPlace top;
+    std::optional<FileId> id;
+};
+
+// What `folder` (its links followed) shows: its own file system from the folder down, first, and
+// the part every mount within it shows (another file system, or a folder bound there), at any
+// depth, also within such a part wherever else that part is mounted. Whatever lies within one of
+// these parts lies within the folder, through whichever mount it is reached: a file system
+// mounted within the folder is the folder's wherever else it is bound. A failure says why it
+// cannot be told.
+ResultOr<std::vector<ShownPart>> PartsShownIn(const FolderItem& folder);
 
 // What a folder lies in, found by going up from it as the system goes up (each "..", also out of
 // a mount into the folder it is mounted on) to the process's own root. No folder is listed and

@@ -661,6 +661,77 @@ std::string mountAll(const std::vector<MountCall>& calls) {
     return {};
 }
 
+// A file system mounted within a folder of Zelvorin's is Zelvorin's wherever else it is bound:
+// what an export writes there lies in that folder too. So does a folder bound into one of
+// Zelvorin's, at its own place. Every other place still takes an export.
+TEST_F(CsvTest, WhatIsMountedWithinZelvorinsFoldersIsTheirsWhereverItIsBound) {
+    seedAndLogin();
+    const QString storeFolder = QFileInfo(Store::StoreFile()->AbsolutePath()).path();
+    const QString sub = storeFolder + QStringLiteral("/sub");
+    const QString sounds = resourcesPath() + QStringLiteral("/sounds");
+    const QString m = path("m");
+    ASSERT_TRUE(QDir().mkpath(sub) && QDir().mkpath(sounds) && home().mkdir(QStringLiteral("m")) &&
+                home().mkdir(QStringLiteral("Documents")));
+    const QString inStoreFolder =
+        QStringLiteral(
+            "The chosen file would be in the folder Zelvorin keeps its database in (%1).")
+            .arg(storeFolder);
+    const QString inResources = QStringLiteral("The chosen file would be in Zelvorin's Resources "
+                                               "folder, which holds its program files (%1).")
+                                    .arg(resourcesPath());
+    std::vector<std::pair<QString, QString>> elsewhere{{path("Documents/x.csv"), {}},
+                                                       {QStringLiteral("/tmp/x.csv"), {}}};
+    if (QFileInfo(QStringLiteral("/dev/shm")).isDir())
+        elsewhere.emplace_back(QStringLiteral("/dev/shm/x.csv"), QString());
+    const struct {
+        const char* what;
+        std::function<std::string()> mount;
+        std::vector<std::pair<QString, QString>> targets;
+    } cases[] = {
+        {"a file system mounted within ours, bound elsewhere",
+         [&] {
+             return mountAll(
+                 {{QStringLiteral("none"), sub, "tmpfs", 0}, {sub, m, nullptr, MS_BIND}});
+         },
+         {{m + QStringLiteral("/x.csv"), inStoreFolder},
+          {sub + QStringLiteral("/x.csv"), inStoreFolder}}},
+        {"a folder of a file system mounted within the bundle, bound elsewhere",
+         [&] {
+             std::string failed = mountAll({{QStringLiteral("none"), sounds, "tmpfs", 0}});
+             if (failed.empty() && !QDir().mkdir(sounds + QStringLiteral("/deep")))
+                 failed = "deep";
+             return failed.empty()
+                        ? mountAll({{sounds + QStringLiteral("/deep"), m, nullptr, MS_BIND}})
+                        : failed;
+         },
+         {{m + QStringLiteral("/x.csv"), inResources}}},
+        // What is mounted on a shared mount later is mounted on its peers too.
+        {"a file system mounted on a shared mount whose peer is within ours",
+         [&] {
+             return mountAll({{m, m, nullptr, MS_BIND},
+                              {{}, m, nullptr, MS_SHARED},
+                              {m, sub, nullptr, MS_BIND},
+                              {QStringLiteral("none"), m, "tmpfs", 0}});
+         },
+         {{m + QStringLiteral("/x.csv"), inStoreFolder}}},
+        {"a folder bound into ours, at its own place",
+         [&] {
+             return mountAll({{m, sub, nullptr, MS_BIND}});
+         },
+         {{m + QStringLiteral("/x.csv"), inStoreFolder}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<QString, QString>> targets = c.targets;
+        targets.insert(targets.end(), elsewhere.begin(), elsewhere.end());
+        const std::optional<std::string> found =
+            zt::InOwnMountNamespace(c.mount, [&] { return judged(targets); });
+        if (!found)
+            GTEST_SKIP() << "no mount namespace may be made here";
+        EXPECT_EQ(*found, "");
+    }
+}
+
 // In a chroot into a folder that is no mount's root, the mount table has no line for the mount
 // that holds the root, and nothing above the root can be reached: the way up ends at the root,
 // and an export is judged there as anywhere else. A folder of Zelvorin's bound into it is still
