@@ -17,9 +17,10 @@ void Zelvorin::Event_Open() {
         return;
     }
     Store::DiscardUnfinishedRestore();
-    // Before the login's first open: what lies beside the store may keep it from being opened.
+    // Before the login's first open: a change left unfinished beside the store is settled, once,
+    // or the start ends saying why and what frees it.
     QString told;
-    if (!fw::ShowIfFailed(Store::CheckBesideBeforeLogin(&told))) {
+    if (!fw::ShowIfFailed(Store::SettleBeforeLogin(&told))) {
         fw::Quit(1);
         return;
     }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -88,140 +89,101 @@ bool sameBytes(const QString& a, const QString& b) {
     return true;
 }
 
-// The store file as it lay and the engine's files beside it, copied before the engine was let
-// settle them, into a folder of their own beside the file, under their own names. Nothing in it
-// is ever given to the engine, so whatever the engine makes of what lay beside the file (a journal
-// names no database: another database's is played back as readily as the file's own), the user
-// keeps what was there.
-class KeptAsItLay {
-public:
-    KeptAsItLay(fw::FolderItem folder, QString file, QString real)
-        : m_folder(std::move(folder)), m_file(std::move(file)), m_real(std::move(real)) {}
-
-    // Copies the file and each of the engine's files beside it into the folder.
-    fw::Result Copy() {
-        if (fw::Result copied = fw::FolderItem(m_real).CopyFileTo(copyOf(m_real)); !copied.ok())
-            return copied;
-        for (const QString& path : filesBeside()) {
-            if (fw::Result copied = fw::FolderItem(path).CopyFileTo(copyOf(path)); !copied.ok())
-                return copied;
-        }
-        return fw::Result::Done();
+// Writes to disk what was written into the file or folder at `path` (for a folder: the names in
+// it), so that a power cut cannot undo one step of a settle while keeping the next.
+void flushToDisk(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
     }
+}
 
-    // The sentence that tells the user where it all is.
-    QString Sentence() const {
-        return QStringLiteral("The database file as it lay, and what lay beside it, are kept "
-                              "in:") +
-               fw::EndOfLine() + m_folder.AbsolutePath();
+// Told before each step of a settle that changes a name or writes a file; a test stops the
+// program there, as a crash would.
+std::function<void(const char*)> settleStepWatcher;
+void settleStep(const char* step) {
+    if (settleStepWatcher)
+        settleStepWatcher(step);
+}
+
+// The folder beside the store's file where a copy of it is settled: "<its name>.settling". It is
+// Zelvorin's own, and only ever holds a copy: what a settle cut short left there goes.
+QString settlingFolderOf(const QString& real) {
+    return real + QStringLiteral(".settling");
+}
+// In that folder: the mark that the copy was checked and is to take the store's place, holding
+// which kind of change was settled ("journal" or "log").
+const QString ReadyMark = QStringLiteral("/ready");
+
+// Takes the settling folder away, its mark last: until then a settle that was marked ready is
+// finished by the next start, and so told of.
+void discardSettling(const QString& folder) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return;
+    settleStep("discard the settling folder");
+    if (!S_ISDIR(info.st_mode)) {
+        QFile::remove(folder);
+        return;
     }
-
-    // Whether the file and each of the engine's files beside it still hold what was copied.
-    bool Untouched() const {
-        if (!sameBytes(m_real, copyOf(m_real).AbsolutePath()))
-            return false;
-        for (const QString& path : fw::Database::EngineFilesBeside(fw::FolderItem(m_file))) {
-            const QString copy = copyOf(path).AbsolutePath();
-            if (QFileInfo::exists(copy) && !sameBytes(path, copy))
-                return false;
-        }
-        return true;
+    const QDir dir(folder);
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (entry.fileName() == ReadyMark.mid(1))
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
     }
+    QFile::remove(folder + ReadyMark);
+    ::rmdir(QFile::encodeName(folder).constData());
+}
 
-    // Takes the folder away: the engine settled nothing.
-    void Discard() const { QDir(m_folder.AbsolutePath()).removeRecursively(); }
+// Why the copy the engine has just settled (`db`) cannot take the store's place: it did not open
+// with the key (`connected` false) or is damaged; nothing when it is sound.
+std::optional<QString> settledUnsound(fw::Database& db, bool connected) {
+    if (!connected)
+        return QStringLiteral("no longer opened");
+    fw::RecordSet check = db.SQLSelect(QStringLiteral("PRAGMA quick_check"));
+    const bool sound = !check.Error() && !check.Eof() && check.IdxField(1).StringValue() == u"ok";
+    check.Close();
+    if (!sound)
+        return QStringLiteral("was damaged");
+    return std::nullopt;
+}
 
-    // Writes the folder's names to disk with the files' bytes, before the engine is let change
-    // the file: a power cut must not leave the change made and the copies gone.
-    void Flush() const {
-        for (const QString& folder : {m_folder.AbsolutePath(), m_folder.Parent()->AbsolutePath()}) {
-            const int fd =
-                ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (fd >= 0) {
-                ::fsync(fd);
-                ::close(fd);
-            }
-        }
-    }
+// Why a settle stops before anything was changed, and what the user can do about it: `again`
+// ends the sentence ("try again", or at the start "start Zelvorin again").
+fw::Result stopped(const QString& reason, const QString& remedy, Again again) {
+    const QString leave =
+        QStringLiteral("Zelvorin leaves it as it is: ") + remedy + QStringLiteral(", then ");
+    if (again == Again::Start)
+        return fw::Result::Failed(QStringLiteral("Zelvorin cannot start.") + fw::EndOfLine() +
+                                  reason + fw::EndOfLine() + leave +
+                                  QStringLiteral("start Zelvorin again."));
+    return fw::Result::Failed(reason + u' ' + leave + QStringLiteral("try again."));
+}
 
-    // Puts the file back as it lay, when the engine changed it, and sets aside what the engine
-    // left at its names beside it.
-    fw::Result PutBack() const {
-        if (!sameBytes(m_real, copyOf(m_real).AbsolutePath())) {
-            if (fw::Result back = copyOf(m_real).CopyFileTo(fw::FolderItem(m_real)); !back.ok())
-                return back.under(QStringLiteral("It could not be put back as it lay."));
-        }
-        return SetAsideWhatIsLeft();
-    }
+// A settle that could not copy the store first, for `reason` (the system's words), in `folder`.
+fw::Result copyNotMade(const QString& reason, const QString& folder, Again again) {
+    const bool noRoom = reason == qt_error_string(ENOSPC) || reason == qt_error_string(EDQUOT);
+    const bool noRight = reason == qt_error_string(EACCES) || reason == qt_error_string(EPERM) ||
+                         reason == qt_error_string(EROFS);
+    return stopped(QStringLiteral("A change to the database was left unfinished when Zelvorin, "
+                                  "or another program, stopped. To undo it, Zelvorin first copies "
+                                  "the database, and the copy could not be made: ") +
+                       reason + u'.' + (noRoom ? QString() : fw::EndOfLine() + folder) +
+                       fw::EndOfLine() + QStringLiteral("Nothing was changed."),
+                   noRoom    ? QStringLiteral("make room on the disk")
+                   : noRight ? QStringLiteral("give yourself the right to write in that folder")
+                             : QStringLiteral("make sure a file can be written in that folder"),
+                   again);
+}
 
-    // Takes each of the engine's files still beside the file from its name: what it held is in
-    // the folder already when it is what was copied; otherwise it is moved there too, as
-    // "<name> (as the engine left it)". The log's shared memory is only the engine's index of the
-    // log, rebuilt from it: it is removed.
-    fw::Result SetAsideWhatIsLeft() const {
-        for (const QString& path : filesBeside()) {
-            const fw::FolderItem item(path);
-            fw::Result gone = fw::Result::Done();
-            if (path.endsWith(QStringLiteral("-shm")) ||
-                sameBytes(path, copyOf(path).AbsolutePath())) {
-                gone = item.Delete();
-            } else {
-                const fw::FolderItem aside(m_folder.AbsolutePath() + u'/' + item.Name() +
-                                           QStringLiteral(" (as the engine left it)"));
-                gone = item.MoveFileTo(aside);
-                if (!gone.ok() && item.CopyFileTo(aside).ok())
-                    gone = item.Delete();
-            }
-            if (!gone.ok())
-                return gone.under(QStringLiteral("A file beside the database could not be set "
-                                                 "aside:") +
-                                  fw::EndOfLine() + path);
-        }
-        return fw::Result::Done();
-    }
-
-private:
-    // The files that lie at the engine's names beside the file now (links and folders there are
-    // refused before anything is kept).
-    QStringList filesBeside() const {
-        QStringList files;
-        for (const QString& path : fw::Database::EngineFilesBeside(fw::FolderItem(m_file))) {
-            struct stat info {};
-            if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode))
-                files << path;
-        }
-        return files;
-    }
-
-    // Where the copy of the file at `path` goes: its own name in the folder, so that the folder
-    // holds what lay there as it lay, the kept store with its journal or log beside it. Restore
-    // so refuses the kept store, as it does any file with an unfinished change beside it: which
-    // of the two holds the user's entries (the file without a journal of another database, or
-    // with its own journal played back) is for the user to tell, never for the engine or for
-    // Zelvorin. Beside a store that is a symbolic link, the engine's files beside the file it
-    // leads to may have the names of those beside the link: they are told apart.
-    fw::FolderItem copyOf(const QString& path) const {
-        const fw::FolderItem item(path);
-        const bool besideTheLink = item.Parent() == fw::FolderItem(m_file).Parent();
-        return fw::FolderItem(m_folder.AbsolutePath() + u'/' + item.Name() +
-                              (path == m_real || besideTheLink
-                                   ? QString()
-                                   : QStringLiteral(" (beside the file the link leads to)")));
-    }
-
-    fw::FolderItem m_folder;
-    QString m_file; // the path the store is known by
-    QString m_real; // the file it leads to
-};
-
-// Makes the folder "ZLRKept-<date>" beside `file` (a free name: "-2" and so on after it) and
-// keeps in it the file as it lies and each of the engine's files beside it. Nothing is left of a
-// keeping that failed.
-fw::ResultOr<KeptAsItLay> keepAsItLies(const fw::FolderItem& file) {
-    const std::optional<QString> real = fw::detail::RealPathOf(file.AbsolutePath());
-    const std::optional<fw::FolderItem> parent = file.Parent();
-    if (!real || !parent)
-        return fw::Result::Failed(QStringLiteral("The database file cannot be found."));
+// Makes a new folder "ZLRKept-<date>" in `parent` (a free name: "-2" and so on after it).
+fw::ResultOr<QString> makeKeptFolder(const QString& parent) {
     const fw::Date now;
     const QString stamp = QStringLiteral("ZLRKept-%1-%2-%3-%4%5-%6")
                               .arg(now.Year())
@@ -230,44 +192,228 @@ fw::ResultOr<KeptAsItLay> keepAsItLies(const fw::FolderItem& file) {
                               .arg(now.Hour())
                               .arg(now.Minute(), 2, 10, QLatin1Char('0'))
                               .arg(now.Second(), 2, 10, QLatin1Char('0'));
-    QString folder;
     for (int n = 1;; ++n) {
-        folder = parent->AbsolutePath() + u'/' + stamp +
-                 (n > 1 ? QStringLiteral("-") + QString::number(n) : QString());
+        const QString folder =
+            parent + u'/' + stamp + (n > 1 ? QStringLiteral("-") + QString::number(n) : QString());
+        settleStep("make the folder for what is set aside");
         if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0)
-            break;
+            return folder;
         if (errno != EEXIST || n >= 1000)
             return fw::Result::Failed(qt_error_string(errno) + fw::EndOfLine() + folder);
     }
-    KeptAsItLay kept(fw::FolderItem(folder), file.AbsolutePath(), *real);
-    if (fw::Result copied = kept.Copy(); !copied.ok()) {
-        kept.Discard();
-        return copied;
-    }
-    kept.Flush();
-    return kept;
 }
 
-// Why the file `db` has just settled is not sound: it did not open with the key (`connected`
-// false) or fails the engine's quick check; nothing when it is sound.
-std::optional<QString> settledUnsound(fw::Database& db, bool connected) {
-    if (!connected)
-        return QStringLiteral("it no longer opens (") + db.ErrorMessage() + QStringLiteral(").");
-    fw::RecordSet check = db.SQLSelect(QStringLiteral("PRAGMA quick_check"));
-    const QString verdict = check.IdxField(1).StringValue();
-    if (check.Error() || check.Eof())
-        return QStringLiteral("the engine cannot check it (") + check.ErrorMessage() +
-               QStringLiteral(").");
-    check.Close();
-    if (verdict != u"ok") {
-        // The first of what may be hundreds of lines, one a damaged page.
-        const qsizetype end = verdict.indexOf(u'\n');
-        return QStringLiteral("the engine finds it damaged (") +
-               (end < 0 ? verdict : verdict.left(end) + QStringLiteral(" …")) +
-               QStringLiteral(").");
+// Moves what lies at the engine's names beside the store `file` into a new folder beside it,
+// each under its own name; the log's shared memory is only the engine's index of the log, and is
+// removed. The folder, or why the files could not be moved.
+fw::ResultOr<QString> setAsideWhatLiesBeside(const fw::FolderItem& file) {
+    // A folder left empty by a setting aside cut short is no one's.
+    const QDir parent(file.Parent()->AbsolutePath());
+    for (const QString& name :
+         parent.entryList({QStringLiteral("ZLRKept-*")}, QDir::Dirs | QDir::NoSymLinks)) {
+        if (QDir(parent.filePath(name)).isEmpty())
+            ::rmdir(QFile::encodeName(parent.filePath(name)).constData());
     }
-    return std::nullopt;
+    const fw::ResultOr<QString> folder = makeKeptFolder(file.Parent()->AbsolutePath());
+    if (!folder.ok())
+        return folder;
+    for (const QString& path : fw::Database::EngineFilesBeside(file)) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const fw::FolderItem item(path);
+        settleStep("set aside a file beside the database");
+        if (path.endsWith(QStringLiteral("-shm"))) {
+            static_cast<void>(item.Delete());
+            continue;
+        }
+        // Beside a linked store the same name may lie beside the link and beside its file.
+        QString aside = *folder + u'/' + item.Name();
+        for (int n = 2; QFileInfo::exists(aside); ++n)
+            aside = *folder + u'/' + item.Name() + QStringLiteral(" (%1)").arg(n);
+        fw::Result moved = item.MoveFileTo(fw::FolderItem(aside));
+        if (!moved.ok() && item.CopyFileTo(fw::FolderItem(aside)).ok())
+            moved = item.Delete();
+        if (!moved.ok())
+            return moved.under(QStringLiteral("A file beside the database could not be set "
+                                              "aside:") +
+                               fw::EndOfLine() + path);
+    }
+    flushToDisk(*folder);
+    flushToDisk(file.Parent()->AbsolutePath());
+    return *folder;
 }
+
+// What the user is told once a change left unfinished beside the store was settled on a copy and
+// the copy took the store's place.
+QString settledSentence(fw::Database::ChangeBeside::Kind kind) {
+    if (kind == fw::Database::ChangeBeside::Kind::Journal)
+        return QStringLiteral("Zelvorin, or another program, stopped in the middle of a change to "
+                              "the database. That change has been undone, so the database holds "
+                              "every entry as it was before the change began. Nothing needs "
+                              "doing, and nothing was kept.");
+    return QStringLiteral("Zelvorin, or another program, stopped before a finished change had "
+                          "been written into the database. That change has now been written "
+                          "in, so the database holds every entry as it was after it. Nothing "
+                          "needs doing, and nothing was kept.");
+}
+
+// What the user is told when what lay beside the store, `name`, could not be settled into it
+// and was set aside into `folder`.
+QString setAsideSentence(const QString& name, const std::optional<QString>& unsound,
+                         const QString& folder) {
+    return QStringLiteral("Beside the database lay a file where the database engine keeps a "
+                          "change left unfinished, ") +
+           name + QStringLiteral(", but it does not fit the database: ") +
+           (unsound ? QStringLiteral("a copy of the database it was applied to ") + *unsound + u'.'
+                    : QStringLiteral("applied to a copy of the database, it changed nothing.")) +
+           QStringLiteral(" The database was left as it was, and the file was moved into:") +
+           fw::EndOfLine() + folder + fw::EndOfLine() +
+           QStringLiteral("Nothing needs doing. The file is of use only to someone who knows the "
+                          "database engine, and the folder may be deleted.");
+}
+
+// Finishes a settle whose copy, in the folder beside `real` (the file the store `file` leads
+// to), was checked and marked ready: puts it in the store's place in one rename (unless it is
+// there already), then removes what lay beside the store, which the store now holds, and last
+// the folder. Cut short anywhere, the next start finishes it the same way.
+fw::ResultOr<QString> finishSettle(const fw::FolderItem& file, const QString& real, Again again) {
+    const QString settling = settlingFolderOf(real);
+    QFile mark(settling + ReadyMark);
+    const bool journal = !mark.open(QIODevice::ReadOnly) || mark.read(16) != "log";
+    mark.close();
+    const QString copy = settling + u'/' + QFileInfo(real).fileName();
+    if (QFileInfo::exists(copy)) {
+        settleStep("put the settled copy in the database's place");
+        if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(real).constData()) != 0)
+            return copyNotMade(qt_error_string(errno), QFileInfo(real).path(), again);
+        flushToDisk(QFileInfo(real).path());
+    }
+    // What lay beside the store goes (the log's shared memory first), then the folder, its mark
+    // last: a settle cut short before that is finished, and told of, by the next start.
+    QStringList beside = fw::Database::EngineFilesBeside(file);
+    std::stable_partition(beside.begin(), beside.end(), [](const QString& path) {
+        return path.endsWith(QStringLiteral("-shm"));
+    });
+    for (const QString& path : beside) {
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+            settleStep("remove a file beside the database");
+            QFile::remove(path);
+        }
+    }
+    flushToDisk(QFileInfo(real).path());
+    flushToDisk(file.Parent()->AbsolutePath());
+    discardSettling(settling);
+    return settledSentence(journal ? fw::Database::ChangeBeside::Kind::Journal
+                                   : fw::Database::ChangeBeside::Kind::Log);
+}
+
+} // namespace
+
+void SetSettleStepWatcherForTesting(std::function<void(const char*)> watcher) {
+    settleStepWatcher = std::move(watcher);
+}
+
+fw::ResultOr<QString> SettleBeside(const fw::FolderItem& file, Again again) {
+    const std::optional<QString> real = fw::detail::RealPathOf(file.AbsolutePath());
+    if (!file.Exists() || !real)
+        return QString();
+    const QString settling = settlingFolderOf(*real);
+    // A settle cut short once its copy was checked is finished; any other is begun again.
+    if (QFileInfo(settling + ReadyMark).isFile())
+        return finishSettle(file, *real, again);
+    discardSettling(settling);
+    if (std::optional<QString> other = fw::Database::OtherFileBeside(file))
+        return stopped(*other, QStringLiteral("move it away"), again);
+    const std::optional<fw::Database::ChangeBeside> found =
+        fw::Database::UnfinishedChangeBeside(file);
+    if (!found)
+        return QString();
+    const QString what = QStringLiteral("the database");
+    if (std::optional<QString> notAFile = NotAFileBeside(*found, what))
+        return stopped(*notAFile, QStringLiteral("move it away"), again);
+    // Another program's change under way, or the log of a program that has the store open: the
+    // engine leaves it to that program, and so does Zelvorin.
+    if (fw::Database::HeldByAConnection(file))
+        return QString();
+    const bool journal = found->kind == fw::Database::ChangeBeside::Kind::Journal;
+    if (!writable(file)) {
+        const QString lying = QStringLiteral("A change to the database was left unfinished "
+                                             "beside it (") +
+                              found->file.Name() +
+                              QStringLiteral("), and the database file is read-only, so it "
+                                             "cannot be settled");
+        if (journal)
+            return stopped(lying + u':' + fw::EndOfLine() + file.AbsolutePath(),
+                           QStringLiteral("make the database file writable"), again);
+        // A log beside a store this user may only read: reads take what the engine can read
+        // of it (a press that must hold the store still refuses it); the start says so once.
+        if (again == Again::Press)
+            return QString();
+        return lying + QStringLiteral(". Make the file writable, then start Zelvorin again:") +
+               fw::EndOfLine() + file.AbsolutePath();
+    }
+
+    // The copy, with what lay beside the store under its own names beside it: nothing of it is
+    // given to the engine but the copy.
+    settleStep("make the settling folder");
+    if (::mkdir(QFile::encodeName(settling).constData(), 0700) != 0)
+        return copyNotMade(qt_error_string(errno), QFileInfo(*real).path(), again);
+    const QString base = found->file.AbsolutePath().chopped(
+        journal ? QStringLiteral("-journal").size() : QStringLiteral("-wal").size());
+    const fw::FolderItem copy(settling + u'/' + QFileInfo(*real).fileName());
+    QStringList toCopy{*real};
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+        if (QFileInfo(base + suffix).isFile())
+            toCopy << base + suffix;
+    }
+    for (const QString& path : toCopy) {
+        settleStep("copy a file into the settling folder");
+        const QString to =
+            copy.AbsolutePath() + (path == *real ? QString() : path.mid(base.size()));
+        if (const fw::Result copied = fw::FolderItem(path).CopyFileTo(fw::FolderItem(to));
+            !copied.ok()) {
+            discardSettling(settling);
+            return copyNotMade(copied.message(), QFileInfo(*real).path(), again);
+        }
+    }
+    flushToDisk(settling);
+
+    settleStep("settle the copy");
+    std::optional<QString> unsound;
+    {
+        const std::shared_ptr<fw::Database> db = NewStoreObject();
+        db->SetDatabaseFile(copy);
+        const bool connected = db->Connect();
+        unsound = settledUnsound(*db, connected);
+        db->Close();
+    }
+    // Settled, sound and changed by it: the copy is marked ready, and from then on the settle
+    // is finished (by this run, or by the next start's) rather than begun again.
+    if (!unsound && !sameBytes(copy.AbsolutePath(), *real)) {
+        flushToDisk(copy.AbsolutePath());
+        settleStep("mark the settled copy ready");
+        QFile mark(settling + ReadyMark);
+        if (!mark.open(QIODevice::WriteOnly) || mark.write(journal ? "journal" : "log") < 0 ||
+            !mark.flush() || ::fsync(mark.handle()) != 0) {
+            const QString reason = qt_error_string(errno);
+            mark.close();
+            discardSettling(settling);
+            return copyNotMade(reason, QFileInfo(*real).path(), again);
+        }
+        mark.close();
+        flushToDisk(settling);
+        return finishSettle(file, *real, again);
+    }
+    discardSettling(settling);
+    const fw::ResultOr<QString> aside = setAsideWhatLiesBeside(file);
+    if (!aside.ok())
+        return stopped(aside.message(), QStringLiteral("move the file beside the database away"),
+                       again);
+    return setAsideSentence(found->file.Name(), unsound, *aside);
+}
+
+namespace {
 
 // Takes away what a failed creation made: the store object, the file with what the engine left
 // beside it, and the folder, which did not exist before this run. What will not go is left: the
@@ -283,62 +429,26 @@ void removeHalfMadeStore(const fw::FolderItem& folder) {
     static_cast<void>(folder.Delete());
 }
 
-// What is said of a settle that passed the check: the engine cannot tell whose journal it played
-// back, so what it undid may be more than a change of this store's.
-QString settledSentence() {
-    return QStringLiteral(" The database engine has settled it, which may have set entries back "
-                          "to what they were before; the database as it was before is kept.");
-}
-
-// When a change left unfinished lies beside the store file `store`, settles it as WhileHeldStill
-// does, the file as it lay and what lay beside it kept first; what the user must then be told
-// (where it is kept, and whether the settled store had to be put back as it lay). Empty when
-// nothing was kept: nothing lay there, or what lies there is for the connection to meet (a
-// folder, a store this user may only read, another program's lock).
-fw::ResultOr<QString> settleKeepingFirst(const fw::FolderItem& store) {
-    const std::optional<fw::Database::ChangeBeside> found =
-        fw::Database::UnfinishedChangeBeside(store);
-    if (!found || NotAFileBeside(*found, QString()) || !writable(store))
-        return QString();
-    QString kept;
-    const fw::Result settled = WhileHeldStill(
-        store, QStringLiteral("the database"), Purpose::Copy, Beside::KeepThenSettle,
-        [] { return fw::Result::Done(); }, &kept);
-    if (kept.isEmpty()) {
-        // Another program's lock: what lies beside is its change under way, which the engine
-        // leaves alone. Anything else kept the store from being kept (no room, a name shared
-        // with another file): then the engine must not be given it either.
-        if (settled.ok() || !settled.attempted())
-            return QString();
-        return settled;
-    }
-    const QString unfinished =
-        QStringLiteral("A change to the database was left unfinished beside it.");
-    return settled.ok() ? unfinished + settledSentence() + fw::EndOfLine() + fw::EndOfLine() + kept
-                        : unfinished + fw::EndOfLine() + fw::EndOfLine() + settled.message();
-}
-
-// Connects the store object `db`. The engine settles what lies beside a file as it connects,
-// whoever's it is: so it never does alone. Anything there is settled first with everything kept
-// (settleKeepingFirst), and the user is told at once where.
-bool connectKeepingFirst(fw::Database& db) {
-    if (const std::optional<fw::FolderItem> file = db.DatabaseFile(); file && file->Exists()) {
-        const fw::ResultOr<QString> told = settleKeepingFirst(*file);
-        if (!told.ok()) {
-            fw::MsgBox(told.message());
-            return false;
-        }
-        if (!told->isEmpty())
-            fw::MsgBox(*told);
-    }
-    return db.Connect();
-}
-
 // What a read or write says when `db` does not connect: nothing was tried.
 fw::Result notConnected(const fw::Database* db) {
     // A lock held elsewhere says nothing about the store itself: it is named, so that nobody
     // restores a good store from a backup because of it.
     return fw::Result::NotAttempted(db && db->Busy() ? BusyMessage() : NotOpenedMessage());
+}
+
+// Connects the store object `db`, what lies beside the store settled first (SettleBeside): the
+// engine never settles it alone. A settle that went on tells the user at once what it did. Not
+// done: the settle stopped (a failure saying why, nothing having been changed), or the store did
+// not connect (notConnected()).
+fw::Result connectSettlingFirst(fw::Database& db) {
+    if (const std::optional<fw::FolderItem> file = db.DatabaseFile(); file && file->Exists()) {
+        const fw::ResultOr<QString> told = SettleBeside(*file, Again::Press);
+        if (!told.ok())
+            return fw::Result(told);
+        if (!told->isEmpty())
+            fw::MsgBox(*told);
+    }
+    return db.Connect() ? fw::Result::Done() : notConnected(&db);
 }
 
 // What a failed statement or commit on `db` says: BusyMessage() when the store was kept locked,
@@ -359,8 +469,10 @@ enum class Extent { Rows, WholeTable };
 // the header.
 fw::Result write(const Statements& statements, Extent extent = Extent::Rows) {
     const std::shared_ptr<fw::Database> db = Module1::Db;
-    if (!db || !connectKeepingFirst(*db))
-        return notConnected(db.get());
+    if (!db)
+        return notConnected(nullptr);
+    if (fw::Result connected = connectSettlingFirst(*db); !connected.ok())
+        return connected;
     // The connection outlives Close, so the cache a whole-table write raises is put back after it.
     QString usualCache;
     if (extent == Extent::WholeTable) {
@@ -494,9 +606,9 @@ fw::Result CreateOnFirstRun() {
 }
 
 fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpose purpose,
-                          Beside beside, const std::function<fw::Result()>& work, QString* kept) {
-    if (kept)
-        kept->clear();
+                          Beside beside, const std::function<fw::Result()>& work, QString* told) {
+    if (told)
+        told->clear();
     const auto busy = [&what] {
         return fw::Result::NotAttempted(QStringLiteral("Another program is changing ") + what +
                                         QStringLiteral(" right now: try again once it has "
@@ -505,132 +617,100 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpo
     // What lies beside a file that is not there belongs to none: it is never played back.
     if (!file.Exists())
         return work();
-    if (std::optional<QString> other = fw::Database::OtherFileBeside(file))
+    // What the settle did is said whatever follows, with the failure when there is one.
+    QString settled;
+    if (beside == Beside::KeepThenSettle) {
+        fw::ResultOr<QString> done = SettleBeside(file, Again::Press);
+        if (!done.ok())
+            return fw::Result(done);
+        settled = *std::move(done);
+    } else if (std::optional<QString> other = fw::Database::OtherFileBeside(file)) {
         return fw::Result::Failed(*std::move(other) +
                                   QStringLiteral(" Zelvorin leaves it as it is: move it away, "
                                                  "then try again."));
+    }
+    const auto failed = [&settled](const fw::Result& failure) {
+        if (settled.isEmpty())
+            return failure;
+        const QString message = failure.message() + fw::EndOfLine() + fw::EndOfLine() + settled;
+        return failure.attempted() ? fw::Result::Failed(message)
+                                   : fw::Result::NotAttempted(message);
+    };
     const std::optional<fw::Database::ChangeBeside> found =
         fw::Database::UnfinishedChangeBeside(file);
+    // Beside a file of ours no other program knows, anything there is refused; beside the store
+    // it is what another program is still changing (settled at once otherwise).
     if (found && (beside == Beside::Refuse || NotAFileBeside(*found, what)))
-        return fw::Result::Failed(leftBeside(*found, what));
+        return failed(fw::Result::Failed(leftBeside(*found, what)));
     // A file this user may only read (or on a file system that is) can be copied, under a read
     // lock, but neither replaced nor settled.
     const bool canWrite = writable(file);
     if (!canWrite) {
         const QString readOnly = QStringLiteral("The database file is read-only, so ");
         if (purpose == Purpose::Replace)
-            return fw::Result::Failed(readOnly + QStringLiteral("it cannot be replaced:") +
-                                      fw::EndOfLine() + file.AbsolutePath());
+            return failed(fw::Result::Failed(readOnly + QStringLiteral("it cannot be replaced:") +
+                                             fw::EndOfLine() + file.AbsolutePath()));
         if (found)
-            return fw::Result::Failed(readOnly + QStringLiteral("what lies beside it (") +
-                                      found->file.Name() +
-                                      QStringLiteral(") cannot be settled into it:") +
-                                      fw::EndOfLine() + file.AbsolutePath());
+            return failed(fw::Result::Failed(readOnly + QStringLiteral("what lies beside it (") +
+                                             found->file.Name() +
+                                             QStringLiteral(") cannot be settled into it:") +
+                                             fw::EndOfLine() + file.AbsolutePath()));
     }
-    std::optional<KeptAsItLay> keeping;
-    if (found) {
-        fw::ResultOr<KeptAsItLay> made = keepAsItLies(file);
-        if (!made.ok())
-            return made.under(QStringLiteral("Before the engine settles what lies beside ") + what +
-                              QStringLiteral(", it is kept as it lies; that failed."));
-        keeping = *std::move(made);
-    }
-    const QString keptSentence = keeping ? keeping->Sentence() : QString();
-    if (kept)
-        *kept = keptSentence;
-    const auto failed = [&keptSentence](const QString& reason) {
-        return fw::Result::Failed(keptSentence.isEmpty()
-                                      ? reason
-                                      : reason + fw::EndOfLine() + fw::EndOfLine() + keptSentence);
-    };
     // A connection of its own, never Module1::Db: that one may keep an idle handle on the file,
     // which holds no lock and so does not stand in this one's way.
     std::shared_ptr<fw::Database> db = NewStoreObject();
     db->SetDatabaseFile(file);
-    // Connecting reads the file, and the engine plays a journal left beside it back before it
-    // reads; putting the file in journal mode "delete" writes a log into it and removes it.
     const bool connected = db->Connect();
-    if (!connected && db->Busy()) {
-        // Another program holds the file, and it is not put back under that program's hands;
-        // what was kept goes only when the engine has touched nothing of it.
-        if (!keeping || !keeping->Untouched())
-            return keeping ? failed(busy().message()) : busy();
-        keeping->Discard();
-        if (kept)
-            kept->clear();
-        return busy();
-    }
-    if (keeping) {
-        if (const std::optional<QString> unsound = settledUnsound(*db, connected)) {
-            db.reset();
-            const fw::Result putBack = keeping->PutBack();
-            return failed(
-                QStringLiteral("What lay beside ") + what +
-                QStringLiteral(" could not be settled into it: ") + *unsound + fw::EndOfLine() +
-                (putBack.ok() ? QStringLiteral("It was put back as it lay.") : putBack.message()));
-        }
-    }
+    if (!connected && db->Busy())
+        return failed(busy());
     if (!connected) {
         // A file that does not open with the key (spoilt) holds nothing the engine could
         // settle, and no other program of ours can change it either.
-        fw::Result result = work();
-        return result.ok() ? result : failed(result.message());
+        const fw::Result result = work();
+        return result.ok() ? result : failed(result);
     }
     // The lock: from here on no other program can begin a change (or, under a read lock, write
     // one into the file), so no journal or log can appear beside it until it is released.
-    // Taking it reads the file again, which plays back a journal another program left since.
     const bool held =
         canWrite ? db->BeginTransaction()
                  : db->SQLExecute(QStringLiteral("BEGIN")) &&
                        !db->SQLSelect(QStringLiteral("SELECT count(*) FROM sqlite_master")).Error();
     if (!held)
-        return failed(db->Busy() ? busy().message() : db->ErrorMessage());
+        return failed(db->Busy() ? busy() : fw::Result::Failed(db->ErrorMessage()));
     const QString mode =
         db->SQLSelect(QStringLiteral("PRAGMA journal_mode")).IdxField(1).StringValue();
     if (db->Error())
-        return failed(db->Busy() ? busy().message() : db->ErrorMessage());
+        return failed(db->Busy() ? busy() : fw::Result::Failed(db->ErrorMessage()));
     // Another program that has the file open in write-ahead-log mode keeps it there: its
     // latest changes would be in the log, not in the file.
     if (mode.compare(StoreJournalMode(), Qt::CaseInsensitive) != 0)
-        return failed(QStringLiteral("Another program keeps ") + what +
-                      QStringLiteral(" open with its changes in a separate log file: close that "
-                                     "program, then try again."));
-    if (const auto left = fw::Database::UnfinishedChangeBeside(file)) {
-        // What the engine did not play back was kept before it looked: it goes from the engine's
-        // names, where the next connection would meet it.
-        const fw::Result setAside =
-            keeping ? keeping->SetAsideWhatIsLeft() : fw::Result::Failed(QString());
-        if (!setAside.ok())
-            return failed(keeping ? setAside.message() : leftBeside(*left, what));
-    }
-    fw::Result result = work();
+        return failed(fw::Result::Failed(
+            QStringLiteral("Another program keeps ") + what +
+            QStringLiteral(" open with its changes in a separate log file: close that "
+                           "program, then try again.")));
+    // Left by a program that held the store while it was settled, and ended since.
+    if (const auto left = fw::Database::UnfinishedChangeBeside(file))
+        return failed(fw::Result::Failed(leftBeside(*left, what)));
+    const fw::Result result = work();
     // Nothing was written: the lock goes, and with it the connection.
     db->Rollback();
     db->Close();
-    return result.ok() ? result : failed(result.message());
+    if (!result.ok())
+        return failed(result);
+    if (told)
+        *told = settled;
+    return result;
 }
 
-fw::Result CheckBesideBeforeLogin(QString* told) {
+fw::Result SettleBeforeLogin(QString* told) {
     told->clear();
     const std::optional<fw::FolderItem> store = StoreFile();
     if (!store || !store->Exists())
         return fw::Result::Done();
-    // The login's open would write into the other file: the start ends, touching nothing.
-    if (std::optional<QString> other = fw::Database::OtherFileBeside(*store))
-        return fw::Result::Failed(QStringLiteral("Zelvorin cannot start.") + fw::EndOfLine() +
-                                  *std::move(other) + fw::EndOfLine() +
-                                  QStringLiteral("Zelvorin leaves it as it is: move it away, "
-                                                 "then start Zelvorin again."));
-    // The login's open keeps and settles anything else (connectKeepingFirst); this one it
-    // cannot, and the login alone would only say the store does not open.
-    const std::optional<fw::Database::ChangeBeside> found =
-        fw::Database::UnfinishedChangeBeside(*store);
-    if (found && !NotAFileBeside(*found, QString()) && !writable(*store))
-        *told = QStringLiteral("A change to the database was left unfinished beside it (") +
-                found->file.Name() +
-                QStringLiteral("), and the database file is read-only, so it cannot be settled. "
-                               "Make the file writable, then start Zelvorin again:") +
-                fw::EndOfLine() + store->AbsolutePath();
+    fw::ResultOr<QString> settled = SettleBeside(*store, Again::Start);
+    if (!settled.ok())
+        return fw::Result(settled);
+    *told = *std::move(settled);
     return fw::Result::Done();
 }
 
@@ -691,8 +771,10 @@ QString BusyMessage() {
 fw::Result ReadSheet(int sheet, const RowSink& sink) {
     const SheetCatalogue::Sheet& catalogued = SheetCatalogue::sheet(sheet);
     const std::shared_ptr<fw::Database> db = Module1::Db;
-    if (!db || !connectKeepingFirst(*db))
-        return notConnected(db.get());
+    if (!db)
+        return notConnected(nullptr);
+    if (fw::Result connected = connectSettlingFirst(*db); !connected.ok())
+        return connected;
     fw::RecordSet rs = db->SQLSelect(SheetCatalogue::SelectStatement(catalogued));
     // The columns are looked up once; each row's cells are handed on as the store gives them.
     std::vector<int> columns{rs.ColumnIndex(catalogued.keyColumn)};
@@ -722,8 +804,12 @@ fw::ResultOr<QString> ReadPasswordHash() {
         return db && db->Busy() ? fw::Result::NotAttempted(BusyMessage())
                                 : fw::Result::Failed(CannotOpenMessage());
     };
-    if (!db || !connectKeepingFirst(*db))
+    if (!db)
         return cannotOpen();
+    // A settle that stopped says why itself: the store may be whole, and a restore would cost
+    // every entry made since the backup.
+    if (fw::Result connected = connectSettlingFirst(*db); !connected.ok())
+        return connected.attempted() ? connected : cannotOpen();
     // A text longer than any hash is none, and is not read: a store file put here by someone
     // else could hold hundreds of megabytes there, which would take seconds.
     const qint64 firstRow = db->SQLSelect(QStringLiteral("SELECT rowid FROM ") + PassTable::Table +
@@ -756,10 +842,13 @@ fw::Result CheckStillOpens() {
     const std::optional<fw::FolderItem> file = db->DatabaseFile();
     if (!file || !file->Exists())
         return fw::Result::Done();
-    if (connectKeepingFirst(*db)) {
+    const fw::Result connected = connectSettlingFirst(*db);
+    if (connected.ok()) {
         db->Close();
         return fw::Result::Done();
     }
+    if (connected.attempted())
+        return connected;
     return db->Busy() ? fw::Result::Done() : fw::Result::Failed(CannotOpenMessage());
 }
 

@@ -57,9 +57,34 @@ std::shared_ptr<fw::Database> NewStoreObject();
 // file — means there is nothing to do.
 fw::Result CreateOnFirstRun();
 
-// What the engine may do with what lies beside a file held still: the store's own unfinished
-// change is settled (its file and everything beside it kept first); beside a file of ours that
-// no other program knows (a restore's copy), anything there is refused.
+// What lies beside the store file `file` where the engine keeps a change left unfinished (a
+// rollback journal, which undoes a change half made; a write-ahead log, which holds changes not
+// yet written into the file) is settled on a copy, never on the store: the store and what lies
+// beside it are copied into a folder of Zelvorin's own beside the file ("<its name>.settling"),
+// the engine settles the copy there, and only a copy that then opens with the key, passes the
+// engine's quick check and was changed by it takes the store's place, in one rename; what lay
+// beside the store is then removed. A settle cut short at any step (a crash) leaves the store as
+// it lay with what lay beside it, or the settled store with what lay beside it, which settles
+// again to the same; the next settle simply does it again.
+// What lay beside and did not fit (the copy would not open, was damaged or was not changed: a
+// journal or log of another database, or a damaged one) is moved, under its own names, into a
+// new folder "ZLRKept-<date>" beside the store, which is left as it was.
+// Done, it holds what the user must be told of what was done (empty when nothing was: nothing
+// lay there, or another program holds the store, whose work in progress that is); the read,
+// write or press then goes on. It fails, having changed nothing, with why and what frees it,
+// ending with "try again" or, at the start, "start Zelvorin again": a symbolic link, a file with
+// other names or a journal naming another file at the engine's names, something that is no file
+// there, a journal beside a file this user may only read, a copy that could not be made (no room,
+// no right to write in the folder).
+enum class Again { Start, Press };
+fw::ResultOr<QString> SettleBeside(const fw::FolderItem& file, Again again);
+// Tells `watcher` before each step of a settle that changes a name or writes a file, with what
+// the step does; none when empty. For tests that cut a settle short there.
+void SetSettleStepWatcherForTesting(std::function<void(const char*)> watcher);
+
+// Where the file a holder is given stands: the store, whose unfinished change is settled first
+// (SettleBeside); or a file of ours that no other program knows (a restore's copy), beside which
+// anything is refused.
 enum class Beside { KeepThenSettle, Refuse };
 // What the holder does with the file: only reads it (a copy), which a file the user may only
 // read allows, or replaces it, which needs the engine's write lock.
@@ -67,41 +92,27 @@ enum class Purpose { Copy, Replace };
 
 // Runs `work` while the store file `file` is held still, and only then.
 //
-// What lies beside it is settled through the engine first: a rollback journal of a change left
-// unfinished is played back, undoing it; a write-ahead log is written into the file and removed.
-// The engine cannot tell whose such a file is (a journal names no database), so nothing is given
-// to it that cannot be put back: before it looks, the file as it lies and every file at its
-// names beside it are copied into a folder of their own beside the file ("ZLRKept-<date>"),
-// where they stay. Once settled, the file must open with the key and pass the engine's quick
-// check; otherwise it is put back as it lay, what the engine left at its names beside it is set
-// aside into that folder, and the result fails, naming the folder. What the engine left unplayed
-// beside a file that passed is set aside the same way. `kept`, when given, receives the
-// sentence naming that folder after a success (empty when nothing was kept); a failure carries
-// it in its message.
+// What lies beside it is settled first (SettleBeside); `told`, when given, receives what the
+// user must then hear after a success, and a failure carries it below its own message.
 //
 // Then the engine's lock is kept until `work` returns (the write lock; a read lock for a copy of
 // a file this user may only read), so no other program can begin a change meanwhile: a copy made
 // in `work` holds one whole state of the store, and a file renamed over it gets no change of the
 // old file played into it. `what` names the file in the messages ("the database").
 //
-// Refused, without running `work` and with the reason: a symbolic link or a file with other
-// names at the engine's names beside the file (the engine would write into another file),
-// something that is no file there, another program changing the file right now or keeping it in
-// write-ahead-log mode, a file that may only be read and has something beside it to settle or is
-// to be replaced, and, with Beside::Refuse, anything beside it to settle. A file that does not
-// open with the key, with nothing beside it, has nothing to settle: `work` runs; so it does when
-// no file is there at all.
+// Refused, without running `work` and with the reason: whatever stops a settle, another program
+// changing the file right now or keeping it in write-ahead-log mode, a file that may only be read
+// and has something beside it or is to be replaced, and, with Beside::Refuse, anything beside it
+// to settle. A file that does not open with the key, with nothing beside it, has nothing to
+// settle: `work` runs; so it does when no file is there at all.
 fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpose purpose,
                           Beside beside, const std::function<fw::Result()>& work,
-                          QString* kept = nullptr);
+                          QString* told = nullptr);
 
-// Before the login first opens the store (which, as every read, settles what lies beside it with
-// everything kept first). Fails only when the start must end: a symbolic link, a file with other
-// names or a journal naming another file lies at the engine's names beside the store, which the
-// login's open would write into or have deleted. `told` receives what the user must hear before
-// the login: that a change lies beside a store this user may only read, which nothing can settle;
-// empty when there is nothing to say.
-fw::Result CheckBesideBeforeLogin(QString* told);
+// Before the login first opens the store: settles what lies beside it (SettleBeside). Fails
+// only when the start must end, with the one alert that says why and what frees it; `told`
+// receives what the user must hear before the login (empty when nothing).
+fw::Result SettleBeforeLogin(QString* told);
 
 // Removes the engine's files beside the store file `file` (its journal, log and shared memory),
 // which belong to the file that was there: what `file` is about to be replaced by must not find
@@ -135,9 +146,9 @@ fw::Result DamagedRead(const QString& engineText);
 void ForgetReportedDamage();
 
 // --- Reads, through Module1::Db: each connects, reads and closes, and names its failure rule.
-// Every connection of a read or a write first has what lies beside the store settled with the
-// store and everything beside it kept, as WhileHeldStill does, and an alert tells the user where
-// they are kept: the engine never settles it alone.
+// Every connection of a read or a write first has what lies beside the store settled
+// (SettleBeside), the engine never settling it alone: what was done is told in an alert, and a
+// settle that stopped is what the read or write reports (Failed), nothing having been tried.
 
 // One row of a sheet's table as the store holds it: the key, then the data columns in catalogue
 // order, each the stored text in UTF-8, valid only during the call.
@@ -166,9 +177,9 @@ fw::Result CheckStillOpens();
 // commit, close — so it changes everything it says or nothing.
 // Failure rule, the same for every write: a store that cannot be connected is NotAttempted, with
 // BusyMessage() while another program keeps it locked, otherwise NotOpenedMessage(), and nothing
-// is tried; a statement or the commit that fails gives BusyMessage() or the engine's own text,
-// after everything was rolled back. No failure is shown here (only the alert of the connection
-// that kept what lay beside the store, above).
+// is tried, as when the settle before the connection stopped (Failed, saying why); a statement or
+// the commit that fails gives BusyMessage() or the engine's own text, after everything was rolled
+// back. No failure is shown here (only the alert of a settle that went on, above).
 
 // Adds `entries` to the sheet's table, each its data columns' texts in catalogue order, under
 // the keys the store gives them. Done, it holds the key of the last.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -429,6 +430,44 @@ std::optional<QString> Database::OtherFileBeside(const FolderItem& file) {
                                   "of each other name.");
     }
     return std::nullopt;
+}
+
+bool Database::HeldByAConnection(const FolderItem& file) {
+    // The files a lock would be on, by device and inode: as the table of locks names them.
+    std::vector<std::pair<dev_t, ino_t>> files;
+    for (const QString& path : enginePathsOf(file)) {
+        for (const QString& name : {path, path + QStringLiteral("-shm")}) {
+            struct stat info {};
+            if (::stat(QFile::encodeName(name).constData(), &info) == 0)
+                files.emplace_back(info.st_dev, info.st_ino);
+        }
+    }
+    if (files.empty())
+        return false;
+    QFile table(QStringLiteral("/proc/locks"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    // "1: POSIX  ADVISORY  READ 10398 fe:00:10952804 128 128"; a waiter's line has "->" after
+    // the number, and its lock is not held yet.
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || fields.value(1) == "->")
+            continue;
+        const QList<QByteArray> id = fields.value(5).split(':');
+        if (id.size() != 3)
+            continue;
+        bool ok[3] = {false, false, false};
+        const unsigned major = id[0].toUInt(&ok[0], 16);
+        const unsigned minor = id[1].toUInt(&ok[1], 16);
+        const qulonglong inode = id[2].toULongLong(&ok[2]);
+        if (!ok[0] || !ok[1] || !ok[2])
+            continue;
+        for (const auto& [device, number] : files) {
+            if (major == ::major(device) && minor == ::minor(device) && inode == number)
+                return true;
+        }
+    }
+    return false;
 }
 
 std::optional<Database::ChangeBeside> Database::UnfinishedChangeBeside(const FolderItem& file) {

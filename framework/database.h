@@ -185,6 +185,15 @@ public:
     // database is never connected: the sentence saying what lies there, or nothing.
     static std::optional<QString> OtherFileBeside(const FolderItem& file);
 
+    // Whether a connection, of this program or another, holds a lock on the database file
+    // `file` leads to or on its log's shared memory (beside either name the engine uses): the
+    // engine holds one on the file while a change is under way and, in write-ahead-log mode, on
+    // the shared memory for as long as the database is open. What lies beside such a file is
+    // that connection's work in progress, not a change left unfinished. Read from the system's
+    // table of locks, so that no descriptor of the file is opened and closed (closing one would
+    // drop this program's own locks on it); false when that table cannot be read.
+    static bool HeldByAConnection(const FolderItem& file);
+
     // Applies to connections made afterwards.
     static void SetBusyTimeout(int milliseconds);
 

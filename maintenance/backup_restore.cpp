@@ -90,8 +90,8 @@ std::optional<fw::Result> cannotCopyStore(const std::optional<fw::FolderItem>& s
     return std::nullopt;
 }
 
-// Makes the backup; a failed result says what went wrong. `kept` receives the sentence naming
-// where the store and what lay beside it were kept before the engine settled them, if it did.
+// Makes the backup; a failed result says what went wrong. `kept` receives what the user must hear
+// of a change left unfinished beside the store, settled first.
 fw::Result makeBackup(const fw::Date& now, const fw::ResultOr<fw::FolderItem>& folder,
                       QString* kept) {
     const std::optional<fw::FolderItem> store = Store::StoreFile();
@@ -105,8 +105,8 @@ fw::Result makeBackup(const fw::Date& now, const fw::ResultOr<fw::FolderItem>& f
 }
 
 // Puts `chosen` in the store's place; a failed result says why the store was left as it was.
-// `keptBeside` receives the sentence naming where the store being replaced and what lay beside it
-// were kept before the engine settled them, if it did.
+// `keptBeside` receives what the user must hear of a change left unfinished beside the store
+// being replaced, settled first.
 fw::Result replaceStore(const fw::FolderItem& chosen, QString* keptBeside) {
     const std::optional<fw::FolderItem> store = Store::StoreFile();
     const std::optional<fw::FolderItem> incoming = Store::RestoringFile();
@@ -166,15 +166,6 @@ fw::Result replaceStore(const fw::FolderItem& chosen, QString* keptBeside) {
     return replaced;
 }
 
-// What a press that went well adds when the engine first settled a change left unfinished
-// beside the store: where what lay there before is kept.
-QString keptNote(const QString& kept) {
-    return QStringLiteral("A change to the database was left unfinished beside it; the database "
-                          "engine settled it first, which may have set entries back to what they "
-                          "were before.") +
-           fw::EndOfLine() + kept;
-}
-
 } // namespace
 
 void maintenance::BackupDatabase() {
@@ -187,7 +178,7 @@ void maintenance::BackupDatabase() {
         return;
     }
     fw::MsgBox(QStringLiteral("OK Backup created in:") + eol + eol + folder->AbsolutePath() +
-               (kept.isEmpty() ? QString() : eol + eol + keptNote(kept)));
+               (kept.isEmpty() ? QString() : eol + eol + kept));
 }
 
 void maintenance::RestoreDatabase() {
@@ -226,6 +217,6 @@ void maintenance::RestoreDatabase() {
     }
     fw::MsgBox(QStringLiteral("Zelvorin will now exit") + eol +
                QStringLiteral("Restart with restored databases password") +
-               (kept.isEmpty() ? QString() : eol + eol + keptNote(kept)));
+               (kept.isEmpty() ? QString() : eol + eol + kept));
     fw::Quit(0);
 }

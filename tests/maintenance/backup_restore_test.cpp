@@ -15,14 +15,17 @@
 #include "support/unreadable_paths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -138,17 +141,26 @@ protected:
         QFile::remove(target + QStringLiteral("-journal"));
         return journal;
     }
-    // What a press or a start says of the folder it kept the store and what lay beside it in.
-    QString keptIn(const QString& folder) const {
-        return QStringLiteral("The database file as it lay, and what lay beside it, are kept in:") +
-               EOL + home().filePath(QStringLiteral("Zelvorin/")) + folder;
+    // What the start or a press says once a change left unfinished beside the store was settled
+    // on a copy that took the store's place: a half-made change undone, a logged one written in.
+    static QString undone() {
+        return QStringLiteral("Zelvorin, or another program, stopped in the middle of a change to "
+                              "the database. That change has been undone, so the database holds "
+                              "every entry as it was before the change began. Nothing needs "
+                              "doing, and nothing was kept.");
     }
-    QString keptNote(const QString& folder) const {
-        return QStringLiteral(
-                   "A change to the database was left unfinished beside it; the "
-                   "database engine settled it first, which may have set entries back to "
-                   "what they were before.") +
-               EOL + keptIn(folder);
+    static QString writtenIn() {
+        return QStringLiteral("Zelvorin, or another program, stopped before a finished change had "
+                              "been written into the database. That change has now been written "
+                              "in, so the database holds every entry as it was after it. Nothing "
+                              "needs doing, and nothing was kept.");
+    }
+    // What it says of what lay beside the store and did not fit it, moved into `folder`.
+    QString movedInto(const QString& folder) const {
+        return QStringLiteral("The database was left as it was, and the file was moved into:") +
+               EOL + home().filePath(QStringLiteral("Zelvorin/")) + folder + EOL +
+               QStringLiteral("Nothing needs doing. The file is of use only to someone who knows "
+                              "the database engine, and the folder may be deleted.");
     }
     // A start that finds `reason` beside the store: it says so and ends, leaving it as it is.
     void expectTheStartToEndFor(const QString& reason) {
@@ -249,16 +261,15 @@ TEST_F(BackupRestoreTest, ABackupHoldsTheLatestEntriesOfAStoreFoundWithAWriteAhe
         c.leave();
         fw::SetNowForTesting(fw::Date(2013, 5, 7, 9, 5, 2));
         startAndLogin();
-        // A log that holds nothing the engine would write in is kept all the same, and said so.
+        // A log that holds nothing the engine would write in is set aside, and said so.
         const bool kept = TestSeams::Messages().size() == 1;
         if (kept) {
-            EXPECT_EQ(
-                TestSeams::Messages().value(0),
-                QStringLiteral("A change to the database was left unfinished beside it. "
-                               "The database engine has settled it, which may have set entries "
-                               "back to what they were before; the database as it was "
-                               "before is kept.") +
-                    EOL + EOL + keptIn(QStringLiteral("ZLRKept-2013-5-7-905-02")));
+            EXPECT_EQ(TestSeams::Messages().value(0),
+                      QStringLiteral("Beside the database lay a file where the database engine "
+                                     "keeps a change left unfinished, ZLRDatabase.rsd-wal, but it "
+                                     "does not fit the database: applied to a copy of the "
+                                     "database, it changed nothing. ") +
+                          movedInto(QStringLiteral("ZLRKept-2013-5-7-905-02")));
         }
         TestSeams::Reset();
         seedEntries();
@@ -338,15 +349,15 @@ TEST_F(BackupRestoreTest, AChangeAnotherProgramLeftUnfinishedBesideTheStoreIsSet
             EXPECT_EQ(TestSeams::Messages().value(1),
                       QStringLiteral("Zelvorin will now exit") + EOL +
                           QStringLiteral("Restart with restored databases password") + EOL + EOL +
-                          keptNote(QStringLiteral("ZLRKept-2013-5-7-905-03")));
-            EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
-                      (QStringList{"ZLRDatabase.rsd", "ZLRKept-2013-5-7-905-03"}));
+                          (c.logged ? writtenIn() : undone()));
         } else {
             click("BackupDatabaseButton");
             EXPECT_EQ(TestSeams::Messages(),
-                      QStringList{okMessage() + EOL + EOL +
-                                  keptNote(QStringLiteral("ZLRKept-2013-5-7-905-03"))});
+                      QStringList{okMessage() + EOL + EOL + (c.logged ? writtenIn() : undone())});
         }
+        // Nothing kept that nobody could use.
+        EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
+                  QStringList{"ZLRDatabase.rsd"});
         EXPECT_EQ(webEntries(copy), entries);
         EXPECT_EQ(webEntries(copy, changedPasswords()), c.logged ? entries : 0);
         endProgram();
@@ -365,13 +376,13 @@ TEST_F(BackupRestoreTest, AChangeAnotherProgramLeftUnfinishedBesideTheStoreIsSet
 }
 
 // The engine plays back whatever journal or log lies beside the store, whoever's it is: a
-// journal names no database. Whatever lies there, at a backup, a restore, the start or any other
-// connection (a sheet read), the store as it lay and what lay beside it are kept first, where the
-// user is told; a settled store that
-// no longer opens or fails the engine's check is put back as it lay, and no copy that does not
-// open is reported made.
-TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsKeptFirstAndNeverCostsAnEntry) {
-    enum class When { Backup, Restore, Start, Read };
+// journal names no database. So it only ever settles a copy: whatever lies there, at a backup, a
+// restore, the start, a read of a sheet or a write, what does not fit the store (the settled copy
+// does not open, is damaged, or was not changed) never reaches it. The store stays byte for byte
+// as it lay, the file is moved aside where the user is told, and the press, read or write goes on
+// with every entry.
+TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreAndDoesNotFitItIsSetAsideAndCostsNoEntry) {
+    enum class When { Backup, Restore, Start, Read, Write };
     const QString other = home().filePath(QStringLiteral("other.rsd"));
     const QString earlier = home().filePath(QStringLiteral("earlier.rsd"));
     const QString chosen = home().filePath(QStringLiteral("chosen.rsd"));
@@ -392,40 +403,41 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsKeptFirstAndNeverCostsAnEntry)
     const struct {
         const char* what;
         std::function<void()> leave;
-        // Whether the store the engine settles still opens and passes its check.
-        bool settles;
+        // What becomes of a copy of the store the engine settles with it.
+        const char* copy;
     } kinds[] = {
         {"another database's journal", [&] { writeFile(journal, journalOfHalfMadeChange(other)); },
-         false},
+         "a copy of the database it was applied to no longer opened."},
         {"another database's log",
          [&] {
              leaveLoggedChange(other, other);
              ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"), log));
          },
-         false},
+         "a copy of the database it was applied to no longer opened."},
         {"an earlier copy's journal", [&] { writeFile(journal, journalOfHalfMadeChange(earlier)); },
-         false},
+         "a copy of the database it was applied to no longer opened."},
         {"its own journal, with a damaged header",
          [&] {
              leaveHalfMadeChange(storePath(), storePath());
              writeAt(journal, 1, QByteArray(7, 'x'));
          },
-         true},
+         "applied to a copy of the database, it changed nothing."},
         {"its own log, with a changed salt",
          [&] {
              leaveLoggedChange(storePath(), storePath());
              writeAt(log, 16, QByteArray(8, 'x'));
          },
-         true},
+         "applied to a copy of the database, it changed nothing."},
     };
     const QString keptFolder = QStringLiteral("ZLRKept-2013-5-7-905-03");
     const QString copy = backupFolderPath() + QStringLiteral("/ZLRBackup-2013-5-7-905-03.rsd");
-    for (const When when : {When::Backup, When::Restore, When::Start, When::Read}) {
+    for (const When when : {When::Backup, When::Restore, When::Start, When::Read, When::Write}) {
         for (const auto& kind : kinds) {
             const char* moment = when == When::Backup    ? ", at a backup"
                                  : when == When::Restore ? ", at a restore"
                                  : when == When::Start   ? ", at the start"
-                                                         : ", at a read of a sheet";
+                                 : when == When::Read    ? ", at a read of a sheet"
+                                                         : ", at a write";
             SCOPED_TRACE(std::string(kind.what) + moment);
             QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
             QDir(backupFolderPath()).removeRecursively();
@@ -460,39 +472,45 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsKeptFirstAndNeverCostsAnEntry)
                 click("RestoreDatabaseButton");
             } else if (when == When::Start) {
                 startProgram();
-            } else {
+            } else if (when == When::Read) {
                 main().ReloadSheetList(0);
                 EXPECT_EQ(main().Listbox1().ListCount(), stored);
+            } else {
+                EXPECT_TRUE(Store::DeleteEntry(0, 1).ok());
             }
+            // Told once what was done: the store left as it was, the file moved aside.
             const QString said = TestSeams::Messages().join(EOL + EOL);
-            // Told where it is kept, and kept as it lay.
-            EXPECT_TRUE(said.contains(keptIn(keptFolder))) << said.toStdString();
+            const QString told = QStringLiteral("Beside the database lay a file where the "
+                                                "database engine keeps a change left "
+                                                "unfinished, ") +
+                                 QFileInfo(besidePath).fileName() +
+                                 QStringLiteral(", but it does not fit the database: ") +
+                                 QLatin1String(kind.copy) + u' ' + movedInto(keptFolder);
+            EXPECT_EQ(said.count(told), 1) << said.toStdString();
+            EXPECT_FALSE(said.contains(QStringLiteral("try again"))) << said.toStdString();
             const QString kept = home().filePath(QStringLiteral("Zelvorin/") + keptFolder + u'/');
-            EXPECT_EQ(fileBytes(kept + QStringLiteral("ZLRDatabase.rsd")), storeAsItLay);
+            EXPECT_EQ(filesIn(kept), QStringList{QFileInfo(besidePath).fileName()});
             EXPECT_EQ(fileBytes(kept + QFileInfo(besidePath).fileName()), besideAsItLay);
-            // Nothing is left where the engine would play it back.
+            // Nothing is left where the engine would play it back, and the store was never
+            // written: it goes on, with every entry.
             EXPECT_FALSE(QFile::exists(journal));
             EXPECT_FALSE(QFile::exists(log));
-            if (!kind.settles) {
-                // Put back as it lay, and nothing reported made.
-                EXPECT_FALSE(said.contains(QStringLiteral("OK Backup created")));
-                EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
-                EXPECT_FALSE(QFile::exists(copy));
-                EXPECT_EQ(fileBytes(storePath()), storeAsItLay);
-                EXPECT_EQ(webEntries(storePath()), stored);
-            } else if (when == When::Backup) {
+            if (when == When::Backup) {
                 EXPECT_TRUE(said.startsWith(okMessage())) << said.toStdString();
                 EXPECT_EQ(webEntries(copy), stored);
+                EXPECT_EQ(fileBytes(storePath()), storeAsItLay);
             } else if (when == When::Restore) {
                 EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{0}) << said.toStdString();
-                EXPECT_EQ(webEntries(copy), stored);
+                EXPECT_EQ(fileBytes(copy), storeAsItLay);
                 EXPECT_EQ(webEntries(storePath()), entries);
+            } else if (when == When::Write) {
+                EXPECT_EQ(webEntries(storePath()), stored - 1);
             } else {
-                EXPECT_EQ(webEntries(storePath()), stored);
+                EXPECT_EQ(fileBytes(storePath()), storeAsItLay);
                 EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
             }
             if (when == When::Start) {
-                // The login goes on, on the store as the start left it.
+                // The login goes on, on the store as it lay.
                 typeAndLogin(QStringLiteral("9306"));
                 EXPECT_TRUE(DazadizuDed::isOpen());
             }
@@ -502,77 +520,242 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsKeptFirstAndNeverCostsAnEntry)
     }
 }
 
-// Where the store and what lies beside it cannot be kept first (here its folder takes no new
-// folder, as the user's ordinary rights find it), the engine is not given them either: neither a
-// backup nor a read of a sheet lets it play another database's journal into the store.
-TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreIsNeverSettledWhenItCannotBeKeptFirst) {
-    startAndLogin();
-    seedEntries();
-    const QString other = home().filePath(QStringLiteral("other.rsd"));
+// Where what lies beside the store cannot be settled (its folder takes no copy, the store may
+// only be read), nothing is given to the engine and the store stays whole: one alert names the
+// cause and what frees it, and never advises a restore, which would cost every entry made since
+// the backup. At the start it ends the start; at a press or a read it is that press's or read's
+// one message.
+TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreThatCannotBeSettledIsToldOnceWithWhatFreesIt) {
     const QString folder = home().filePath(QStringLiteral("Zelvorin"));
-    // Another store with the same key, its own salt, and a change to it half made.
-    {
-        const auto db = storeAt(other);
-        ASSERT_TRUE(db->CreateDatabaseFile());
-        ASSERT_TRUE(db->SQLExecute(QStringLiteral(
-            "CREATE TABLE web (c1 INTEGER PRIMARY KEY, web_name, web_more, web_user, web_pass)")));
-    }
-    addWebEntries(other, 2000);
-    const QByteArray journal = journalOfHalfMadeChange(other);
-    ASSERT_FALSE(journal.isEmpty());
-    {
-        QFile file(storePath() + QStringLiteral("-journal"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(journal), journal.size());
-    }
-    zt::GiveToTheOrdinaryUser(home().path());
-    ASSERT_EQ(::chmod(qPrintable(folder), 0500), 0);
-    const QByteArray store = fileBytes(storePath());
-    {
-        const zt::AsAnOrdinaryUser user(home().filePath(QStringLiteral("..")));
-        click("BackupDatabaseButton");
-        main().ReloadSheetList(0);
-    }
-    ASSERT_EQ(::chmod(qPrintable(folder), 0700), 0);
-    const QStringList said = TestSeams::Messages();
-    ASSERT_GE(said.size(), 2);
-    const QString notKept = QStringLiteral("Before the engine settles what lies beside the "
-                                           "database, it is kept as it lies; that failed.");
-    EXPECT_TRUE(said.value(0).startsWith(QStringLiteral("The backup could not be created.") + EOL +
-                                         EOL + notKept))
-        << said.value(0).toStdString();
-    EXPECT_TRUE(said.value(1).startsWith(notKept)) << said.value(1).toStdString();
-    EXPECT_EQ(fileBytes(storePath()), store);
-    EXPECT_EQ(fileBytes(storePath() + QStringLiteral("-journal")), journal);
-    EXPECT_EQ(filesIn(folder), (QStringList{"ZLRDatabase.rsd", "ZLRDatabase.rsd-journal"}));
-    EXPECT_EQ(webEntries(storePath()), 3);
-}
-
-// The kept store is the file as it lay, half changed when a journal lay beside it: Restore takes
-// it no more than it takes any file with an unfinished change beside it, whichever way the user
-// would have it settled.
-TEST_F(BackupRestoreTest, TheKeptStoreIsNotRestoredWithoutWhatLayBesideIt) {
+    const QString journal = storePath() + QStringLiteral("-journal");
+    const QString copyFailed =
+        QStringLiteral("A change to the database was left unfinished when Zelvorin, or another "
+                       "program, stopped. To undo it, Zelvorin first copies the database, and the "
+                       "copy could not be made: ");
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+        std::function<void()> takeAway;
+        QString reason;
+        QString remedy;
+    } cases[] = {
+        {"its folder takes no copy", [&] { ASSERT_EQ(::chmod(qPrintable(folder), 0500), 0); },
+         [&] { ASSERT_EQ(::chmod(qPrintable(folder), 0700), 0); },
+         copyFailed + QStringLiteral("Permission denied.") + EOL + folder + EOL +
+             QStringLiteral("Nothing was changed."),
+         QStringLiteral("give yourself the right to write in that folder")},
+        {"the store may only be read",
+         [&] { ASSERT_EQ(::chmod(qPrintable(storePath()), 0400), 0); },
+         [&] { ASSERT_EQ(::chmod(qPrintable(storePath()), 0600), 0); },
+         QStringLiteral("A change to the database was left unfinished beside it "
+                        "(ZLRDatabase.rsd-journal), and the database file is read-only, so it "
+                        "cannot be settled:") +
+             EOL + storePath(),
+         QStringLiteral("make the database file writable")},
+    };
     firstRunThenEnd();
     addWebEntries(storePath(), 2000);
-    startAndLogin();
     leaveHalfMadeChange(storePath(), storePath());
-    fw::SetNowForTesting(fw::Date(2013, 5, 7, 9, 5, 3));
-    main().ReloadSheetList(0);
-    const QString kept =
-        home().filePath(QStringLiteral("Zelvorin/ZLRKept-2013-5-7-905-03/ZLRDatabase.rsd"));
-    ASSERT_TRUE(QFile::exists(kept));
-    TestSeams::Reset();
+    zt::GiveToTheOrdinaryUser(home().path());
     const QByteArray store = fileBytes(storePath());
-    TestSeams::ScriptFileDialog(kept);
-    TestSeams::ScriptAnswer(fw::MsgBoxYes);
-    click("RestoreDatabaseButton");
-    EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
-    EXPECT_TRUE(TestSeams::Messages().value(1).startsWith(
-        QStringLiteral("The backup could not be restored.") + EOL + EOL +
-        QStringLiteral("A change to the chosen file was never finished")))
-        << TestSeams::Messages().join(EOL).toStdString();
-    EXPECT_EQ(fileBytes(storePath()), store);
+    const QByteArray journalBytes = fileBytes(journal);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.leave();
+        {
+            const zt::AsAnOrdinaryUser user(home().filePath(QStringLiteral("..")));
+            startProgram();
+        }
+        EXPECT_EQ(TestSeams::Messages(),
+                  QStringList{QStringLiteral("Zelvorin cannot start.") + EOL + c.reason + EOL +
+                              QStringLiteral("Zelvorin leaves it as it is: ") + c.remedy +
+                              QStringLiteral(", then start Zelvorin again.")});
+        EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
+        endProgram();
+        TestSeams::Reset();
+        // Once logged in, with the same left beside the store again, a backup and a read of a
+        // sheet each say so, once, and go no further.
+        startAndLogin();
+        TestSeams::Reset();
+        for (const auto& [path, bytes] : {std::pair{storePath(), store}, {journal, journalBytes}}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+        }
+        zt::GiveToTheOrdinaryUser(home().path());
+        c.leave();
+        {
+            const zt::AsAnOrdinaryUser user(home().filePath(QStringLiteral("..")));
+            click("BackupDatabaseButton");
+            main().ReloadSheetList(0);
+        }
+        const QString said = c.reason + QStringLiteral(" Zelvorin leaves it as it is: ") +
+                             c.remedy + QStringLiteral(", then try again.");
+        EXPECT_EQ(
+            TestSeams::Messages(),
+            (QStringList{QStringLiteral("The backup could not be created.") + EOL + EOL + said,
+                         said}));
+        EXPECT_EQ(filesIn(backupFolderPath()), QStringList{"prefs.txt"});
+        endProgram();
+        TestSeams::Reset();
+        c.takeAway();
+        EXPECT_EQ(fileBytes(storePath()), store);
+        EXPECT_EQ(fileBytes(journal), journalBytes);
+        EXPECT_EQ(filesIn(folder), (QStringList{"ZLRDatabase.rsd", "ZLRDatabase.rsd-journal"}));
+    }
+    // Freed, the next start settles it.
+    startProgram();
+    EXPECT_EQ(TestSeams::Messages(), QStringList{undone()});
+    EXPECT_EQ(webEntries(storePath()), 2000);
     EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
+}
+
+// The start cut short, as a crash or a kill cuts it, at each step of its settle that changes a
+// name or writes a file: beside the store its own half-made change, another database's, or its
+// own log. The next start finishes or begins the settle again without the user doing anything;
+// every entry is then in the store, as after a settle that was not cut short, and the user is
+// told once.
+TEST_F(BackupRestoreTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
+    const QString other = home().filePath(QStringLiteral("other.rsd"));
+    const QString journal = storePath() + QStringLiteral("-journal");
+    enum class Kind { OwnJournal, OtherJournal, OwnLog };
+    const int entries = 2000;
+    for (const Kind kind : {Kind::OwnJournal, Kind::OtherJournal, Kind::OwnLog}) {
+        const char* what = kind == Kind::OwnJournal     ? "its own journal"
+                           : kind == Kind::OtherJournal ? "another database's journal"
+                                                        : "its own log";
+        for (int cut = 1;; ++cut) {
+            SCOPED_TRACE(std::string(what) + ", cut short at step " + std::to_string(cut));
+            QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+            QFile::remove(other);
+            firstRunThenEnd();
+            // Another store, with the same key but its own salt.
+            ASSERT_TRUE(QFile::copy(storePath(), other));
+            ASSERT_TRUE(QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively());
+            firstRunThenEnd();
+            addWebEntries(storePath(), entries);
+            if (kind == Kind::OwnJournal) {
+                leaveHalfMadeChange(storePath(), storePath());
+            } else if (kind == Kind::OwnLog) {
+                leaveLoggedChange(storePath(), storePath());
+            } else {
+                addWebEntries(other, entries);
+                const QByteArray foreign = journalOfHalfMadeChange(other);
+                QFile file(journal);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                ASSERT_EQ(file.write(foreign), foreign.size());
+            }
+            const QByteArray storeAsItLay = fileBytes(storePath());
+
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int steps = 0;
+                Store::SetSettleStepWatcherForTesting([&](const char*) {
+                    if (++steps == cut)
+                        ::raise(SIGKILL);
+                });
+                QString told;
+                static_cast<void>(Store::SettleBeforeLogin(&told));
+                ::_exit(told.isEmpty() ? 1 : 0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            const bool cutShort = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            if (!cutShort) {
+                // Past its last step: the settle ran whole and had something to tell.
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                EXPECT_GT(cut, 3);
+            }
+
+            startProgram();
+            const QStringList said = TestSeams::Messages();
+            if (cutShort) {
+                ASSERT_EQ(said.size(), 1);
+                if (kind == Kind::OtherJournal) {
+                    EXPECT_TRUE(said.value(0).contains(QStringLiteral("does not fit the database")))
+                        << said.value(0).toStdString();
+                } else {
+                    EXPECT_EQ(said.value(0), kind == Kind::OwnLog ? writtenIn() : undone());
+                }
+            } else {
+                EXPECT_TRUE(said.isEmpty());
+            }
+            typeAndLogin(QStringLiteral("9306"));
+            EXPECT_TRUE(DazadizuDed::isOpen());
+            endProgram();
+            TestSeams::Reset();
+            EXPECT_EQ(webEntries(storePath()), entries + 0);
+            EXPECT_EQ(webEntries(storePath(), changedPasswords()),
+                      kind == Kind::OwnLog ? entries : 0);
+            if (kind == Kind::OtherJournal) {
+                EXPECT_EQ(fileBytes(storePath()), storeAsItLay);
+            }
+            const QStringList left = filesIn(home().filePath(QStringLiteral("Zelvorin")));
+            EXPECT_EQ(left.filter(QStringLiteral("ZLRDatabase.rsd")),
+                      QStringList{"ZLRDatabase.rsd"});
+            EXPECT_EQ(left.size(), kind == Kind::OtherJournal ? 2 : 1)
+                << left.join(u' ').toStdString();
+            if (!cutShort)
+                break;
+        }
+    }
+}
+
+// A settle leaves no file that holds a change half made without its journal beside it, whether
+// the store is its own file or a symbolic link to one elsewhere: nothing Restore could take holds
+// less than the settled entries, and the link stays a link.
+TEST_F(BackupRestoreTest, ASettleLeavesNoHalfMadeFileBehindForRestoreToTake) {
+    const QString elsewhere = home().filePath(QStringLiteral("elsewhere"));
+    const QString real = elsewhere + QStringLiteral("/real.rsd");
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a linked store" : "a store of its own");
+        QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        firstRunThenEnd();
+        addWebEntries(storePath(), 2000);
+        if (linked) {
+            ASSERT_TRUE(QDir().mkpath(elsewhere));
+            ASSERT_TRUE(QFile::rename(storePath(), real));
+            ASSERT_EQ(::symlink(qPrintable(real), qPrintable(storePath())), 0);
+        }
+        const QString file = linked ? real : storePath();
+        leaveHalfMadeChange(file, file);
+        startProgram();
+        EXPECT_EQ(TestSeams::Messages(), QStringList{undone()});
+        typeAndLogin(QStringLiteral("9306"));
+        ASSERT_TRUE(DazadizuDed::isOpen());
+        EXPECT_EQ(QFileInfo(storePath()).isSymLink(), linked);
+        EXPECT_EQ(webEntries(storePath()), 2000);
+        EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
+        // Every other store file in either folder, which Restore might take, is tried: none may
+        // bring back the half-made change.
+        TestSeams::Reset();
+        for (const QString& in : {home().filePath(QStringLiteral("Zelvorin")), elsewhere}) {
+            QDirIterator found(in, {QStringLiteral("*.rsd")}, QDir::Files | QDir::Hidden,
+                               QDirIterator::Subdirectories);
+            while (found.hasNext()) {
+                const QString candidate = found.next();
+                if (QFileInfo(candidate).isSymLink() || candidate == real ||
+                    candidate == storePath())
+                    continue;
+                ADD_FAILURE() << "left behind: " << candidate.toStdString();
+                TestSeams::ScriptFileDialog(candidate);
+                TestSeams::ScriptAnswer(fw::MsgBoxYes);
+                click("RestoreDatabaseButton");
+                EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
+                if (!DazadizuDed::isOpen())
+                    break;
+            }
+        }
+        EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
+                  QStringList{"ZLRDatabase.rsd"});
+        if (linked) {
+            EXPECT_EQ(filesIn(elsewhere), QStringList{"real.rsd"});
+        }
+        endProgram();
+        TestSeams::Reset();
+    }
 }
 
 // A journal can end by naming a super-journal, the file that ties one change of several
@@ -752,7 +935,7 @@ TEST_F(BackupRestoreTest, AStoreThatCannotBeHeldStillIsNeitherCopiedNorReplaced)
          [&] { ASSERT_TRUE(QDir().rmdir(journal)); },
          QStringLiteral("Where the engine keeps an unfinished change of the database, beside it, "
                         "lies something else: ZLRDatabase.rsd-journal. It is a folder, not a "
-                        "file.")},
+                        "file. Zelvorin leaves it as it is: move it away, then try again.")},
         {"another program changing it",
          [&] {
              fw::Database::SetBusyTimeout(20);
