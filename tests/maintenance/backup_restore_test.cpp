@@ -702,6 +702,46 @@ TEST_F(BackupRestoreTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
     }
 }
 
+// Another program keeps the store open in write-ahead-log mode, a change of its own in the log
+// and the log never written into the file. That log, and the engine's lock on it, are that
+// program's work in progress: Lock Screen, the login, reads of the sheets and an edit copy
+// nothing, set nothing aside and say nothing of it; they go on as the engine lets them, and once
+// the program has ended, its change is in the store.
+TEST_F(BackupRestoreTest, NothingIsCopiedOrSaidWhileAnotherProgramKeepsTheStoreOpen) {
+    firstRunThenEnd();
+    addWebEntries(storePath(), 2000);
+    fw::Database::SetBusyTimeout(20);
+    {
+        const auto other = storeAt(storePath());
+        ASSERT_TRUE(other->Connect());
+        ASSERT_TRUE(other->SQLExecute(QStringLiteral("PRAGMA journal_mode = WAL")));
+        ASSERT_TRUE(other->SQLExecute(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
+        ASSERT_TRUE(other->SQLExecute(changePasswords()));
+        ASSERT_TRUE(QFileInfo(storePath() + QStringLiteral("-wal")).size() > 0);
+        const QStringList besideStore = filesIn(home().filePath(QStringLiteral("Zelvorin")));
+
+        startAndLogin();
+        for (int round = 0; round < 3; ++round) {
+            choose("CommandsLockScreen");
+            typeAndLogin(QStringLiteral("9306"));
+            ASSERT_TRUE(DazadizuDed::isOpen());
+            main().ReloadSheetList(0);
+            EXPECT_EQ(main().Listbox1().ListCount(), 2000);
+        }
+        const fw::Result edited = Store::DeleteEntry(0, 1);
+        EXPECT_TRUE(edited.ok() || edited.message() == Store::BusyMessage())
+            << edited.message().toStdString();
+        EXPECT_EQ(TestSeams::Messages(), QStringList());
+        EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))), besideStore);
+        endProgram();
+    }
+    fw::Database::SetBusyTimeout(fw::Database::DefaultBusyTimeoutMs);
+    // The other program ended, and the engine wrote its log into the store.
+    EXPECT_EQ(webEntries(storePath(), changedPasswords()), webEntries(storePath()));
+    EXPECT_GE(webEntries(storePath()), 1999);
+    EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))), QStringList{"ZLRDatabase.rsd"});
+}
+
 // A settle leaves no file that holds a change half made without its journal beside it, whether
 // the store is its own file or a symbolic link to one elsewhere: nothing Restore could take holds
 // less than the settled entries, and the link stays a link.
