@@ -2,6 +2,7 @@
 
 #include "app/preferences.h"
 #include "app/store.h"
+#include "app/store_hold.h"
 #include "framework/msgbox.h"
 
 Zelvorin::Zelvorin() = default;

@@ -57,73 +57,10 @@ std::shared_ptr<fw::Database> NewStoreObject();
 // file — means there is nothing to do.
 fw::Result CreateOnFirstRun();
 
-// What lies beside the store file `file` where the engine keeps a change left unfinished (a
-// rollback journal, which undoes a change half made; a write-ahead log, which holds changes not
-// yet written into the file) is settled on a copy, never on the store: the store and what lies
-// beside it are copied into a folder of Zelvorin's own beside the file ("<its name>.settling"),
-// the engine settles the copy there, and only a copy that then opens with the key, passes the
-// engine's quick check and was changed by it takes the store's place, in one rename; what lay
-// beside the store is then removed. A settle cut short at any step (a crash) leaves the store as
-// it lay with what lay beside it, or the settled store with what lay beside it, which settles
-// again to the same; the next settle simply does it again.
-// What lay beside and did not fit (the copy would not open, was damaged or was not changed: a
-// journal or log of another database, or a damaged one) is moved, under its own names, into a
-// new folder "ZLRKept-<date>" beside the store, which is left as it was.
-// Done, it holds what the user must be told of what was done (empty when nothing was: nothing
-// lay there, or another program holds the store, whose work in progress that is); the read,
-// write or press then goes on. It fails, having changed nothing, with why and what frees it,
-// ending with "try again" or, at the start, "start Zelvorin again": a symbolic link, a file with
-// other names or a journal naming another file at the engine's names, something that is no file
-// there, a journal beside a file this user may only read, a copy that could not be made (no room,
-// no right to write in the folder).
-enum class Again { Start, Press };
-fw::ResultOr<QString> SettleBeside(const fw::FolderItem& file, Again again);
-// Tells `watcher` before each step of a settle that changes a name or writes a file, with what
-// the step does; none when empty. For tests that cut a settle short there.
-void SetSettleStepWatcherForTesting(std::function<void(const char*)> watcher);
-
-// Where the file a holder is given stands: the store, whose unfinished change is settled first
-// (SettleBeside); or a file of ours that no other program knows (a restore's copy), beside which
-// anything is refused.
-enum class Beside { KeepThenSettle, Refuse };
-// What the holder does with the file: only reads it (a copy), which a file the user may only
-// read allows, or replaces it, which needs the engine's write lock.
-enum class Purpose { Copy, Replace };
-
-// Runs `work` while the store file `file` is held still, and only then.
-//
-// What lies beside it is settled first (SettleBeside); `told`, when given, receives what the
-// user must then hear after a success, and a failure carries it below its own message.
-//
-// Then the engine's lock is kept until `work` returns (the write lock; a read lock for a copy of
-// a file this user may only read), so no other program can begin a change meanwhile: a copy made
-// in `work` holds one whole state of the store, and a file renamed over it gets no change of the
-// old file played into it. `what` names the file in the messages ("the database").
-//
-// Refused, without running `work` and with the reason: whatever stops a settle, another program
-// changing the file right now or keeping it in write-ahead-log mode, a file that may only be read
-// and has something beside it or is to be replaced, and, with Beside::Refuse, anything beside it
-// to settle. A file that does not open with the key, with nothing beside it, has nothing to
-// settle: `work` runs; so it does when no file is there at all.
-fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpose purpose,
-                          Beside beside, const std::function<fw::Result()>& work,
-                          QString* told = nullptr);
-
-// Before the login first opens the store: settles what lies beside it (SettleBeside). Fails
-// only when the start must end, with the one alert that says why and what frees it; `told`
-// receives what the user must hear before the login (empty when nothing).
-fw::Result SettleBeforeLogin(QString* told);
-
 // Removes the engine's files beside the store file `file` (its journal, log and shared memory),
 // which belong to the file that was there: what `file` is about to be replaced by must not find
 // them. Each is tried; fails, naming the first that would not go, when one of them is still there.
 fw::Result RemoveEngineFilesBeside(const fw::FolderItem& file);
-
-// When the name beside a file where the engine keeps its unfinished change holds no file (a
-// folder, a device), the sentence that says so of `what` ("the chosen file"), naming it in the
-// words every read of a chosen file uses; nothing when it is a file.
-std::optional<QString> NotAFileBeside(const fw::Database::ChangeBeside& beside,
-                                      const QString& what);
 
 // --- What the store's failures say
 

@@ -5,6 +5,7 @@
 #include "app/master_password_hash.h"
 #include "app/sheet_catalogue.h"
 #include "app/store.h"
+#include "app/store_hold.h"
 #include "framework/textfunctions.h"
 
 #include <memory>

@@ -16,6 +16,7 @@
 #include "maintenance/backup_restore.h"
 #include "app/preferences.h"
 #include "app/store.h"
+#include "app/store_hold.h"
 #include "app/store_candidate.h"
 #include "framework/application.h"
 #include "framework/date.h"

@@ -3,6 +3,7 @@
 #include "app/master_password_hash.h"
 #include "app/settings.h"
 #include "app/store.h"
+#include "app/store_hold.h"
 #include "framework/date.h"
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
