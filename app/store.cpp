@@ -349,7 +349,7 @@ fw::Result CheckStillOpens() {
     const std::optional<fw::FolderItem> file = db->DatabaseFile();
     if (!file || !file->Exists())
         return fw::Result::Done();
-    const fw::Result connected = connectSettlingFirst(*db);
+    fw::Result connected = connectSettlingFirst(*db);
     if (connected.ok()) {
         db->Close();
         return fw::Result::Done();

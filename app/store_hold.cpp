@@ -178,7 +178,7 @@ fw::ResultOr<QString> setAsideWhatLiesBeside(const fw::FolderItem& file) {
         if (QDir(parent.filePath(name)).isEmpty())
             ::rmdir(QFile::encodeName(parent.filePath(name)).constData());
     }
-    const fw::ResultOr<QString> folder = makeKeptFolder(file.Parent()->AbsolutePath());
+    fw::ResultOr<QString> folder = makeKeptFolder(file.Parent()->AbsolutePath());
     if (!folder.ok())
         return folder;
     for (const QString& path : fw::Database::EngineFilesBeside(file)) {
@@ -463,7 +463,7 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpo
     // Left by a program that held the store while it was settled, and ended since.
     if (const auto left = fw::Database::UnfinishedChangeBeside(file))
         return failed(fw::Result::Failed(leftBeside(*left, what)));
-    const fw::Result result = work();
+    fw::Result result = work();
     // Nothing was written: the lock goes, and with it the connection.
     db->Rollback();
     db->Close();

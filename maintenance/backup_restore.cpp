@@ -1,9 +1,9 @@
 // Backup and restore of the store file. Both work on the file itself, never through Db: between
 // operations the store holds no transaction and no lock (a closed store object may keep its engine
-// handle, idle). Another program may still have left a change to it unfinished beside it, so
-// both first have the engine settle that and hold the store still while they copy or replace the
-// file. A restore renames a new file over it, which the next connect sees as another file, with
-// nothing of the old one's beside it.
+// handle, idle). A program that stopped may still have left a change to it unfinished beside it,
+// so both first have that settled (on a copy, which then takes the store's place) and hold the
+// store still while they copy or replace the file. A restore renames a new file over it, which the
+// next connect sees as another file, with nothing of the old one's beside it.
 //
 // Neither ever leaves a damaged file behind. A backup is written beside its final name and
 // renamed onto it only once complete, so a failed copy leaves nothing under that name. A restore
@@ -16,8 +16,8 @@
 #include "maintenance/backup_restore.h"
 #include "app/preferences.h"
 #include "app/store.h"
-#include "app/store_hold.h"
 #include "app/store_candidate.h"
+#include "app/store_hold.h"
 #include "framework/application.h"
 #include "framework/date.h"
 #include "framework/filedialog.h"

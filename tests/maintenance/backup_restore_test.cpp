@@ -9,6 +9,7 @@
 #include "framework/textfunctions.h"
 #include "main_window/main_window.h"
 #include "maintenance/maintenance_session.h"
+#include "support/bind_mount.h"
 #include "support/file_size_limit.h"
 #include "support/ordinary_user.h"
 #include "support/sample_entries.h"
@@ -25,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <sqlcipher/sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -603,6 +605,45 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreThatCannotBeSettledIsToldOnceWit
         EXPECT_EQ(fileBytes(storePath()), store);
         EXPECT_EQ(fileBytes(journal), journalBytes);
         EXPECT_EQ(filesIn(folder), (QStringList{"ZLRDatabase.rsd", "ZLRDatabase.rsd-journal"}));
+    }
+    // With no room on the disk for the copy (the store's folder a small file system of its own,
+    // in a child's own mount namespace), the start says so and what frees it, and ends.
+    const QString staged = home().filePath(QStringLiteral("staged"));
+    ASSERT_TRUE(QDir().mkpath(staged));
+    for (const QString& name :
+         {QStringLiteral("ZLRDatabase.rsd"), QStringLiteral("ZLRDatabase.rsd-journal")})
+        ASSERT_TRUE(QFile::copy(folder + u'/' + name, staged + u'/' + name));
+    const qint64 room = (store.size() + journalBytes.size()) / 1024 + 64;
+    const std::optional<std::string> full = zt::InOwnMountNamespace(
+        [&] {
+            const QByteArray size = "size=" + QByteArray::number(room) + "k,mode=0700";
+            if (::mount("none", qPrintable(folder), "tmpfs", 0, size.constData()) != 0)
+                return std::string("no tmpfs");
+            for (const QString& name : QDir(staged).entryList(QDir::Files)) {
+                if (!QFile::copy(staged + u'/' + name, folder + u'/' + name))
+                    return "not copied: " + name.toStdString();
+            }
+            return std::string();
+        },
+        [&] {
+            QString told;
+            const fw::Result settled = Store::SettleBeforeLogin(&told);
+            const QString expected =
+                QStringLiteral("Zelvorin cannot start.") + EOL + copyFailed +
+                QStringLiteral("No space left on device.") + EOL +
+                QStringLiteral("Nothing was changed.") + EOL +
+                QStringLiteral("Zelvorin leaves it as it is: make room on the disk, then start "
+                               "Zelvorin again.");
+            if (settled.message() != expected)
+                return "said: " + settled.message().toStdString();
+            if (fileBytes(storePath()) != store || fileBytes(journal) != journalBytes ||
+                QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot) !=
+                    QStringList{"ZLRDatabase.rsd", "ZLRDatabase.rsd-journal"})
+                return std::string("the store's folder changed");
+            return std::string();
+        });
+    if (full) {
+        EXPECT_EQ(*full, "");
     }
     // Freed, the next start settles it.
     startProgram();
