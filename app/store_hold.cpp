@@ -118,6 +118,20 @@ std::optional<QString> settledUnsound(fw::Database& db, bool connected) {
     return std::nullopt;
 }
 
+// Opens the copy at `path` with the key, which settles what lies beside it, and checks it: why it
+// cannot take the store's place, or nothing when it can.
+std::optional<QString> settleAndCheck(const QString& path) {
+    const std::shared_ptr<fw::Database> db = NewStoreObject();
+    db->SetDatabaseFile(fw::FolderItem(path));
+    const bool connected = db->Connect();
+    std::optional<QString> unsound = settledUnsound(*db, connected);
+    db->Close();
+    return unsound;
+}
+bool copySound(const QString& path) {
+    return !settleAndCheck(path);
+}
+
 // Why a settle stops before anything was changed, and what the user can do about it: `again`
 // ends the sentence ("try again", or at the start "start Zelvorin again").
 fw::Result stopped(const QString& reason, const QString& remedy, Again again) {
@@ -283,9 +297,15 @@ fw::ResultOr<QString> SettleBeside(const fw::FolderItem& file, Again again) {
     if (!file.Exists() || !real)
         return QString();
     const QString settling = settlingFolderOf(*real);
-    // A settle cut short once its copy was checked is finished; any other is begun again.
-    if (QFileInfo(settling + ReadyMark).isFile())
-        return finishSettle(file, *real, again);
+    // A settle cut short once its copy was checked is finished, the copy checked again first;
+    // any other is begun again. Only a folder of this user's own counts, never a link to one.
+    struct stat folder {};
+    if (::lstat(QFile::encodeName(settling).constData(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
+        folder.st_uid == ::geteuid() && QFileInfo(settling + ReadyMark).isFile()) {
+        const QString copy = settling + u'/' + QFileInfo(*real).fileName();
+        if (!QFileInfo::exists(copy) || copySound(copy))
+            return finishSettle(file, *real, again);
+    }
     discardSettling(settling);
     if (std::optional<QString> other = fw::Database::OtherFileBeside(file))
         return stopped(*other, QStringLiteral("move it away"), again);
@@ -344,14 +364,7 @@ fw::ResultOr<QString> SettleBeside(const fw::FolderItem& file, Again again) {
     flushToDisk(settling);
 
     settleStep("settle the copy");
-    std::optional<QString> unsound;
-    {
-        const std::shared_ptr<fw::Database> db = NewStoreObject();
-        db->SetDatabaseFile(copy);
-        const bool connected = db->Connect();
-        unsound = settledUnsound(*db, connected);
-        db->Close();
-    }
+    const std::optional<QString> unsound = settleAndCheck(copy.AbsolutePath());
     // Settled, sound and changed by it: the copy is marked ready, and from then on the settle
     // is finished (by this run, or by the next start's) rather than begun again.
     if (!unsound && !sameBytes(copy.AbsolutePath(), *real)) {

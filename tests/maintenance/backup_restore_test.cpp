@@ -742,6 +742,26 @@ TEST_F(BackupRestoreTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
                 break;
         }
     }
+    // A copy marked ready that a power cut left torn is checked again, never put in the
+    // store's place: the settle begins again.
+    QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+    firstRunThenEnd();
+    addWebEntries(storePath(), entries);
+    leaveHalfMadeChange(storePath(), storePath());
+    const QString settling = storePath() + QStringLiteral(".settling");
+    ASSERT_TRUE(QDir().mkdir(settling));
+    for (const auto& [name, bytes] :
+         {std::pair{QStringLiteral("/ready"), QByteArray("journal")},
+          {QStringLiteral("/ZLRDatabase.rsd"), fileBytes(storePath()).left(4096)}}) {
+        QFile file(settling + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    startProgram();
+    EXPECT_EQ(TestSeams::Messages(), QStringList{undone()});
+    EXPECT_EQ(webEntries(storePath()), entries);
+    EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
+    EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))), QStringList{"ZLRDatabase.rsd"});
 }
 
 // Another program keeps the store open in write-ahead-log mode, a change of its own in the log
