@@ -299,20 +299,34 @@ fw::ResultOr<QString> SettleBeside(const fw::FolderItem& file, Again again) {
     const QString settling = settlingFolderOf(*real);
     // A settle cut short once its copy was checked is finished, the copy checked again first;
     // any other is begun again. Only a folder of this user's own counts, never a link to one.
-    struct stat folder {};
-    if (::lstat(QFile::encodeName(settling).constData(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
-        folder.st_uid == ::geteuid() && QFileInfo(settling + ReadyMark).isFile()) {
-        const QString copy = settling + u'/' + QFileInfo(*real).fileName();
-        if (!QFileInfo::exists(copy) || copySound(copy))
-            return finishSettle(file, *real, again);
+    if (struct stat folder{}; ::lstat(QFile::encodeName(settling).constData(), &folder) == 0) {
+        if (S_ISDIR(folder.st_mode) && folder.st_uid == ::geteuid() &&
+            QFileInfo(settling + ReadyMark).isFile()) {
+            const QString copy = settling + u'/' + QFileInfo(*real).fileName();
+            if (!QFileInfo::exists(copy) || copySound(copy))
+                return finishSettle(file, *real, again);
+        }
+        discardSettling(settling);
     }
-    discardSettling(settling);
-    if (std::optional<QString> other = fw::Database::OtherFileBeside(file))
-        return stopped(*other, QStringLiteral("move it away"), again);
+    // The start ends for another file's name beside the store whatever lies there; a read or
+    // write only looks when something is to be settled, as its connection refuses it anyway.
+    const auto otherFile = [&file, again]() -> std::optional<fw::Result> {
+        if (std::optional<QString> other = fw::Database::OtherFileBeside(file))
+            return stopped(*other, QStringLiteral("move it away"), again);
+        return std::nullopt;
+    };
+    if (again == Again::Start) {
+        if (std::optional<fw::Result> stop = otherFile())
+            return *std::move(stop);
+    }
     const std::optional<fw::Database::ChangeBeside> found =
         fw::Database::UnfinishedChangeBeside(file);
     if (!found)
         return QString();
+    if (again == Again::Press) {
+        if (std::optional<fw::Result> stop = otherFile())
+            return *std::move(stop);
+    }
     const QString what = QStringLiteral("the database");
     if (std::optional<QString> notAFile = NotAFileBeside(*found, what))
         return stopped(*notAFile, QStringLiteral("move it away"), again);
@@ -403,16 +417,18 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpo
     if (!file.Exists())
         return work();
     // What the settle did is said whatever follows, with the failure when there is one.
+    // Another file's name beside it is refused whatever else lies there: the engine would write
+    // into that file.
+    if (std::optional<QString> other = fw::Database::OtherFileBeside(file))
+        return fw::Result::Failed(*std::move(other) +
+                                  QStringLiteral(" Zelvorin leaves it as it is: move it away, "
+                                                 "then try again."));
     QString settled;
     if (beside == Beside::KeepThenSettle) {
         fw::ResultOr<QString> done = SettleBeside(file, Again::Press);
         if (!done.ok())
             return fw::Result(done);
         settled = *std::move(done);
-    } else if (std::optional<QString> other = fw::Database::OtherFileBeside(file)) {
-        return fw::Result::Failed(*std::move(other) +
-                                  QStringLiteral(" Zelvorin leaves it as it is: move it away, "
-                                                 "then try again."));
     }
     const auto failed = [&settled](const fw::Result& failure) {
         if (settled.isEmpty())
