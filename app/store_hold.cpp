@@ -424,7 +424,7 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpo
                                   QStringLiteral(" Zelvorin leaves it as it is: move it away, "
                                                  "then try again."));
     QString settled;
-    if (beside == Beside::KeepThenSettle) {
+    if (beside == Beside::Settle) {
         fw::ResultOr<QString> done = SettleBeside(file, Again::Press);
         if (!done.ok())
             return fw::Result(done);

@@ -17,10 +17,11 @@ namespace Store {
 // yet written into the file) is settled on a copy, never on the store: the store and what lies
 // beside it are copied into a folder of Zelvorin's own beside the file ("<its name>.settling"),
 // the engine settles the copy there, and only a copy that then opens with the key, passes the
-// engine's quick check and was changed by it takes the store's place, in one rename; what lay
-// beside the store is then removed. A settle cut short at any step (a crash) leaves the store as
-// it lay with what lay beside it, or the settled store with what lay beside it, which settles
-// again to the same; the next settle simply does it again.
+// engine's quick check and was changed by it is marked ready and takes the store's place, in one
+// rename; what lay beside the store is then removed, and last the folder. A settle cut short at
+// any step (a crash) leaves either the store as it lay with what lay beside it, which the next
+// settle begins again, or a copy marked ready, whose settle the next one checks again and
+// finishes: either way the user is told once.
 // What lay beside and did not fit (the copy would not open, was damaged or was not changed: a
 // journal or log of another database, or a damaged one) is moved, under its own names, into a
 // new folder "ZLRKept-<date>" beside the store, which is left as it was.
@@ -40,7 +41,7 @@ void SetSettleStepWatcherForTesting(std::function<void(const char*)> watcher);
 // Where the file a holder is given stands: the store, whose unfinished change is settled first
 // (SettleBeside); or a file of ours that no other program knows (a restore's copy), beside which
 // anything is refused.
-enum class Beside { KeepThenSettle, Refuse };
+enum class Beside { Settle, Refuse };
 // What the holder does with the file: only reads it (a copy), which a file the user may only
 // read allows, or replaces it, which needs the engine's write lock.
 enum class Purpose { Copy, Replace };

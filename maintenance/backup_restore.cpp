@@ -101,7 +101,7 @@ fw::Result makeBackup(const fw::Date& now, const fw::ResultOr<fw::FolderItem>& f
     // The file alone, copied while another program's change to it is half made or waits in a
     // log beside it, would hold that change half made, or lack it.
     return Store::WhileHeldStill(
-        *store, kTheDatabase, Store::Purpose::Copy, Store::Beside::KeepThenSettle,
+        *store, kTheDatabase, Store::Purpose::Copy, Store::Beside::Settle,
         [&] { return copyStore(*store, now, folder, SameName::Replace); }, kept);
 }
 
@@ -136,7 +136,7 @@ fw::Result replaceStore(const fw::FolderItem& chosen, QString* keptBeside) {
     // store's, and go before the rename, while nothing can make them again.
     if (replaced.ok())
         replaced = Store::WhileHeldStill(
-            *store, kTheDatabase, Store::Purpose::Replace, Store::Beside::KeepThenSettle,
+            *store, kTheDatabase, Store::Purpose::Replace, Store::Beside::Settle,
             [&] {
                 // The store being replaced is kept the way a backup keeps it, so this restore can
                 // be undone; never over a file there, which may be the very backup being restored.
