@@ -293,8 +293,16 @@ void SetSettleStepWatcherForTesting(std::function<void(const char*)> watcher) {
 }
 
 fw::ResultOr<QString> SettleBeside(const fw::FolderItem& file, Again again) {
+    if (!file.Exists())
+        return QString();
+    // A read or write looks no further when nothing lies beside the store. The start also
+    // finishes or clears a settle that was cut short, which may have left nothing beside it.
+    const std::optional<fw::Database::ChangeBeside> found =
+        fw::Database::UnfinishedChangeBeside(file);
+    if (!found && again == Again::Press)
+        return QString();
     const std::optional<QString> real = fw::detail::RealPathOf(file.AbsolutePath());
-    if (!file.Exists() || !real)
+    if (!real)
         return QString();
     const QString settling = settlingFolderOf(*real);
     // A settle cut short once its copy was checked is finished, the copy checked again first;
@@ -308,25 +316,13 @@ fw::ResultOr<QString> SettleBeside(const fw::FolderItem& file, Again again) {
         }
         discardSettling(settling);
     }
-    // The start ends for another file's name beside the store whatever lies there; a read or
-    // write only looks when something is to be settled, as its connection refuses it anyway.
-    const auto otherFile = [&file, again]() -> std::optional<fw::Result> {
-        if (std::optional<QString> other = fw::Database::OtherFileBeside(file))
-            return stopped(*other, QStringLiteral("move it away"), again);
-        return std::nullopt;
-    };
-    if (again == Again::Start) {
-        if (std::optional<fw::Result> stop = otherFile())
-            return *std::move(stop);
-    }
-    const std::optional<fw::Database::ChangeBeside> found =
-        fw::Database::UnfinishedChangeBeside(file);
+    // Another file's name beside the store: the start ends for it whatever else lies there, and
+    // a read or write refuses it before anything is given to the engine (its connection refuses
+    // it anyway).
+    if (std::optional<QString> other = fw::Database::OtherFileBeside(file))
+        return stopped(*other, QStringLiteral("move it away"), again);
     if (!found)
         return QString();
-    if (again == Again::Press) {
-        if (std::optional<fw::Result> stop = otherFile())
-            return *std::move(stop);
-    }
     const QString what = QStringLiteral("the database");
     if (std::optional<QString> notAFile = NotAFileBeside(*found, what))
         return stopped(*notAFile, QStringLiteral("move it away"), again);
