@@ -71,10 +71,15 @@ void settleStep(const char* step) {
         settleStepWatcher(step);
 }
 
-// The folder beside the store's file where a copy of it is settled: "<its name>.settling". It is
-// Zelvorin's own, and only ever holds a copy: what a settle cut short left there goes.
-QString settlingFolderOf(const QString& real) {
-    return real + QStringLiteral(".settling");
+// The folder beside the file `real` that the store `file` leads to, where a copy of it is settled:
+// "ZLRDatabase.rsd.settling", named after the store rather than the file (whose name, with a
+// suffix, may be longer than a name may be). It is Zelvorin's own, and only ever holds a copy,
+// named as the store is: what a settle cut short left there goes.
+QString settlingFolderOf(const fw::FolderItem& file, const QString& real) {
+    return QFileInfo(real).path() + u'/' + file.Name() + QStringLiteral(".settling");
+}
+QString settlingCopyOf(const fw::FolderItem& file, const QString& real) {
+    return settlingFolderOf(file, real) + u'/' + file.Name();
 }
 // In that folder: the mark that the copy was checked and is to take the store's place, holding
 // which kind of change was settled ("journal" or "log").
@@ -251,21 +256,53 @@ QString setAsideSentence(const QString& name, const std::optional<QString>& unso
                           "database engine, and the folder may be deleted.");
 }
 
+// Puts the settled copy at `copy` in the place of the store's file `real`, its mode kept: in one
+// rename, or, when the file has other names (hard links), which a rename would leave holding the
+// store as it lay, by writing the copy's bytes into it, the copy then removed. Either is done
+// again from the copy should it be cut short, as the copy stays until it is done.
+fw::Result putInPlace(const QString& copy, const QString& real) {
+    struct stat file {};
+    if (::stat(QFile::encodeName(real).constData(), &file) != 0)
+        return fw::Result::Failed(qt_error_string(errno));
+    if (file.st_nlink > 1) {
+        settleStep("write the settled copy into the database's file");
+        QFile from(copy);
+        QFile into(real);
+        if (!from.open(QIODevice::ReadOnly) || !into.open(QIODevice::ReadWrite))
+            return fw::Result::Failed(from.isOpen() ? into.errorString() : from.errorString());
+        for (QByteArray chunk; !(chunk = from.read(1 << 20)).isEmpty();) {
+            if (into.write(chunk) != chunk.size())
+                return fw::Result::Failed(into.errorString());
+        }
+        if (!into.resize(from.size()) || !into.flush() || ::fsync(into.handle()) != 0)
+            return fw::Result::Failed(into.errorString());
+        into.close();
+        settleStep("remove the settled copy");
+        QFile::remove(copy);
+        return fw::Result::Done();
+    }
+    ::chmod(QFile::encodeName(copy).constData(), file.st_mode & 07777);
+    flushToDisk(copy);
+    settleStep("put the settled copy in the database's place");
+    if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(real).constData()) != 0)
+        return fw::Result::Failed(qt_error_string(errno));
+    flushToDisk(QFileInfo(real).path());
+    return fw::Result::Done();
+}
+
 // Finishes a settle whose copy, in the folder beside `real` (the file the store `file` leads
 // to), was checked and marked ready: puts it in the store's place in one rename (unless it is
 // there already), then removes what lay beside the store, which the store now holds, and last
 // the folder. Cut short anywhere, the next start finishes it the same way.
 fw::ResultOr<QString> finishSettle(const fw::FolderItem& file, const QString& real, Again again) {
-    const QString settling = settlingFolderOf(real);
+    const QString settling = settlingFolderOf(file, real);
     QFile mark(settling + ReadyMark);
     const bool journal = !mark.open(QIODevice::ReadOnly) || mark.read(16) != "log";
     mark.close();
-    const QString copy = settling + u'/' + QFileInfo(real).fileName();
+    const QString copy = settlingCopyOf(file, real);
     if (QFileInfo::exists(copy)) {
-        settleStep("put the settled copy in the database's place");
-        if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(real).constData()) != 0)
-            return copyNotMade(qt_error_string(errno), QFileInfo(real).path(), again);
-        flushToDisk(QFileInfo(real).path());
+        if (const fw::Result placed = putInPlace(copy, real); !placed.ok())
+            return copyNotMade(placed.message(), QFileInfo(real).path(), again);
     }
     // What lay beside the store goes (the log's shared memory first), then the folder, its mark
     // last: a settle cut short before that is finished, and told of, by the next start.
@@ -304,13 +341,13 @@ fw::ResultOr<QString> SettleBeside(const fw::FolderItem& file, Again again) {
     const std::optional<QString> real = fw::detail::RealPathOf(file.AbsolutePath());
     if (!real)
         return QString();
-    const QString settling = settlingFolderOf(*real);
+    const QString settling = settlingFolderOf(file, *real);
     // A settle cut short once its copy was checked is finished, the copy checked again first;
     // any other is begun again. Only a folder of this user's own counts, never a link to one.
     if (struct stat folder{}; ::lstat(QFile::encodeName(settling).constData(), &folder) == 0) {
         if (S_ISDIR(folder.st_mode) && folder.st_uid == ::geteuid() &&
             QFileInfo(settling + ReadyMark).isFile()) {
-            const QString copy = settling + u'/' + QFileInfo(*real).fileName();
+            const QString copy = settlingCopyOf(file, *real);
             if (!QFileInfo::exists(copy) || copySound(copy))
                 return finishSettle(file, *real, again);
         }
@@ -355,7 +392,7 @@ fw::ResultOr<QString> SettleBeside(const fw::FolderItem& file, Again again) {
         return copyNotMade(qt_error_string(errno), QFileInfo(*real).path(), again);
     const QString base = found->file.AbsolutePath().chopped(
         journal ? QStringLiteral("-journal").size() : QStringLiteral("-wal").size());
-    const fw::FolderItem copy(settling + u'/' + QFileInfo(*real).fileName());
+    const fw::FolderItem copy(settlingCopyOf(file, *real));
     QStringList toCopy{*real};
     for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
         if (QFileInfo(base + suffix).isFile())

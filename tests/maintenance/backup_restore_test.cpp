@@ -804,24 +804,39 @@ TEST_F(BackupRestoreTest, NothingIsCopiedOrSaidWhileAnotherProgramKeepsTheStoreO
     EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))), QStringList{"ZLRDatabase.rsd"});
 }
 
-// A settle leaves no file that holds a change half made without its journal beside it, whether
-// the store is its own file or a symbolic link to one elsewhere: nothing Restore could take holds
-// less than the settled entries, and the link stays a link.
+// A settle leaves no file that holds a change half made without its journal beside it, whatever
+// the store's file is: its own, one a symbolic link leads to (its name as long as a journal
+// beside it allows, too), or one with another name (a hard link). Nothing Restore could take holds
+// less than the settled entries; the link stays a link, the other name names the settled store
+// too, and the file keeps its mode.
 TEST_F(BackupRestoreTest, ASettleLeavesNoHalfMadeFileBehindForRestoreToTake) {
     const QString elsewhere = home().filePath(QStringLiteral("elsewhere"));
-    const QString real = elsewhere + QStringLiteral("/real.rsd");
-    for (const bool linked : {false, true}) {
-        SCOPED_TRACE(linked ? "a linked store" : "a store of its own");
+    enum class Shape { Own, Linked, LongNameLinked, OtherName };
+    for (const Shape shape : {Shape::Own, Shape::Linked, Shape::LongNameLinked, Shape::OtherName}) {
+        SCOPED_TRACE(shape == Shape::Own              ? "a store of its own"
+                     : shape == Shape::Linked         ? "a linked store"
+                     : shape == Shape::LongNameLinked ? "a linked store, its file's name long"
+                                                      : "a store with another name");
+        // A journal's name is the file's and "-journal", and no name may be longer than 255 bytes.
+        const QString name = shape == Shape::LongNameLinked
+                                 ? QString(243, u'r') + QStringLiteral(".rsd")
+                                 : QStringLiteral("real.rsd");
+        const QString real = elsewhere + u'/' + name;
+        const QString otherName = elsewhere + QStringLiteral("/other-name.rsd");
         QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
         QDir(elsewhere).removeRecursively();
         firstRunThenEnd();
         addWebEntries(storePath(), 2000);
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        const bool linked = shape == Shape::Linked || shape == Shape::LongNameLinked;
         if (linked) {
-            ASSERT_TRUE(QDir().mkpath(elsewhere));
             ASSERT_TRUE(QFile::rename(storePath(), real));
             ASSERT_EQ(::symlink(qPrintable(real), qPrintable(storePath())), 0);
+        } else if (shape == Shape::OtherName) {
+            ASSERT_EQ(::link(qPrintable(storePath()), qPrintable(otherName)), 0);
         }
         const QString file = linked ? real : storePath();
+        ASSERT_EQ(::chmod(qPrintable(file), 0640), 0);
         leaveHalfMadeChange(file, file);
         startProgram();
         EXPECT_EQ(TestSeams::Messages(), QStringList{undone()});
@@ -830,6 +845,13 @@ TEST_F(BackupRestoreTest, ASettleLeavesNoHalfMadeFileBehindForRestoreToTake) {
         EXPECT_EQ(QFileInfo(storePath()).isSymLink(), linked);
         EXPECT_EQ(webEntries(storePath()), 2000);
         EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
+        EXPECT_EQ(QFileInfo(file).permissions(),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                      QFileDevice::WriteUser | QFileDevice::ReadGroup);
+        if (shape == Shape::OtherName) {
+            EXPECT_TRUE(fw::FolderItem(otherName).IsSameFileAs(fw::FolderItem(storePath())));
+            EXPECT_EQ(webEntries(otherName, changedPasswords()), 0);
+        }
         // Every other store file in either folder, which Restore might take, is tried: none may
         // bring back the half-made change.
         TestSeams::Reset();
@@ -839,7 +861,7 @@ TEST_F(BackupRestoreTest, ASettleLeavesNoHalfMadeFileBehindForRestoreToTake) {
             while (found.hasNext()) {
                 const QString candidate = found.next();
                 if (QFileInfo(candidate).isSymLink() || candidate == real ||
-                    candidate == storePath())
+                    candidate == storePath() || candidate == otherName)
                     continue;
                 ADD_FAILURE() << "left behind: " << candidate.toStdString();
                 TestSeams::ScriptFileDialog(candidate);
@@ -852,9 +874,9 @@ TEST_F(BackupRestoreTest, ASettleLeavesNoHalfMadeFileBehindForRestoreToTake) {
         }
         EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
                   QStringList{"ZLRDatabase.rsd"});
-        if (linked) {
-            EXPECT_EQ(filesIn(elsewhere), QStringList{"real.rsd"});
-        }
+        EXPECT_EQ(filesIn(elsewhere), linked                      ? QStringList{name}
+                                      : shape == Shape::OtherName ? QStringList{"other-name.rsd"}
+                                                                  : QStringList());
         endProgram();
         TestSeams::Reset();
     }
