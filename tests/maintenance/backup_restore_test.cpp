@@ -660,23 +660,31 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreThatCannotBeSettledIsToldOnceWit
 TEST_F(BackupRestoreTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
     const QString other = home().filePath(QStringLiteral("other.rsd"));
     const QString journal = storePath() + QStringLiteral("-journal");
-    enum class Kind { OwnJournal, OtherJournal, OwnLog };
+    const QString otherName = home().filePath(QStringLiteral("other-name.rsd"));
+    // OtherName: its own journal, the store's file having another name (a hard link), into which
+    // the settled store is written.
+    enum class Kind { OwnJournal, OtherJournal, OwnLog, OtherName };
     const int entries = 2000;
-    for (const Kind kind : {Kind::OwnJournal, Kind::OtherJournal, Kind::OwnLog}) {
+    for (const Kind kind : {Kind::OwnJournal, Kind::OtherJournal, Kind::OwnLog, Kind::OtherName}) {
         const char* what = kind == Kind::OwnJournal     ? "its own journal"
                            : kind == Kind::OtherJournal ? "another database's journal"
-                                                        : "its own log";
+                           : kind == Kind::OwnLog       ? "its own log"
+                                                        : "its own journal, with another name";
         for (int cut = 1;; ++cut) {
             SCOPED_TRACE(std::string(what) + ", cut short at step " + std::to_string(cut));
             QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
             QFile::remove(other);
+            QFile::remove(otherName);
             firstRunThenEnd();
             // Another store, with the same key but its own salt.
             ASSERT_TRUE(QFile::copy(storePath(), other));
             ASSERT_TRUE(QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively());
             firstRunThenEnd();
             addWebEntries(storePath(), entries);
-            if (kind == Kind::OwnJournal) {
+            if (kind == Kind::OwnJournal || kind == Kind::OtherName) {
+                if (kind == Kind::OtherName) {
+                    ASSERT_EQ(::link(qPrintable(storePath()), qPrintable(otherName)), 0);
+                }
                 leaveHalfMadeChange(storePath(), storePath());
             } else if (kind == Kind::OwnLog) {
                 leaveLoggedChange(storePath(), storePath());
@@ -732,6 +740,9 @@ TEST_F(BackupRestoreTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
                       kind == Kind::OwnLog ? entries : 0);
             if (kind == Kind::OtherJournal) {
                 EXPECT_EQ(fileBytes(storePath()), storeAsItLay);
+            }
+            if (kind == Kind::OtherName) {
+                EXPECT_TRUE(fw::FolderItem(otherName).IsSameFileAs(fw::FolderItem(storePath())));
             }
             const QStringList left = filesIn(home().filePath(QStringLiteral("Zelvorin")));
             EXPECT_EQ(left.filter(QStringLiteral("ZLRDatabase.rsd")),
