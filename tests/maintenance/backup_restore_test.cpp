@@ -645,8 +645,11 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreThatCannotBeSettledIsToldOnceWit
     if (full) {
         EXPECT_EQ(*full, "");
     }
-    // Freed, the next start settles it.
-    startProgram();
+    // Freed, the next start settles it, with the user's own rights.
+    {
+        const zt::AsAnOrdinaryUser user(home().filePath(QStringLiteral("..")));
+        startProgram();
+    }
     EXPECT_EQ(TestSeams::Messages(), QStringList{undone()});
     EXPECT_EQ(webEntries(storePath()), 2000);
     EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
