@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "app/sheet_catalogue.h"
 #include "app/store_hold.h"
+#include "framework/date.h"
 #include "framework/listbox.h"
 #include "framework/msgbox.h"
 #include "framework/textfunctions.h"
@@ -169,6 +170,16 @@ std::optional<fw::FolderItem> StoreFile() {
     if (!folder)
         return std::nullopt;
     return folder->Child(FileName);
+}
+
+QString DatedName(const QString& prefix, const fw::Date& when, int n) {
+    const auto twoDigits = [](int number) {
+        return number < 10 ? QStringLiteral("0") + fw::Str(number) : fw::Str(number);
+    };
+    const QString dash = QStringLiteral("-");
+    return prefix + fw::Str(when.Year()) + dash + fw::Str(when.Month()) + dash +
+           fw::Str(when.Day()) + dash + fw::Str(when.Hour()) + twoDigits(when.Minute()) + dash +
+           twoDigits(when.Second()) + (n > 1 ? dash + fw::Str(n) : QString());
 }
 
 bool IsStoreFile(const fw::FolderItem& file) {

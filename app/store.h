@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace fw {
+class Date;
 class ListRows;
 } // namespace fw
 
@@ -31,6 +32,11 @@ std::optional<fw::FolderItem> RestoringFile();
 // Removes a RestoringFile() that a restore ended part-way (killed) left behind; it never became
 // the store, so nothing of the user's is lost. Start-up and each restore call it.
 void DiscardUnfinishedRestore();
+
+// "<prefix>2013-5-7-905-03" for 09:05:03 on 7 May 2013 (hour and minutes run together), with
+// "-<n>" after it from n = 2 on: how the backups of the store, and the folders what did not fit
+// beside it is moved into, are named.
+QString DatedName(const QString& prefix, const fw::Date& when, int n = 1);
 
 // Whether `file` is the store itself: its path, or another path to the same file (a link).
 bool IsStoreFile(const fw::FolderItem& file);

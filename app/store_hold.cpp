@@ -168,16 +168,8 @@ fw::Result copyNotMade(const QString& reason, const QString& folder, Again again
 // Makes a new folder "ZLRKept-<date>" in `parent` (a free name: "-2" and so on after it).
 fw::ResultOr<QString> makeKeptFolder(const QString& parent) {
     const fw::Date now;
-    const QString stamp = QStringLiteral("ZLRKept-%1-%2-%3-%4%5-%6")
-                              .arg(now.Year())
-                              .arg(now.Month())
-                              .arg(now.Day())
-                              .arg(now.Hour())
-                              .arg(now.Minute(), 2, 10, QLatin1Char('0'))
-                              .arg(now.Second(), 2, 10, QLatin1Char('0'));
     for (int n = 1;; ++n) {
-        const QString folder =
-            parent + u'/' + stamp + (n > 1 ? QStringLiteral("-") + QString::number(n) : QString());
+        const QString folder = parent + u'/' + DatedName(QStringLiteral("ZLRKept-"), now, n);
         settleStep("make the folder for what is set aside");
         if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0)
             return folder;

@@ -32,19 +32,11 @@ namespace {
 const QString kFolderMissing =
     QStringLiteral("The folder \"Zelvorin\" for the database is missing.");
 
-QString twoDigits(int n) {
-    return n < 10 ? QStringLiteral("0") + fw::Str(n) : fw::Str(n);
-}
-
-// "ZLRBackup-2013-5-7-905-03.rsd" for 09:05:03 on 7 May 2013: hour and minutes run together.
-// Two backups within one second get one name; the later replaces the earlier, which held the
-// same store. The `n`th name of that second, from 2 on, ends "-03-2.rsd" and so on.
+// "ZLRBackup-2013-5-7-905-03.rsd" for 09:05:03 on 7 May 2013. Two backups within one second get
+// one name; the later replaces the earlier, which held the same store. The `n`th name of that
+// second, from 2 on, ends "-03-2.rsd" and so on.
 QString backupName(const fw::Date& now, int n = 1) {
-    const QString dash = QStringLiteral("-");
-    return QStringLiteral("ZLRBackup-") + fw::Str(now.Year()) + dash + fw::Str(now.Month()) + dash +
-           fw::Str(now.Day()) + dash + fw::Str(now.Hour()) + twoDigits(now.Minute()) + dash +
-           twoDigits(now.Second()) + (n > 1 ? dash + fw::Str(n) : QString()) +
-           QStringLiteral(".rsd");
+    return Store::DatedName(QStringLiteral("ZLRBackup-"), now, n) + QStringLiteral(".rsd");
 }
 
 // Whether a backup may take the place of a file of its name.
