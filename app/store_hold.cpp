@@ -133,9 +133,6 @@ std::optional<QString> settleAndCheck(const QString& path) {
     db->Close();
     return unsound;
 }
-bool copySound(const QString& path) {
-    return !settleAndCheck(path);
-}
 
 // Why a settle stops before anything was changed, and what the user can do about it: `again`
 // ends the sentence ("try again", or at the start "start Zelvorin again").
@@ -340,7 +337,7 @@ fw::ResultOr<QString> SettleBeside(const fw::FolderItem& file, Again again) {
         if (S_ISDIR(folder.st_mode) && folder.st_uid == ::geteuid() &&
             QFileInfo(settling + ReadyMark).isFile()) {
             const QString copy = settlingCopyOf(file, *real);
-            if (!QFileInfo::exists(copy) || copySound(copy))
+            if (!QFileInfo::exists(copy) || !settleAndCheck(copy))
                 return finishSettle(file, *real, again);
         }
         discardSettling(settling);
