@@ -66,9 +66,9 @@ fw::Result notConnected(const fw::Database* db) {
 }
 
 // Connects the store object `db`, what lies beside the store settled first (SettleBeside): the
-// engine never settles it alone. A settle that went on tells the user at once what it did. Not
-// done: the settle stopped (a failure saying why, nothing having been changed), or the store did
-// not connect (notConnected()).
+// engine settles it only once a trial on a copy showed that it fits. A settle that went on tells
+// the user at once what it did. Not done: the settle stopped (a failure saying why, nothing having
+// been changed), or the store did not connect (notConnected()).
 fw::Result connectSettlingFirst(fw::Database& db) {
     if (const std::optional<fw::FolderItem> file = db.DatabaseFile(); file && file->Exists()) {
         const fw::ResultOr<QString> told = SettleBeside(*file, Again::Press);

@@ -90,8 +90,9 @@ void ForgetReportedDamage();
 
 // --- Reads, through Module1::Db: each connects, reads and closes, and names its failure rule.
 // Every connection of a read or a write first has what lies beside the store settled
-// (SettleBeside), the engine never settling it alone: what was done is told in an alert, and a
-// settle that stopped is what the read or write reports (Failed), nothing having been tried.
+// (SettleBeside), the engine settling it only once a trial on a copy showed that it fits: what
+// was done is told in an alert, and a settle that stopped is what the read or write reports
+// (Failed), nothing having been tried.
 
 // One row of a sheet's table as the store holds it: the key, then the data columns in catalogue
 // order, each the stored text in UTF-8, valid only during the call.

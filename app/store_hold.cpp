@@ -9,9 +9,13 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Store {
 namespace {
@@ -71,69 +75,6 @@ void settleStep(const char* step) {
         settleStepWatcher(step);
 }
 
-// The folder beside the file `real` that the store `file` leads to, where a copy of it is settled:
-// "ZLRDatabase.rsd.settling", named after the store rather than the file (whose name, with a
-// suffix, may be longer than a name may be). It is Zelvorin's own, and only ever holds a copy,
-// named as the store is: what a settle cut short left there goes.
-QString settlingFolderOf(const fw::FolderItem& file, const QString& real) {
-    return QFileInfo(real).path() + u'/' + file.Name() + QStringLiteral(".settling");
-}
-QString settlingCopyOf(const fw::FolderItem& file, const QString& real) {
-    return settlingFolderOf(file, real) + u'/' + file.Name();
-}
-// In that folder: the mark that the copy was checked and is to take the store's place, holding
-// which kind of change was settled ("journal" or "log").
-const QString ReadyMark = QStringLiteral("/ready");
-
-// Takes the settling folder away, its mark last: until then a settle that was marked ready is
-// finished by the next start, and so told of.
-void discardSettling(const QString& folder) {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
-        return;
-    settleStep("discard the settling folder");
-    if (!S_ISDIR(info.st_mode)) {
-        QFile::remove(folder);
-        return;
-    }
-    const QDir dir(folder);
-    for (const QFileInfo& entry :
-         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-        if (entry.fileName() == ReadyMark.mid(1))
-            continue;
-        if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.filePath()).removeRecursively();
-        else
-            QFile::remove(entry.filePath());
-    }
-    QFile::remove(folder + ReadyMark);
-    ::rmdir(QFile::encodeName(folder).constData());
-}
-
-// Why the copy the engine has just settled (`db`) cannot take the store's place: it did not open
-// with the key (`connected` false) or is damaged; nothing when it is sound.
-std::optional<QString> settledUnsound(fw::Database& db, bool connected) {
-    if (!connected)
-        return QStringLiteral("no longer opened");
-    fw::RecordSet check = db.SQLSelect(QStringLiteral("PRAGMA quick_check"));
-    const bool sound = !check.Error() && !check.Eof() && check.IdxField(1).StringValue() == u"ok";
-    check.Close();
-    if (!sound)
-        return QStringLiteral("was damaged");
-    return std::nullopt;
-}
-
-// Opens the copy at `path` with the key, which settles what lies beside it, and checks it: why it
-// cannot take the store's place, or nothing when it can.
-std::optional<QString> settleAndCheck(const QString& path) {
-    const std::shared_ptr<fw::Database> db = NewStoreObject();
-    db->SetDatabaseFile(fw::FolderItem(path));
-    const bool connected = db->Connect();
-    std::optional<QString> unsound = settledUnsound(*db, connected);
-    db->Close();
-    return unsound;
-}
-
 // Why a settle stops before anything was changed, and what the user can do about it: `again`
 // ends the sentence ("try again", or at the start "start Zelvorin again").
 fw::Result stopped(const QString& reason, const QString& remedy, Again again) {
@@ -146,20 +87,206 @@ fw::Result stopped(const QString& reason, const QString& remedy, Again again) {
     return fw::Result::Failed(reason + u' ' + leave + QStringLiteral("try again."));
 }
 
-// A settle that could not copy the store first, for `reason` (the system's words), in `folder`.
-fw::Result copyNotMade(const QString& reason, const QString& folder, Again again) {
-    const bool noRoom = reason == qt_error_string(ENOSPC) || reason == qt_error_string(EDQUOT);
-    const bool noRight = reason == qt_error_string(EACCES) || reason == qt_error_string(EPERM) ||
-                         reason == qt_error_string(EROFS);
-    return stopped(QStringLiteral("A change to the database was left unfinished when Zelvorin, "
-                                  "or another program, stopped. To undo it, Zelvorin first copies "
-                                  "the database, and the copy could not be made: ") +
-                       reason + u'.' + (noRoom ? QString() : fw::EndOfLine() + folder) +
+// The folder where what lies beside the store is tried on a copy: "ZLRDatabase.rsd.settling", in
+// the store's own folder, Zelvorin's, also when the store is a link to a file in a folder of the
+// user's. Named after the store rather than the file, whose name with a suffix may be longer than
+// a name may be.
+QString trialFolderOf(const fw::FolderItem& file) {
+    return file.Parent()->AbsolutePath() + u'/' + file.Name() + QStringLiteral(".settling");
+}
+
+// The names a trial makes in its folder: the copy, named as the store is, and what the engine
+// keeps beside it; and "ready", which an earlier version of Zelvorin left there.
+QStringList trialNames(const fw::FolderItem& file) {
+    QStringList names{file.Name(), QStringLiteral("ready")};
+    for (const QString& suffix : fw::Database::EngineFileSuffixes())
+        names << file.Name() + suffix;
+    return names;
+}
+
+// Takes away what a trial made, or what one cut short left: those names in its folder, then the
+// folder once it is empty. Nothing else is removed: not anything else put in it, nor whatever
+// lies at the folder's name when that is no folder (a trial then cannot be made, and says so).
+void discardTrial(const fw::FolderItem& file) {
+    const QString folder = trialFolderOf(file);
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    settleStep("discard the trial");
+    for (const QString& name : trialNames(file))
+        ::unlink(QFile::encodeName(folder + u'/' + name).constData());
+    ::rmdir(QFile::encodeName(folder).constData());
+}
+
+// What tells whether a file is still as it was: another program that writes it, plays it back or
+// puts another file in its place changes one of these. Nothing when no file is there.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const FileState& other) const {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return device == other.device && inode == other.inode && size == other.size &&
+               same(modified, other.modified) && same(changed, other.changed);
+    }
+};
+std::optional<FileState> stateOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileState{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+// Copies the file at `from` into a new file at `to`, made here (never anything at that name
+// replaced or followed): the system's error number when it cannot, 0 when done.
+int copyInto(const QString& from, const QString& to) {
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    const int out = ::open(QFile::encodeName(to).constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int failure = errno;
+        ::close(in);
+        return failure;
+    }
+    int failure = 0;
+    std::vector<char> chunk(1 << 20);
+    for (;;) {
+        const ssize_t got = ::read(in, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            failure = got < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t put = 0; put < got && failure == 0;) {
+            const ssize_t wrote = ::write(out, chunk.data() + put, size_t(got - put));
+            if (wrote < 0 && errno != EINTR)
+                failure = errno;
+            put += std::max<ssize_t>(wrote, 0);
+        }
+        if (failure != 0)
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && failure == 0)
+        failure = errno;
+    return failure;
+}
+
+// What trying what lay beside the store on a copy showed.
+struct Trial {
+    enum class Outcome {
+        // The engine played it into the copy, which then opened with the key and was sound.
+        Played,
+        // The engine's verdict on the data: the copy, with it played in, is no database for the
+        // key or is damaged (`why` says which).
+        DoesNotFit,
+        // No verdict: the engine failed for something else (no room, an I/O error, a file of its
+        // own it could not make); `why` holds its words.
+        NoVerdict,
+    };
+    Outcome outcome = Outcome::NoVerdict;
+    QString why;
+    fw::Database::Failure failure = fw::Database::Failure::None;
+};
+
+// Opens the copy at `copy` with the key, which plays what lies beside it into it as the engine
+// does for any file it opens, puts it back in the store's journal mode (which writes a log into
+// it) and checks it. Only the engine's result codes and its quick check are taken as a verdict.
+Trial tryOn(const QString& copy) {
+    const std::shared_ptr<fw::Database> db = NewStoreObject();
+    db->SetDatabaseFile(fw::FolderItem(copy));
+    // The engine's verdict on the data: `unsound` is what became of the copy.
+    const auto failed = [&db](const QString& unsound) {
+        const fw::Database::Failure failure = db->LastFailure();
+        const bool verdict = failure == fw::Database::Failure::NotADatabase ||
+                             failure == fw::Database::Failure::Damaged;
+        Trial trial{verdict ? Trial::Outcome::DoesNotFit : Trial::Outcome::NoVerdict,
+                    verdict ? unsound : db->ErrorMessage(), failure};
+        db->Close();
+        return trial;
+    };
+    if (!db->Connect())
+        return failed(QStringLiteral("no longer opened"));
+    const QString mode =
+        db->SQLSelect(QStringLiteral("PRAGMA journal_mode = ") + StoreJournalMode())
+            .IdxField(1)
+            .StringValue();
+    if (db->Error())
+        return failed(QStringLiteral("no longer opened"));
+    if (mode.compare(StoreJournalMode(), Qt::CaseInsensitive) != 0) {
+        db->Close();
+        return Trial{Trial::Outcome::NoVerdict, QStringLiteral("the log stayed beside the copy"),
+                     fw::Database::Failure::Other};
+    }
+    fw::RecordSet check = db->SQLSelect(QStringLiteral("PRAGMA quick_check"));
+    const bool read = !check.Error() && !check.Eof();
+    const bool sound = read && check.IdxField(1).StringValue() == u"ok";
+    check.Close();
+    if (!read)
+        return failed(QStringLiteral("was damaged"));
+    db->Close();
+    if (!sound)
+        return Trial{Trial::Outcome::DoesNotFit, QStringLiteral("was damaged"),
+                     fw::Database::Failure::Damaged};
+    return Trial{Trial::Outcome::Played, QString(), fw::Database::Failure::None};
+}
+
+// How many bytes the file system that holds `folder` still has for this user.
+qint64 roomIn(const QString& folder) {
+    struct statvfs info {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
+        return std::numeric_limits<qint64>::max();
+    return qint64(info.f_bavail) * qint64(info.f_frsize);
+}
+
+// The start of what a settle that stopped says: what it found, and which of its steps failed
+// (`step`), for `reason`, ending with a full stop.
+QString settleFailed(const QString& step, const QString& reason) {
+    QString because = reason;
+    if (!because.endsWith(u'.'))
+        because += u'.';
+    return QStringLiteral("A change to the database was left unfinished when Zelvorin, or "
+                          "another program, stopped. Zelvorin first tries it on a copy of the "
+                          "database, and ") +
+           step + QStringLiteral(": ") + because;
+}
+
+// A settle that stopped at `step` for `reason` (the system's or the engine's words) in the folder
+// `folder`, having changed nothing; `noRoom` when the disk is full, which names no folder.
+fw::Result settleStopped(const QString& step, const QString& reason, const QString& folder,
+                         bool noRoom, const QString& remedy, Again again) {
+    return stopped(settleFailed(step, reason) + (noRoom ? QString() : fw::EndOfLine() + folder) +
                        fw::EndOfLine() + QStringLiteral("Nothing was changed."),
-                   noRoom    ? QStringLiteral("make room on the disk")
-                   : noRight ? QStringLiteral("give yourself the right to write in that folder")
+                   noRoom ? QStringLiteral("make room on the disk") : remedy, again);
+}
+
+// The copy could not be made in `folder`, for the system's error number `failure`.
+fw::Result copyNotMade(int failure, const QString& folder, Again again) {
+    const bool noRight = failure == EACCES || failure == EPERM || failure == EROFS;
+    return settleStopped(QStringLiteral("the copy could not be made"), qt_error_string(failure),
+                         folder, failure == ENOSPC || failure == EDQUOT,
+                         failure == EEXIST ? QStringLiteral("move it away")
+                         : noRight
+                             ? QStringLiteral("give yourself the right to write in that folder")
                              : QStringLiteral("make sure a file can be written in that folder"),
-                   again);
+                         again);
+}
+
+// The engine failed, at `step`, on a file in `folder` whose settle needs `needed` bytes of room,
+// for no verdict on the data: why, and what frees it. A full disk is told by the engine's code,
+// or (as some of its failures to write carry no code of their own) by the room left.
+fw::Result engineStopped(const QString& step, const QString& reason, fw::Database::Failure failure,
+                         const QString& folder, qint64 needed, Again again) {
+    return settleStopped(step, reason, folder,
+                         failure == fw::Database::Failure::NoRoom || roomIn(folder) < needed,
+                         QStringLiteral("make sure a file can be written in that folder"), again);
 }
 
 // Makes a new folder "ZLRKept-<date>" in `parent` (a free name: "-2" and so on after it).
@@ -216,8 +343,7 @@ fw::ResultOr<QString> setAsideWhatLiesBeside(const fw::FolderItem& file) {
     return *folder;
 }
 
-// What the user is told once a change left unfinished beside the store was settled on a copy and
-// the copy took the store's place.
+// What the user is told once the engine settled a change left unfinished beside the store.
 QString settledSentence(fw::Database::ChangeBeside::Kind kind) {
     if (kind == fw::Database::ChangeBeside::Kind::Journal)
         return QStringLiteral("Zelvorin, or another program, stopped in the middle of a change to "
@@ -245,185 +371,168 @@ QString setAsideSentence(const QString& name, const std::optional<QString>& unso
                           "database engine, and the folder may be deleted.");
 }
 
-// Puts the settled copy at `copy` in the place of the store's file `real`, its mode kept: in one
-// rename, or, when the file has other names (hard links), which a rename would leave holding the
-// store as it lay, by writing the copy's bytes into it, the copy then removed. Either is done
-// again from the copy should it be cut short, as the copy stays until it is done.
-fw::Result putInPlace(const QString& copy, const QString& real) {
-    struct stat file {};
-    if (::stat(QFile::encodeName(real).constData(), &file) != 0)
-        return fw::Result::Failed(qt_error_string(errno));
-    if (file.st_nlink > 1) {
-        settleStep("write the settled copy into the database's file");
-        QFile from(copy);
-        QFile into(real);
-        if (!from.open(QIODevice::ReadOnly) || !into.open(QIODevice::ReadWrite))
-            return fw::Result::Failed(from.isOpen() ? into.errorString() : from.errorString());
-        for (QByteArray chunk; !(chunk = from.read(1 << 20)).isEmpty();) {
-            if (into.write(chunk) != chunk.size())
-                return fw::Result::Failed(into.errorString());
-        }
-        if (!into.resize(from.size()) || !into.flush() || ::fsync(into.handle()) != 0)
-            return fw::Result::Failed(into.errorString());
-        into.close();
-        settleStep("remove the settled copy");
-        QFile::remove(copy);
-        return fw::Result::Done();
-    }
-    ::chmod(QFile::encodeName(copy).constData(), file.st_mode & 07777);
-    flushToDisk(copy);
-    settleStep("put the settled copy in the database's place");
-    if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(real).constData()) != 0)
-        return fw::Result::Failed(qt_error_string(errno));
-    flushToDisk(QFileInfo(real).path());
-    return fw::Result::Done();
-}
-
-// Finishes a settle whose copy, in the folder beside `real` (the file the store `file` leads
-// to), was checked and marked ready: puts it in the store's place in one rename (unless it is
-// there already), then removes what lay beside the store, which the store now holds, and last
-// the folder. Cut short anywhere, the next start finishes it the same way.
-fw::ResultOr<QString> finishSettle(const fw::FolderItem& file, const QString& real, Again again) {
-    const QString settling = settlingFolderOf(file, real);
-    QFile mark(settling + ReadyMark);
-    const bool journal = !mark.open(QIODevice::ReadOnly) || mark.read(16) != "log";
-    mark.close();
-    const QString copy = settlingCopyOf(file, real);
-    if (QFileInfo::exists(copy)) {
-        if (const fw::Result placed = putInPlace(copy, real); !placed.ok())
-            return copyNotMade(placed.message(), QFileInfo(real).path(), again);
-    }
-    // What lay beside the store goes (the log's shared memory first), then the folder, its mark
-    // last: a settle cut short before that is finished, and told of, by the next start.
-    QStringList beside = fw::Database::EngineFilesBeside(file);
-    std::stable_partition(beside.begin(), beside.end(), [](const QString& path) {
-        return path.endsWith(QStringLiteral("-shm"));
-    });
-    for (const QString& path : beside) {
-        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-            settleStep("remove a file beside the database");
-            QFile::remove(path);
-        }
-    }
-    flushToDisk(QFileInfo(real).path());
-    flushToDisk(file.Parent()->AbsolutePath());
-    discardSettling(settling);
-    return settledSentence(journal ? fw::Database::ChangeBeside::Kind::Journal
-                                   : fw::Database::ChangeBeside::Kind::Log);
-}
-
 } // namespace
 
 void SetSettleStepWatcherForTesting(std::function<void(const char*)> watcher) {
     settleStepWatcher = std::move(watcher);
 }
 
+namespace {
+
+// One settle of `found`, beside the store `file` whose file is `real`: tried on a copy, then, when
+// it fits, settled by the engine itself, or set aside when it does not. Nothing when the store or
+// what lay beside it changed while it was tried: another program's work, which settled or changed
+// it, so what the trial showed no longer holds and the caller looks again.
+std::optional<fw::ResultOr<QString>> settleOnce(const fw::FolderItem& file,
+                                                const fw::Database::ChangeBeside& found,
+                                                const QString& real, Again again) {
+    const bool journal = found.kind == fw::Database::ChangeBeside::Kind::Journal;
+    const QString folder = trialFolderOf(file);
+    const QString home = file.Parent()->AbsolutePath();
+    const QString copy = folder + u'/' + file.Name();
+    // What is tried: the store's file, and the journal and log at the names `found` lies at.
+    const QString base = found.file.AbsolutePath().chopped(
+        journal ? QStringLiteral("-journal").size() : QStringLiteral("-wal").size());
+    QStringList from{real};
+    QStringList to{copy};
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+        if (QFileInfo(base + suffix).isFile()) {
+            from << base + suffix;
+            to << copy + suffix;
+        }
+    }
+    std::vector<std::optional<FileState>> before;
+    qint64 needed = 1 << 20;
+    for (const QString& path : from) {
+        before.push_back(stateOf(path));
+        needed += before.back() ? qint64(before.back()->size) : 0;
+    }
+    const auto unchanged = [&] {
+        for (qsizetype k = 0; k < from.size(); ++k) {
+            if (stateOf(from[k]) != before[size_t(k)])
+                return false;
+        }
+        return true;
+    };
+
+    settleStep("make the folder for the trial");
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
+        return copyNotMade(errno, errno == EEXIST ? folder : home, again);
+    for (qsizetype k = 0; k < from.size(); ++k) {
+        settleStep("copy a file into the folder for the trial");
+        if (const int failure = copyInto(from[k], to[k]); failure != 0) {
+            discardTrial(file);
+            // Gone meanwhile: another program settled it.
+            if (failure == ENOENT && !unchanged())
+                return std::nullopt;
+            return copyNotMade(failure, home, again);
+        }
+    }
+    settleStep("try the change on the copy");
+    const Trial trial = tryOn(copy);
+    const bool changedNothing = trial.outcome == Trial::Outcome::Played && sameBytes(copy, real);
+    discardTrial(file);
+    if (!unchanged())
+        return std::nullopt;
+    if (trial.outcome == Trial::Outcome::NoVerdict)
+        return engineStopped(QStringLiteral("the engine could not settle the copy"), trial.why,
+                             trial.failure, home, needed, again);
+
+    if (trial.outcome == Trial::Outcome::DoesNotFit || changedNothing) {
+        const fw::ResultOr<QString> aside = setAsideWhatLiesBeside(file);
+        if (!aside.ok())
+            return stopped(aside.message(),
+                           QStringLiteral("move the file beside the database away"), again);
+        return setAsideSentence(found.file.Name(),
+                                changedNothing ? std::nullopt : std::optional(trial.why), *aside);
+    }
+
+    // It fits: the engine settles the store itself, under its own locks, as it settles any file
+    // it opens. Beside a link it looks beside the file the link leads to: what lay beside the
+    // link is first moved there, never over anything.
+    if (base != real) {
+        for (qsizetype k = 1; k < from.size(); ++k) {
+            const QString there = real + from[k].mid(base.size());
+            settleStep("move a file to where the engine looks for it");
+            if (::renameat2(AT_FDCWD, QFile::encodeName(from[k]).constData(), AT_FDCWD,
+                            QFile::encodeName(there).constData(), RENAME_NOREPLACE) != 0)
+                return copyNotMade(errno, QFileInfo(real).path(), again);
+        }
+    }
+    settleStep("let the engine settle the database");
+    const std::shared_ptr<fw::Database> db = NewStoreObject();
+    db->SetDatabaseFile(file);
+    bool settled = db->Connect();
+    if (settled) {
+        const QString mode =
+            db->SQLSelect(QStringLiteral("PRAGMA journal_mode = ") + StoreJournalMode())
+                .IdxField(1)
+                .StringValue();
+        settled = !db->Error() && mode.compare(StoreJournalMode(), Qt::CaseInsensitive) == 0;
+    }
+    const fw::Database::Failure failure = db->LastFailure();
+    const QString reason = db->ErrorMessage();
+    db->Close();
+    settleStep("tell what the engine settled");
+    // Another program at work on it now, or a store that no longer opens, is the reads' and
+    // writes' to report, as for any store.
+    if (!settled &&
+        (failure == fw::Database::Failure::Busy || failure == fw::Database::Failure::NotADatabase ||
+         failure == fw::Database::Failure::Damaged))
+        return fw::ResultOr<QString>(QString());
+    if (!settled)
+        return engineStopped(QStringLiteral("it fits the database, but the engine could not "
+                                            "settle it there"),
+                             reason.isEmpty() ? QStringLiteral("the log stayed beside it") : reason,
+                             failure, QFileInfo(real).path(), needed, again);
+    return settledSentence(found.kind);
+}
+
+} // namespace
+
 fw::ResultOr<QString> SettleBeside(const fw::FolderItem& file, Again again) {
     if (!file.Exists())
         return QString();
-    // A read or write looks no further when nothing lies beside the store. The start also
-    // finishes or clears a settle that was cut short, which may have left nothing beside it.
-    const std::optional<fw::Database::ChangeBeside> found =
-        fw::Database::UnfinishedChangeBeside(file);
-    if (!found && again == Again::Press)
+    // A read or write looks no further when nothing lies beside the store; the start also
+    // discards a trial an earlier start left, cut short.
+    if (again == Again::Press && !fw::Database::UnfinishedChangeBeside(file))
         return QString();
-    const std::optional<QString> real = fw::detail::RealPathOf(file.AbsolutePath());
-    if (!real)
-        return QString();
-    const QString settling = settlingFolderOf(file, *real);
-    // A settle cut short once its copy was checked is finished, the copy checked again first;
-    // any other is begun again. Only a folder of this user's own counts, never a link to one.
-    if (struct stat folder{}; ::lstat(QFile::encodeName(settling).constData(), &folder) == 0) {
-        if (S_ISDIR(folder.st_mode) && folder.st_uid == ::geteuid() &&
-            QFileInfo(settling + ReadyMark).isFile()) {
-            const QString copy = settlingCopyOf(file, *real);
-            if (!QFileInfo::exists(copy) || !settleAndCheck(copy))
-                return finishSettle(file, *real, again);
-        }
-        discardSettling(settling);
-    }
+    discardTrial(file);
     // Another file's name beside the store: the start ends for it whatever else lies there, and
     // a read or write refuses it before anything is given to the engine (its connection refuses
     // it anyway).
     if (std::optional<QString> other = fw::Database::OtherFileBeside(file))
         return stopped(*other, QStringLiteral("move it away"), again);
-    if (!found)
-        return QString();
     const QString what = QStringLiteral("the database");
-    if (std::optional<QString> notAFile = NotAFileBeside(*found, what))
-        return stopped(*notAFile, QStringLiteral("move it away"), again);
-    // Another program's change under way, or the log of a program that has the store open: the
-    // engine leaves it to that program, and so does Zelvorin.
-    if (fw::Database::HeldByAConnection(file))
-        return QString();
-    const bool journal = found->kind == fw::Database::ChangeBeside::Kind::Journal;
-    if (!writable(file)) {
-        const QString lying = QStringLiteral("A change to the database was left unfinished "
-                                             "beside it (") +
-                              found->file.Name() +
-                              QStringLiteral("), and the database file is read-only, so it "
-                                             "cannot be settled");
-        if (journal)
-            return stopped(lying + u':' + fw::EndOfLine() + file.AbsolutePath(),
-                           QStringLiteral("make the database file writable"), again);
-        // A log beside a store this user may only read: reads take what the engine can read
-        // of it (a press that must hold the store still refuses it); the start says so once.
-        if (again == Again::Press)
+    // Looked at again while another program settles or changes what lay there as it was tried.
+    for (int round = 0; round < 3; ++round) {
+        const std::optional<fw::Database::ChangeBeside> found =
+            fw::Database::UnfinishedChangeBeside(file);
+        const std::optional<QString> real = fw::detail::RealPathOf(file.AbsolutePath());
+        if (!found || !real || !file.Exists())
             return QString();
-        return lying + QStringLiteral(". Make the file writable, then start Zelvorin again:") +
-               fw::EndOfLine() + file.AbsolutePath();
+        if (std::optional<QString> notAFile = NotAFileBeside(*found, what))
+            return stopped(*notAFile, QStringLiteral("move it away"), again);
+        // Another program's change under way, or the log of a program that has the store open:
+        // the engine leaves it to that program, and so does Zelvorin.
+        if (fw::Database::HeldByAConnection(file))
+            return QString();
+        // The engine would play it back into the file at the first read, which a file this user
+        // may only read refuses; a log would leave its shared memory beside it, which no later
+        // open could use.
+        if (!writable(file))
+            return stopped(QStringLiteral("A change to the database was left unfinished beside "
+                                          "it (") +
+                               found->file.Name() +
+                               QStringLiteral("), and the database file is read-only, so it "
+                                              "cannot be settled:") +
+                               fw::EndOfLine() + file.AbsolutePath(),
+                           QStringLiteral("make the database file writable"), again);
+        if (std::optional<fw::ResultOr<QString>> settled = settleOnce(file, *found, *real, again))
+            return *std::move(settled);
     }
-
-    // The copy, with what lay beside the store under its own names beside it: nothing of it is
-    // given to the engine but the copy.
-    settleStep("make the settling folder");
-    if (::mkdir(QFile::encodeName(settling).constData(), 0700) != 0)
-        return copyNotMade(qt_error_string(errno), QFileInfo(*real).path(), again);
-    const QString base = found->file.AbsolutePath().chopped(
-        journal ? QStringLiteral("-journal").size() : QStringLiteral("-wal").size());
-    const fw::FolderItem copy(settlingCopyOf(file, *real));
-    QStringList toCopy{*real};
-    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
-        if (QFileInfo(base + suffix).isFile())
-            toCopy << base + suffix;
-    }
-    for (const QString& path : toCopy) {
-        settleStep("copy a file into the settling folder");
-        const QString to =
-            copy.AbsolutePath() + (path == *real ? QString() : path.mid(base.size()));
-        if (const fw::Result copied = fw::FolderItem(path).CopyFileTo(fw::FolderItem(to));
-            !copied.ok()) {
-            discardSettling(settling);
-            return copyNotMade(copied.message(), QFileInfo(*real).path(), again);
-        }
-    }
-    flushToDisk(settling);
-
-    settleStep("settle the copy");
-    const std::optional<QString> unsound = settleAndCheck(copy.AbsolutePath());
-    // Settled, sound and changed by it: the copy is marked ready, and from then on the settle
-    // is finished (by this run, or by the next start's) rather than begun again.
-    if (!unsound && !sameBytes(copy.AbsolutePath(), *real)) {
-        flushToDisk(copy.AbsolutePath());
-        settleStep("mark the settled copy ready");
-        QFile mark(settling + ReadyMark);
-        if (!mark.open(QIODevice::WriteOnly) || mark.write(journal ? "journal" : "log") < 0 ||
-            !mark.flush() || ::fsync(mark.handle()) != 0) {
-            const QString reason = qt_error_string(errno);
-            mark.close();
-            discardSettling(settling);
-            return copyNotMade(reason, QFileInfo(*real).path(), again);
-        }
-        mark.close();
-        flushToDisk(settling);
-        return finishSettle(file, *real, again);
-    }
-    discardSettling(settling);
-    const fw::ResultOr<QString> aside = setAsideWhatLiesBeside(file);
-    if (!aside.ok())
-        return stopped(aside.message(), QStringLiteral("move the file beside the database away"),
-                       again);
-    return setAsideSentence(found->file.Name(), unsound, *aside);
+    // Still changing under it: that is another program's work in progress.
+    return QString();
 }
 
 fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpose purpose,

@@ -67,23 +67,28 @@ struct DatabaseState {
     qint64 changed = 0;
     // The last failure was a lock another connection kept beyond the busy timeout.
     bool busy = false;
+    // The engine's primary result code of the last failure; SQLITE_OK after a success, and
+    // SQLITE_ERROR for a failure of our own making.
+    int code = SQLITE_OK;
     std::vector<std::weak_ptr<StatementHandle>> statements;
 
     void succeed() {
         error = false;
         busy = false;
+        code = SQLITE_OK;
         message.clear();
     }
-    bool fail(const QString& text, bool locked = false) {
+    bool fail(const QString& text, bool locked = false, int engineCode = SQLITE_ERROR) {
         error = true;
         busy = locked;
+        code = locked ? SQLITE_BUSY : engineCode;
         message = text;
         return false;
     }
     bool failFromEngine() {
-        const int code = sqlite3_errcode(db);
+        const int engineCode = sqlite3_errcode(db) & 0xff;
         return fail(QString::fromUtf8(sqlite3_errmsg(db)),
-                    code == SQLITE_BUSY || code == SQLITE_LOCKED);
+                    engineCode == SQLITE_BUSY || engineCode == SQLITE_LOCKED, engineCode);
     }
     bool failNotConnected() { return fail(QStringLiteral("The database is not connected.")); }
 
@@ -171,7 +176,7 @@ struct DatabaseState {
         if (!read)
             return false;
         if (pages == 0)
-            return fail(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
+            return fail(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)), false, SQLITE_NOTADB);
         succeed();
         return true;
     }
@@ -573,9 +578,11 @@ bool Database::open(Mode mode) {
         name = QByteArrayLiteral("file:") + name.toPercentEncoding("/") +
                QByteArrayLiteral("?immutable=1");
     }
-    if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
+    if (const int opened = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+        opened != SQLITE_OK) {
         m_state->fail(db ? QString::fromUtf8(sqlite3_errmsg(db))
-                         : QStringLiteral("The database could not be opened."));
+                         : QStringLiteral("The database could not be opened."),
+                      false, opened & 0xff);
         sqlite3_close(db);
         if (create)
             QFile::remove(path);
@@ -599,10 +606,11 @@ bool Database::open(Mode mode) {
     if (!ok) {
         const QString message = m_state->message;
         const bool busy = m_state->busy;
+        const int code = m_state->code;
         m_state->close();
         if (create)
             QFile::remove(path);
-        return m_state->fail(message, busy);
+        return m_state->fail(message, busy, code);
     }
     // Leaving write-ahead-log mode plays the log into the file and removes it. Another program
     // keeping the file open in that mode may hold this off; the connection still works as it is.
@@ -728,6 +736,23 @@ bool Database::Error() const {
 
 bool Database::Busy() const {
     return m_state->error && m_state->busy;
+}
+
+Database::Failure Database::LastFailure() const {
+    if (!m_state->error)
+        return Failure::None;
+    if (m_state->busy)
+        return Failure::Busy;
+    switch (m_state->code) {
+    case SQLITE_NOTADB:
+        return Failure::NotADatabase;
+    case SQLITE_CORRUPT:
+        return Failure::Damaged;
+    case SQLITE_FULL:
+        return Failure::NoRoom;
+    default:
+        return Failure::Other;
+    }
 }
 
 void Database::SetBusyTimeout(int milliseconds) {

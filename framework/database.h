@@ -241,6 +241,17 @@ public:
     bool Error() const;
     // The last operation failed because another connection kept the store locked.
     bool Busy() const;
+    // What the last failure was, told by the engine's result code (never by its wording, which
+    // differs between versions): None once an operation succeeds.
+    enum class Failure {
+        None,
+        Busy,         // another connection kept a lock beyond the busy timeout
+        NotADatabase, // the file is no database, or not one for the key
+        Damaged,      // the engine found the file damaged
+        NoRoom,       // the disk, or the user's share of it, is full
+        Other,        // anything else: an I/O error, a file that could not be opened or made
+    };
+    Failure LastFailure() const;
     QString ErrorMessage() const;
     qint64 LastRowID() const;
     qint64 ChangedRowCount() const;

@@ -1,7 +1,7 @@
 // Backup and restore of the store file. Both work on the file itself, never through Db: between
 // operations the store holds no transaction and no lock (a closed store object may keep its engine
 // handle, idle). A program that stopped may still have left a change to it unfinished beside it,
-// so both first have that settled (on a copy, which then takes the store's place) and hold the
+// so both first have that settled (tried on a copy, then settled by the engine itself) and hold the
 // store still while they copy or replace the file. A restore renames a new file over it, which the
 // next connect sees as another file, with nothing of the old one's beside it.
 //

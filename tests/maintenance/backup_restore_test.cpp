@@ -22,6 +22,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,6 +131,35 @@ protected:
         }
         ASSERT_TRUE(QFile::remove(logging));
         EXPECT_EQ(webEntries(target, changedPasswords()), 0);
+    }
+    // Another program, the engine's own shell, adds an entry to the store: as for any program,
+    // its engine first settles what lies beside the store. Whether the engine took the entry
+    // (not when the store was busy).
+    bool anotherProgramAddsAnEntry() const {
+        const QString script = home().filePath(QStringLiteral("another.sql"));
+        {
+            QFile file(script);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return false;
+            QString key = Settings::DatabaseKey();
+            key.replace(u'\'', QStringLiteral("''"));
+            file.write((QStringLiteral("PRAGMA key = '") + key +
+                        QStringLiteral("';\n.timeout 200\nINSERT INTO web (web_name, web_more, "
+                                       "web_user, web_pass) VALUES ('another program''s entry', "
+                                       "'', 'user', 'password');\n"))
+                           .toUtf8());
+        }
+        const pid_t shell = ::fork();
+        if (shell == 0) {
+            if (!std::freopen(qPrintable(script), "r", stdin) ||
+                !std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+                ::_exit(126);
+            ::execlp("sqlcipher", "sqlcipher", "-bail", qPrintable(storePath()), nullptr);
+            ::_exit(127);
+        }
+        int status = 0;
+        return shell > 0 && ::waitpid(shell, &status, 0) == shell && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
     }
     // The journal a kill leaves beside `source` in the middle of that change, made to a copy of
     // it; `source` itself is left as it was.
@@ -531,10 +561,10 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreAndDoesNotFitItIsSetAsideAndCost
 TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreThatCannotBeSettledIsToldOnceWithWhatFreesIt) {
     const QString folder = home().filePath(QStringLiteral("Zelvorin"));
     const QString journal = storePath() + QStringLiteral("-journal");
-    const QString copyFailed =
-        QStringLiteral("A change to the database was left unfinished when Zelvorin, or another "
-                       "program, stopped. To undo it, Zelvorin first copies the database, and the "
-                       "copy could not be made: ");
+    const QString copyFailed = QStringLiteral(
+        "A change to the database was left unfinished when Zelvorin, or another "
+        "program, stopped. Zelvorin first tries it on a copy of the database, and the "
+        "copy could not be made: ");
     const struct {
         const char* what;
         std::function<void()> leave;
@@ -655,127 +685,125 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreThatCannotBeSettledIsToldOnceWit
     EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
 }
 
-// The start cut short, as a crash or a kill cuts it, at each step of its settle that changes a
-// name or writes a file: beside the store its own half-made change, another database's, or its
-// own log. The next start finishes or begins the settle again without the user doing anything;
-// every entry is then in the store, as after a settle that was not cut short, and the user is
-// told once.
+// The start cut short, as a crash or a kill cuts it, at each step of its settle: beside the store
+// its own half-made change, its own log, or another database's half-made change. The next start
+// tries it again without the user doing anything; every entry is then in the store, as after a
+// settle that was not cut short, and the user is told once (not at all when the engine had already
+// settled the store). And another program that writes into the store at any of those steps keeps
+// its entry, or is refused it by the engine: it is never taken and then lost.
 TEST_F(BackupRestoreTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
     const QString other = home().filePath(QStringLiteral("other.rsd"));
     const QString journal = storePath() + QStringLiteral("-journal");
-    const QString otherName = home().filePath(QStringLiteral("other-name.rsd"));
-    // OtherName: its own journal, the store's file having another name (a hard link), into which
-    // the settled store is written.
-    enum class Kind { OwnJournal, OtherJournal, OwnLog, OtherName };
+    const QString anotherEntry = QStringLiteral("web_name = 'another program''s entry'");
+    enum class Kind { OwnJournal, OwnLog, OtherJournal };
+    // Kill: the start is killed at that step. Write: another program writes an entry into the
+    // store at that step, and the start goes on. (Not beside another database's journal: its own
+    // engine would play that journal into the store first, as it does for any program.)
+    enum class Cut { Kill, Write };
     const int entries = 2000;
-    for (const Kind kind : {Kind::OwnJournal, Kind::OtherJournal, Kind::OwnLog, Kind::OtherName}) {
-        const char* what = kind == Kind::OwnJournal     ? "its own journal"
-                           : kind == Kind::OtherJournal ? "another database's journal"
-                           : kind == Kind::OwnLog       ? "its own log"
-                                                        : "its own journal, with another name";
-        for (int cut = 1;; ++cut) {
-            SCOPED_TRACE(std::string(what) + ", cut short at step " + std::to_string(cut));
-            QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
-            QFile::remove(other);
-            QFile::remove(otherName);
-            firstRunThenEnd();
-            // Another store, with the same key but its own salt.
-            ASSERT_TRUE(QFile::copy(storePath(), other));
-            ASSERT_TRUE(QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively());
-            firstRunThenEnd();
-            addWebEntries(storePath(), entries);
-            if (kind == Kind::OwnJournal || kind == Kind::OtherName) {
-                if (kind == Kind::OtherName) {
-                    ASSERT_EQ(::link(qPrintable(storePath()), qPrintable(otherName)), 0);
-                }
-                leaveHalfMadeChange(storePath(), storePath());
-            } else if (kind == Kind::OwnLog) {
-                leaveLoggedChange(storePath(), storePath());
-            } else {
-                addWebEntries(other, entries);
-                const QByteArray foreign = journalOfHalfMadeChange(other);
-                QFile file(journal);
-                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                ASSERT_EQ(file.write(foreign), foreign.size());
-            }
-            const QByteArray storeAsItLay = fileBytes(storePath());
-
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                int steps = 0;
-                Store::SetSettleStepWatcherForTesting([&](const char*) {
-                    if (++steps == cut)
-                        ::raise(SIGKILL);
-                });
-                QString told;
-                static_cast<void>(Store::SettleBeforeLogin(&told));
-                ::_exit(told.isEmpty() ? 1 : 0);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            const bool cutShort = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-            if (!cutShort) {
-                // Past its last step: the settle ran whole and had something to tell.
-                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-                EXPECT_GT(cut, 3);
-            }
-
-            startProgram();
-            const QStringList said = TestSeams::Messages();
-            if (cutShort) {
-                ASSERT_EQ(said.size(), 1);
-                if (kind == Kind::OtherJournal) {
-                    EXPECT_TRUE(said.value(0).contains(QStringLiteral("does not fit the database")))
-                        << said.value(0).toStdString();
+    for (const Kind kind : {Kind::OwnJournal, Kind::OwnLog, Kind::OtherJournal}) {
+        for (const Cut how : {Cut::Kill, Cut::Write}) {
+            if (kind == Kind::OtherJournal && how == Cut::Write)
+                continue;
+            for (int cut = 1;; ++cut) {
+                SCOPED_TRACE(std::string(kind == Kind::OwnJournal ? "its own journal"
+                                         : kind == Kind::OwnLog   ? "its own log"
+                                                                  : "another database's journal") +
+                             (how == Cut::Kill ? ", killed at step " : ", written into at step ") +
+                             std::to_string(cut));
+                QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+                QFile::remove(other);
+                QFile::remove(home().filePath(QStringLiteral("written")));
+                QFile::remove(home().filePath(QStringLiteral("settled")));
+                firstRunThenEnd();
+                // Another store, with the same key but its own salt.
+                ASSERT_TRUE(QFile::copy(storePath(), other));
+                ASSERT_TRUE(QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively());
+                firstRunThenEnd();
+                addWebEntries(storePath(), entries);
+                if (kind == Kind::OwnJournal) {
+                    leaveHalfMadeChange(storePath(), storePath());
+                } else if (kind == Kind::OwnLog) {
+                    leaveLoggedChange(storePath(), storePath());
                 } else {
-                    EXPECT_EQ(said.value(0), kind == Kind::OwnLog ? writtenIn() : undone());
+                    addWebEntries(other, entries);
+                    const QByteArray foreign = journalOfHalfMadeChange(other);
+                    QFile file(journal);
+                    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                    ASSERT_EQ(file.write(foreign), foreign.size());
                 }
-            } else {
-                EXPECT_TRUE(said.isEmpty());
+                const QByteArray storeAsItLay = fileBytes(storePath());
+
+                const pid_t child = ::fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    int steps = 0;
+                    Store::SetSettleStepWatcherForTesting([&](const char* step) {
+                        if (++steps != cut)
+                            return;
+                        if (how == Cut::Kill) {
+                            // Killed once the engine had settled the store: nothing is left to
+                            // tell.
+                            if (std::string(step) == "tell what the engine settled")
+                                QFile(home().filePath(QStringLiteral("settled")))
+                                    .open(QIODevice::WriteOnly);
+                            ::raise(SIGKILL);
+                        }
+                        if (anotherProgramAddsAnEntry())
+                            QFile(home().filePath(QStringLiteral("written")))
+                                .open(QIODevice::WriteOnly);
+                    });
+                    QString told;
+                    const fw::Result settled = Store::SettleBeforeLogin(&told);
+                    ::_exit(settled.ok() ? (steps < cut ? 2 : 0) : 1);
+                }
+                int status = 0;
+                ASSERT_EQ(::waitpid(child, &status, 0), child);
+                const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+                ASSERT_TRUE(killed || WIFEXITED(status)) << status;
+                const bool ranThrough = !killed && WEXITSTATUS(status) == 2;
+                if (!killed) {
+                    EXPECT_NE(WEXITSTATUS(status), 1);
+                }
+                const bool written = QFile::exists(home().filePath(QStringLiteral("written")));
+                const bool settled = QFile::exists(home().filePath(QStringLiteral("settled")));
+
+                startProgram();
+                const QStringList said = TestSeams::Messages();
+                if (how == Cut::Kill && !ranThrough && !settled) {
+                    ASSERT_EQ(said.size(), 1);
+                    if (kind == Kind::OtherJournal) {
+                        EXPECT_TRUE(
+                            said.value(0).contains(QStringLiteral("does not fit the database")))
+                            << said.value(0).toStdString();
+                    } else {
+                        EXPECT_EQ(said.value(0), kind == Kind::OwnLog ? writtenIn() : undone());
+                    }
+                } else {
+                    EXPECT_TRUE(said.isEmpty()) << said.join(EOL).toStdString();
+                }
+                typeAndLogin(QStringLiteral("9306"));
+                EXPECT_TRUE(DazadizuDed::isOpen());
+                endProgram();
+                TestSeams::Reset();
+                const int added = how == Cut::Write && written ? 1 : 0;
+                EXPECT_EQ(webEntries(storePath()), entries + added);
+                EXPECT_EQ(webEntries(storePath(), anotherEntry), added);
+                EXPECT_EQ(webEntries(storePath(), changedPasswords()),
+                          kind == Kind::OwnLog ? entries : 0);
+                if (kind == Kind::OtherJournal) {
+                    EXPECT_EQ(fileBytes(storePath()), storeAsItLay);
+                }
+                const QStringList left = filesIn(home().filePath(QStringLiteral("Zelvorin")));
+                EXPECT_EQ(left.filter(QStringLiteral("ZLRDatabase.rsd")),
+                          QStringList{"ZLRDatabase.rsd"});
+                EXPECT_EQ(left.size(), kind == Kind::OtherJournal ? 2 : 1)
+                    << left.join(u' ').toStdString();
+                if (ranThrough)
+                    break;
             }
-            typeAndLogin(QStringLiteral("9306"));
-            EXPECT_TRUE(DazadizuDed::isOpen());
-            endProgram();
-            TestSeams::Reset();
-            EXPECT_EQ(webEntries(storePath()), entries + 0);
-            EXPECT_EQ(webEntries(storePath(), changedPasswords()),
-                      kind == Kind::OwnLog ? entries : 0);
-            if (kind == Kind::OtherJournal) {
-                EXPECT_EQ(fileBytes(storePath()), storeAsItLay);
-            }
-            if (kind == Kind::OtherName) {
-                EXPECT_TRUE(fw::FolderItem(otherName).IsSameFileAs(fw::FolderItem(storePath())));
-            }
-            const QStringList left = filesIn(home().filePath(QStringLiteral("Zelvorin")));
-            EXPECT_EQ(left.filter(QStringLiteral("ZLRDatabase.rsd")),
-                      QStringList{"ZLRDatabase.rsd"});
-            EXPECT_EQ(left.size(), kind == Kind::OtherJournal ? 2 : 1)
-                << left.join(u' ').toStdString();
-            if (!cutShort)
-                break;
         }
     }
-    // A copy marked ready that a power cut left torn is checked again, never put in the
-    // store's place: the settle begins again.
-    QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
-    firstRunThenEnd();
-    addWebEntries(storePath(), entries);
-    leaveHalfMadeChange(storePath(), storePath());
-    const QString settling = storePath() + QStringLiteral(".settling");
-    ASSERT_TRUE(QDir().mkdir(settling));
-    for (const auto& [name, bytes] :
-         {std::pair{QStringLiteral("/ready"), QByteArray("journal")},
-          {QStringLiteral("/ZLRDatabase.rsd"), fileBytes(storePath()).left(4096)}}) {
-        QFile file(settling + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-    startProgram();
-    EXPECT_EQ(TestSeams::Messages(), QStringList{undone()});
-    EXPECT_EQ(webEntries(storePath()), entries);
-    EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
-    EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))), QStringList{"ZLRDatabase.rsd"});
 }
 
 // Another program keeps the store open in write-ahead-log mode, a change of its own in the log
