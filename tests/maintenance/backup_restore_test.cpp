@@ -585,6 +585,15 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreThatCannotBeSettledIsToldOnceWit
                         "cannot be settled:") +
              EOL + storePath(),
          QStringLiteral("make the database file writable")},
+        {"something else lies where the copy is made",
+         [&] {
+             QFile file(storePath() + QStringLiteral(".settling"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         [&] { QFile::remove(storePath() + QStringLiteral(".settling")); },
+         copyFailed + QStringLiteral("File exists.") + EOL + storePath() +
+             QStringLiteral(".settling") + EOL + QStringLiteral("Nothing was changed."),
+         QStringLiteral("move it away")},
     };
     firstRunThenEnd();
     addWebEntries(storePath(), 2000);
@@ -608,6 +617,7 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreThatCannotBeSettledIsToldOnceWit
         TestSeams::Reset();
         // Once logged in, with the same left beside the store again, a backup and a read of a
         // sheet each say so, once, and go no further.
+        c.takeAway();
         startAndLogin();
         TestSeams::Reset();
         for (const auto& [path, bytes] : {std::pair{storePath(), store}, {journal, journalBytes}}) {
@@ -636,6 +646,7 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreThatCannotBeSettledIsToldOnceWit
         EXPECT_EQ(fileBytes(journal), journalBytes);
         EXPECT_EQ(filesIn(folder), (QStringList{"ZLRDatabase.rsd", "ZLRDatabase.rsd-journal"}));
     }
+    zt::GiveToTheOrdinaryUser(home().path());
     // With no room on the disk for the copy (the store's folder a small file system of its own,
     // in a child's own mount namespace), the start says so and what frees it, and ends.
     const QString staged = home().filePath(QStringLiteral("staged"));
@@ -683,6 +694,106 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreThatCannotBeSettledIsToldOnceWit
     EXPECT_EQ(TestSeams::Messages(), QStringList{undone()});
     EXPECT_EQ(webEntries(storePath()), 2000);
     EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
+}
+
+// The store's own log, whose entries are in it alone, is set aside only on the engine's verdict on
+// the data, never for a failure that says nothing of it: with room on the disk for the copy but
+// not for the engine's shared memory beside it (the store's folder a small file system of its
+// own, in a child's own mount namespace), or with a store its user may only read. Each start says
+// once which step failed, or that the file is read-only, and what frees it, never to restore, and
+// changes nothing; freed, the next start writes every logged entry in.
+TEST_F(BackupRestoreTest, TheStoresOwnLogIsKeptWhenTheTrialGivesNoVerdict) {
+    const QString folder = home().filePath(QStringLiteral("Zelvorin"));
+    const QString log = storePath() + QStringLiteral("-wal");
+    const int entries = 2000;
+    const QString lead =
+        QStringLiteral("Zelvorin cannot start.") + EOL +
+        QStringLiteral("A change to the database was left unfinished when Zelvorin, or another "
+                       "program, stopped. Zelvorin first tries it on a copy of the database, and "
+                       "the engine could not settle the copy: ");
+    const QString end = EOL + QStringLiteral("Nothing was changed.") + EOL +
+                        QStringLiteral("Zelvorin leaves it as it is: make room on the disk, then "
+                                       "start Zelvorin again.");
+    firstRunThenEnd();
+    addWebEntries(storePath(), entries);
+    leaveLoggedChange(storePath(), storePath());
+    const QByteArray store = fileBytes(storePath());
+    const QByteArray logBytes = fileBytes(log);
+    const auto unchanged = [&] {
+        return fileBytes(storePath()) == store && fileBytes(log) == logBytes &&
+               QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) ==
+                   QStringList{"ZLRDatabase.rsd", "ZLRDatabase.rsd-wal"};
+    };
+    const QString staged = home().filePath(QStringLiteral("staged"));
+    ASSERT_TRUE(QDir().mkpath(staged));
+    for (const QString& name :
+         {QStringLiteral("ZLRDatabase.rsd"), QStringLiteral("ZLRDatabase.rsd-wal")})
+        ASSERT_TRUE(QFile::copy(folder + u'/' + name, staged + u'/' + name));
+    // Room for the store, its log and a copy of both, and a little more, less than the 32 KB of
+    // the copy's shared memory.
+    const auto pages = [](qint64 bytes) { return (bytes + 4095) / 4096; };
+    const qint64 room = 4 * (2 * (pages(store.size()) + pages(logBytes.size())) + 4);
+    const std::optional<std::string> full = zt::InOwnMountNamespace(
+        [&] {
+            const QByteArray size = "size=" + QByteArray::number(room) + "k,mode=0700";
+            if (::mount("none", qPrintable(folder), "tmpfs", 0, size.constData()) != 0)
+                return std::string("no tmpfs");
+            for (const QString& name : QDir(staged).entryList(QDir::Files)) {
+                if (!QFile::copy(staged + u'/' + name, folder + u'/' + name))
+                    return "not copied: " + name.toStdString();
+            }
+            return std::string();
+        },
+        [&] {
+            for (int start = 0; start < 2; ++start) {
+                QString told;
+                const QString said = Store::SettleBeforeLogin(&told).message();
+                if (!said.startsWith(lead) || !said.endsWith(end) ||
+                    said.contains(QStringLiteral("restore")))
+                    return "said: " + said.toStdString();
+                if (!unchanged())
+                    return std::string("the store's folder changed");
+            }
+            return std::string();
+        });
+    if (full) {
+        EXPECT_EQ(*full, "");
+    }
+    EXPECT_TRUE(unchanged());
+
+    // A store its user may only read: the engine would leave its shared memory beside it, which
+    // the next open could not use.
+    zt::GiveToTheOrdinaryUser(home().path());
+    ASSERT_EQ(::chmod(qPrintable(storePath()), 0400), 0);
+    for (int start = 0; start < 2; ++start) {
+        {
+            const zt::AsAnOrdinaryUser user(home().filePath(QStringLiteral("..")));
+            startProgram();
+        }
+        EXPECT_EQ(TestSeams::Messages(),
+                  QStringList{QStringLiteral("Zelvorin cannot start.") + EOL +
+                              QStringLiteral("A change to the database was left unfinished beside "
+                                             "it (ZLRDatabase.rsd-wal), and the database file is "
+                                             "read-only, so it cannot be settled:") +
+                              EOL + storePath() + EOL +
+                              QStringLiteral("Zelvorin leaves it as it is: make the database file "
+                                             "writable, then start Zelvorin again.")});
+        EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
+        endProgram();
+        TestSeams::Reset();
+        EXPECT_TRUE(unchanged());
+    }
+    // Freed, the next start writes the log in, with the user's own rights.
+    ASSERT_EQ(::chmod(qPrintable(storePath()), 0600), 0);
+    {
+        const zt::AsAnOrdinaryUser user(home().filePath(QStringLiteral("..")));
+        startAndLogin();
+    }
+    EXPECT_EQ(TestSeams::Messages(), QStringList{writtenIn()});
+    EXPECT_TRUE(DazadizuDed::isOpen());
+    EXPECT_EQ(webEntries(storePath()), entries);
+    EXPECT_EQ(webEntries(storePath(), changedPasswords()), entries);
+    EXPECT_EQ(filesIn(folder), QStringList{"ZLRDatabase.rsd"});
 }
 
 // The start cut short, as a crash or a kill cuts it, at each step of its settle: beside the store
@@ -806,6 +917,93 @@ TEST_F(BackupRestoreTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
     }
 }
 
+// What an earlier start left in Zelvorin's folder for a settle (a copy, settled and marked ready
+// to take the store's place, as an earlier version left it when killed; a mark alone) is never
+// put in the store's place, whatever became of the store since: another program wrote into it, the
+// user copied an older backup over it by hand, or it has a new half-made change beside it. The
+// next start only takes away what it knows was made for a settle.
+TEST_F(BackupRestoreTest, NothingAnEarlierStartLeftIsEverPutInTheStoresPlace) {
+    const QString settling = storePath() + QStringLiteral(".settling");
+    const QString older = home().filePath(QStringLiteral("older.rsd"));
+    const QString anotherEntry = QStringLiteral("web_name = 'another program''s entry'");
+    const int entries = 2000;
+    enum class Then {
+        AnotherProgramWrites,
+        OlderBackupCopiedOver,
+        NothingBeside,
+        NewHalfMadeChange
+    };
+    const struct {
+        const char* what;
+        bool copyLeft;
+        Then then;
+    } cases[] = {
+        {"a settled copy marked ready; then another program writes", true,
+         Then::AnotherProgramWrites},
+        {"a settled copy marked ready; then an older backup copied over the store", true,
+         Then::OlderBackupCopiedOver},
+        {"an older copy marked ready, with nothing beside the store", true, Then::NothingBeside},
+        {"a mark alone; then a new half-made change", false, Then::NewHalfMadeChange},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+        QFile::remove(older);
+        firstRunThenEnd();
+        ASSERT_TRUE(QFile::copy(storePath(), older));
+        addWebEntries(storePath(), entries);
+        ASSERT_TRUE(QDir().mkdir(settling));
+        {
+            QFile mark(settling + QStringLiteral("/ready"));
+            ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+            mark.write("journal");
+        }
+        if (c.copyLeft) {
+            // The store, its half-made change settled on a copy.
+            leaveHalfMadeChange(storePath(), storePath());
+            const QString copy = settling + QStringLiteral("/ZLRDatabase.rsd");
+            ASSERT_TRUE(QFile::copy(c.then == Then::NothingBeside ? older : storePath(), copy));
+            if (c.then != Then::NothingBeside) {
+                ASSERT_TRUE(QFile::copy(storePath() + QStringLiteral("-journal"),
+                                        copy + QStringLiteral("-journal")));
+                ASSERT_TRUE(storeAt(copy)->Connect());
+                EXPECT_EQ(webEntries(copy, changedPasswords()), 0);
+            } else {
+                ASSERT_TRUE(QFile::remove(storePath() + QStringLiteral("-journal")));
+            }
+        }
+        bool written = false;
+        if (c.then == Then::AnotherProgramWrites) {
+            written = anotherProgramAddsAnEntry();
+            EXPECT_TRUE(written);
+        } else if (c.then == Then::OlderBackupCopiedOver) {
+            ASSERT_TRUE(QFile::remove(storePath()));
+            ASSERT_TRUE(QFile::remove(storePath() + QStringLiteral("-journal")));
+            ASSERT_TRUE(QFile::copy(older, storePath()));
+        } else if (c.then == Then::NewHalfMadeChange) {
+            leaveHalfMadeChange(storePath(), storePath());
+        }
+        const QByteArray storeAsItLay = fileBytes(storePath());
+
+        startProgram();
+        EXPECT_EQ(TestSeams::Messages(),
+                  c.then == Then::NewHalfMadeChange ? QStringList{undone()} : QStringList());
+        typeAndLogin(QStringLiteral("9306"));
+        EXPECT_TRUE(DazadizuDed::isOpen());
+        endProgram();
+        TestSeams::Reset();
+        if (c.then == Then::NewHalfMadeChange) {
+            EXPECT_EQ(webEntries(storePath()), entries);
+            EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
+        } else {
+            EXPECT_EQ(fileBytes(storePath()), storeAsItLay);
+        }
+        EXPECT_EQ(webEntries(storePath(), anotherEntry), written ? 1 : 0);
+        EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
+                  QStringList{"ZLRDatabase.rsd"});
+    }
+}
+
 // Another program keeps the store open in write-ahead-log mode, a change of its own in the log
 // and the log never written into the file. That log, and the engine's lock on it, are that
 // program's work in progress: Lock Screen, the login, reads of the sheets and an edit copy
@@ -848,17 +1046,24 @@ TEST_F(BackupRestoreTest, NothingIsCopiedOrSaidWhileAnotherProgramKeepsTheStoreO
 
 // A settle leaves no file that holds a change half made without its journal beside it, whatever
 // the store's file is: its own, one a symbolic link leads to (its name as long as a journal
-// beside it allows, too), or one with another name (a hard link). Nothing Restore could take holds
-// less than the settled entries; the link stays a link, the other name names the settled store
-// too, and the file keeps its mode.
+// beside it allows, too; its journal beside the file or beside the link), one with another name (a
+// hard link), or one of an ordinary user's that the superuser starts Zelvorin on. Nothing Restore
+// could take holds less than the settled entries; the store's file is never replaced, so the link
+// stays a link, the other name names the settled store too, and the file keeps its owner and
+// mode. A folder of the user's beside the file a link leads to, named as Zelvorin names its own,
+// is never touched.
 TEST_F(BackupRestoreTest, ASettleLeavesNoHalfMadeFileBehindForRestoreToTake) {
     const QString elsewhere = home().filePath(QStringLiteral("elsewhere"));
-    enum class Shape { Own, Linked, LongNameLinked, OtherName };
-    for (const Shape shape : {Shape::Own, Shape::Linked, Shape::LongNameLinked, Shape::OtherName}) {
-        SCOPED_TRACE(shape == Shape::Own              ? "a store of its own"
-                     : shape == Shape::Linked         ? "a linked store"
-                     : shape == Shape::LongNameLinked ? "a linked store, its file's name long"
-                                                      : "a store with another name");
+    const QString usersFolder = elsewhere + QStringLiteral("/ZLRDatabase.rsd.settling");
+    enum class Shape { Own, Linked, LongNameLinked, JournalBesideLink, OtherName, BySuperuser };
+    for (const Shape shape : {Shape::Own, Shape::Linked, Shape::LongNameLinked,
+                              Shape::JournalBesideLink, Shape::OtherName, Shape::BySuperuser}) {
+        SCOPED_TRACE(shape == Shape::Own                 ? "a store of its own"
+                     : shape == Shape::Linked            ? "a linked store"
+                     : shape == Shape::LongNameLinked    ? "a linked store, its file's name long"
+                     : shape == Shape::JournalBesideLink ? "a linked store, its journal by the link"
+                     : shape == Shape::OtherName         ? "a store with another name"
+                                                         : "a user's store, the superuser's start");
         // A journal's name is the file's and "-journal", and no name may be longer than 255 bytes.
         const QString name = shape == Shape::LongNameLinked
                                  ? QString(243, u'r') + QStringLiteral(".rsd")
@@ -869,8 +1074,15 @@ TEST_F(BackupRestoreTest, ASettleLeavesNoHalfMadeFileBehindForRestoreToTake) {
         QDir(elsewhere).removeRecursively();
         firstRunThenEnd();
         addWebEntries(storePath(), 2000);
-        ASSERT_TRUE(QDir().mkpath(elsewhere));
-        const bool linked = shape == Shape::Linked || shape == Shape::LongNameLinked;
+        ASSERT_TRUE(QDir().mkpath(usersFolder + QStringLiteral("/sub")));
+        for (const QString& mine : {QStringLiteral("/notes.txt"), QStringLiteral("/sub/more.txt"),
+                                    QStringLiteral("/ZLRDatabase.rsd")}) {
+            QFile file(usersFolder + mine);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("mine\n");
+        }
+        const bool linked = shape == Shape::Linked || shape == Shape::LongNameLinked ||
+                            shape == Shape::JournalBesideLink;
         if (linked) {
             ASSERT_TRUE(QFile::rename(storePath(), real));
             ASSERT_EQ(::symlink(qPrintable(real), qPrintable(storePath())), 0);
@@ -880,16 +1092,37 @@ TEST_F(BackupRestoreTest, ASettleLeavesNoHalfMadeFileBehindForRestoreToTake) {
         const QString file = linked ? real : storePath();
         ASSERT_EQ(::chmod(qPrintable(file), 0640), 0);
         leaveHalfMadeChange(file, file);
+        if (shape == Shape::JournalBesideLink) {
+            ASSERT_TRUE(QFile::rename(real + QStringLiteral("-journal"),
+                                      storePath() + QStringLiteral("-journal")));
+        }
+        if (shape == Shape::BySuperuser)
+            zt::GiveToTheOrdinaryUser(home().path());
+        struct stat before {};
+        ASSERT_EQ(::stat(qPrintable(file), &before), 0);
+        const QStringList usersFiles = filesIn(usersFolder) + filesIn(usersFolder + "/sub");
         startProgram();
         EXPECT_EQ(TestSeams::Messages(), QStringList{undone()});
-        typeAndLogin(QStringLiteral("9306"));
+        if (shape == Shape::BySuperuser) {
+            // The user's own next start opens the store the superuser's start settled.
+            endProgram();
+            TestSeams::Reset();
+            const zt::AsAnOrdinaryUser user(home().filePath(QStringLiteral("..")));
+            startAndLogin();
+            EXPECT_EQ(TestSeams::Messages(), QStringList());
+        } else {
+            typeAndLogin(QStringLiteral("9306"));
+        }
         ASSERT_TRUE(DazadizuDed::isOpen());
         EXPECT_EQ(QFileInfo(storePath()).isSymLink(), linked);
         EXPECT_EQ(webEntries(storePath()), 2000);
         EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
-        EXPECT_EQ(QFileInfo(file).permissions(),
-                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                      QFileDevice::WriteUser | QFileDevice::ReadGroup);
+        struct stat after {};
+        ASSERT_EQ(::stat(qPrintable(file), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
         if (shape == Shape::OtherName) {
             EXPECT_TRUE(fw::FolderItem(otherName).IsSameFileAs(fw::FolderItem(storePath())));
             EXPECT_EQ(webEntries(otherName, changedPasswords()), 0);
@@ -903,7 +1136,8 @@ TEST_F(BackupRestoreTest, ASettleLeavesNoHalfMadeFileBehindForRestoreToTake) {
             while (found.hasNext()) {
                 const QString candidate = found.next();
                 if (QFileInfo(candidate).isSymLink() || candidate == real ||
-                    candidate == storePath() || candidate == otherName)
+                    candidate == storePath() || candidate == otherName ||
+                    candidate.startsWith(usersFolder))
                     continue;
                 ADD_FAILURE() << "left behind: " << candidate.toStdString();
                 TestSeams::ScriptFileDialog(candidate);
@@ -916,10 +1150,19 @@ TEST_F(BackupRestoreTest, ASettleLeavesNoHalfMadeFileBehindForRestoreToTake) {
         }
         EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
                   QStringList{"ZLRDatabase.rsd"});
-        EXPECT_EQ(filesIn(elsewhere), linked                      ? QStringList{name}
-                                      : shape == Shape::OtherName ? QStringList{"other-name.rsd"}
-                                                                  : QStringList());
+        QStringList inElsewhere{"ZLRDatabase.rsd.settling"};
+        if (linked)
+            inElsewhere << name;
+        if (shape == Shape::OtherName)
+            inElsewhere << "other-name.rsd";
+        inElsewhere.sort();
+        EXPECT_EQ(filesIn(elsewhere), inElsewhere);
         endProgram();
+        TestSeams::Reset();
+        // The user's folder stays as it was, at this start and the next, with nothing to settle.
+        startProgram();
+        endProgram();
+        EXPECT_EQ(filesIn(usersFolder) + filesIn(usersFolder + "/sub"), usersFiles);
         TestSeams::Reset();
     }
 }
