@@ -214,17 +214,9 @@ Trial tryOn(const QString& copy) {
     };
     if (!db->Connect())
         return failed(QStringLiteral("no longer opened"));
-    const QString mode =
-        db->SQLSelect(QStringLiteral("PRAGMA journal_mode = ") + StoreJournalMode())
-            .IdxField(1)
-            .StringValue();
+    db->SQLSelect(QStringLiteral("PRAGMA journal_mode = ") + StoreJournalMode()).Close();
     if (db->Error())
         return failed(QStringLiteral("no longer opened"));
-    if (mode.compare(StoreJournalMode(), Qt::CaseInsensitive) != 0) {
-        db->Close();
-        return Trial{Trial::Outcome::NoVerdict, QStringLiteral("the log stayed beside the copy"),
-                     fw::Database::Failure::Other};
-    }
     fw::RecordSet check = db->SQLSelect(QStringLiteral("PRAGMA quick_check"));
     const bool read = !check.Error() && !check.Eof();
     const bool sound = read && check.IdxField(1).StringValue() == u"ok";
@@ -267,16 +259,18 @@ fw::Result settleStopped(const QString& step, const QString& reason, const QStri
                    noRoom ? QStringLiteral("make room on the disk") : remedy, again);
 }
 
-// The copy could not be made in `folder`, for the system's error number `failure`.
-fw::Result copyNotMade(int failure, const QString& folder, Again again) {
+// A step of a settle, `step`, failed in `folder` for the system's error number `failure`.
+fw::Result systemStopped(const QString& step, int failure, const QString& folder, Again again) {
     const bool noRight = failure == EACCES || failure == EPERM || failure == EROFS;
-    return settleStopped(QStringLiteral("the copy could not be made"), qt_error_string(failure),
-                         folder, failure == ENOSPC || failure == EDQUOT,
-                         failure == EEXIST ? QStringLiteral("move it away")
-                         : noRight
-                             ? QStringLiteral("give yourself the right to write in that folder")
-                             : QStringLiteral("make sure a file can be written in that folder"),
-                         again);
+    return settleStopped(
+        step, qt_error_string(failure), folder, failure == ENOSPC || failure == EDQUOT,
+        failure == EEXIST ? QStringLiteral("move it away")
+        : noRight         ? QStringLiteral("give yourself the right to write in that folder")
+                          : QStringLiteral("make sure a file can be written in that folder"),
+        again);
+}
+fw::Result copyNotMade(int failure, const QString& folder, Again again) {
+    return systemStopped(QStringLiteral("the copy could not be made"), failure, folder, again);
 }
 
 // The engine failed, at `step`, on a file in `folder` whose settle needs `needed` bytes of room,
@@ -416,8 +410,10 @@ std::optional<fw::ResultOr<QString>> settleOnce(const fw::FolderItem& file,
     };
 
     settleStep("make the folder for the trial");
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
-        return copyNotMade(errno, errno == EEXIST ? folder : home, again);
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0) {
+        const int failure = errno;
+        return copyNotMade(failure, failure == EEXIST ? folder : home, again);
+    }
     for (qsizetype k = 0; k < from.size(); ++k) {
         settleStep("copy a file into the folder for the trial");
         if (const int failure = copyInto(from[k], to[k]); failure != 0) {
@@ -455,20 +451,24 @@ std::optional<fw::ResultOr<QString>> settleOnce(const fw::FolderItem& file,
             const QString there = real + from[k].mid(base.size());
             settleStep("move a file to where the engine looks for it");
             if (::renameat2(AT_FDCWD, QFile::encodeName(from[k]).constData(), AT_FDCWD,
-                            QFile::encodeName(there).constData(), RENAME_NOREPLACE) != 0)
-                return copyNotMade(errno, QFileInfo(real).path(), again);
+                            QFile::encodeName(there).constData(), RENAME_NOREPLACE) != 0) {
+                const int failure = errno;
+                return systemStopped(QStringLiteral("it fits the database, but could not be "
+                                                    "moved to where the engine looks for it, "
+                                                    "beside the file the database's link leads "
+                                                    "to"),
+                                     failure, QFileInfo(real).path(), again);
+            }
         }
     }
     settleStep("let the engine settle the database");
     const std::shared_ptr<fw::Database> db = NewStoreObject();
     db->SetDatabaseFile(file);
+    // Connecting plays the journal back; a log is written in as the store leaves that mode.
     bool settled = db->Connect();
     if (settled) {
-        const QString mode =
-            db->SQLSelect(QStringLiteral("PRAGMA journal_mode = ") + StoreJournalMode())
-                .IdxField(1)
-                .StringValue();
-        settled = !db->Error() && mode.compare(StoreJournalMode(), Qt::CaseInsensitive) == 0;
+        db->SQLSelect(QStringLiteral("PRAGMA journal_mode = ") + StoreJournalMode()).Close();
+        settled = !db->Error();
     }
     const fw::Database::Failure failure = db->LastFailure();
     const QString reason = db->ErrorMessage();
@@ -483,8 +483,7 @@ std::optional<fw::ResultOr<QString>> settleOnce(const fw::FolderItem& file,
     if (!settled)
         return engineStopped(QStringLiteral("it fits the database, but the engine could not "
                                             "settle it there"),
-                             reason.isEmpty() ? QStringLiteral("the log stayed beside it") : reason,
-                             failure, QFileInfo(real).path(), needed, again);
+                             reason, failure, QFileInfo(real).path(), needed, again);
     return settledSentence(found.kind);
 }
 

@@ -132,10 +132,10 @@ protected:
         ASSERT_TRUE(QFile::remove(logging));
         EXPECT_EQ(webEntries(target, changedPasswords()), 0);
     }
-    // Another program, the engine's own shell, adds an entry to the store: as for any program,
-    // its engine first settles what lies beside the store. Whether the engine took the entry
-    // (not when the store was busy).
-    bool anotherProgramAddsAnEntry() const {
+    // Another program, the engine's own shell, runs `sql` on the store: as for any program, its
+    // engine first settles what lies beside the store. Whether the engine ran it (not when the
+    // store was busy).
+    bool anotherProgramRuns(const QString& sql) const {
         const QString script = home().filePath(QStringLiteral("another.sql"));
         {
             QFile file(script);
@@ -144,9 +144,7 @@ protected:
             QString key = Settings::DatabaseKey();
             key.replace(u'\'', QStringLiteral("''"));
             file.write((QStringLiteral("PRAGMA key = '") + key +
-                        QStringLiteral("';\n.timeout 200\nINSERT INTO web (web_name, web_more, "
-                                       "web_user, web_pass) VALUES ('another program''s entry', "
-                                       "'', 'user', 'password');\n"))
+                        QStringLiteral("';\n.timeout 200\n") + sql + u'\n')
                            .toUtf8());
         }
         const pid_t shell = ::fork();
@@ -160,6 +158,11 @@ protected:
         int status = 0;
         return shell > 0 && ::waitpid(shell, &status, 0) == shell && WIFEXITED(status) &&
                WEXITSTATUS(status) == 0;
+    }
+    bool anotherProgramAddsAnEntry() const {
+        return anotherProgramRuns(
+            QStringLiteral("INSERT INTO web (web_name, web_more, web_user, web_pass) VALUES "
+                           "('another program''s entry', '', 'user', 'password');"));
     }
     // The journal a kill leaves beside `source` in the middle of that change, made to a copy of
     // it; `source` itself is left as it was.
@@ -801,118 +804,131 @@ TEST_F(BackupRestoreTest, TheStoresOwnLogIsKeptWhenTheTrialGivesNoVerdict) {
 // tries it again without the user doing anything; every entry is then in the store, as after a
 // settle that was not cut short, and the user is told once (not at all when the engine had already
 // settled the store). And another program that writes into the store at any of those steps keeps
-// its entry, or is refused it by the engine: it is never taken and then lost.
-TEST_F(BackupRestoreTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
+// its entry, or is refused it by the engine: it is never taken and then lost; nor is what it
+// settled by only reading the store then taken for a change that does not fit.
+enum class LeftBeside { OwnJournal, OwnLog, OtherJournal };
+class SettleCutShortTest : public BackupRestoreTest,
+                           public ::testing::WithParamInterface<LeftBeside> {};
+INSTANTIATE_TEST_SUITE_P(EachKind, SettleCutShortTest,
+                         ::testing::Values(LeftBeside::OwnJournal, LeftBeside::OwnLog,
+                                           LeftBeside::OtherJournal));
+
+TEST_P(SettleCutShortTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
     const QString other = home().filePath(QStringLiteral("other.rsd"));
     const QString journal = storePath() + QStringLiteral("-journal");
     const QString anotherEntry = QStringLiteral("web_name = 'another program''s entry'");
-    enum class Kind { OwnJournal, OwnLog, OtherJournal };
+    using Kind = LeftBeside;
+    const Kind kind = GetParam();
     // Kill: the start is killed at that step. Write: another program writes an entry into the
-    // store at that step, and the start goes on. (Not beside another database's journal: its own
-    // engine would play that journal into the store first, as it does for any program.)
-    enum class Cut { Kill, Write };
+    // store at that step, and the start goes on; Read: another program only reads it, which
+    // settles it as well. (Not beside another database's journal: its own engine would play that
+    // journal into the store first, as it does for any program.)
+    enum class Cut { Kill, Write, Read };
     const int entries = 2000;
-    for (const Kind kind : {Kind::OwnJournal, Kind::OwnLog, Kind::OtherJournal}) {
-        for (const Cut how : {Cut::Kill, Cut::Write}) {
-            if (kind == Kind::OtherJournal && how == Cut::Write)
-                continue;
-            for (int cut = 1;; ++cut) {
-                SCOPED_TRACE(std::string(kind == Kind::OwnJournal ? "its own journal"
-                                         : kind == Kind::OwnLog   ? "its own log"
-                                                                  : "another database's journal") +
-                             (how == Cut::Kill ? ", killed at step " : ", written into at step ") +
-                             std::to_string(cut));
-                QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
-                QFile::remove(other);
-                QFile::remove(home().filePath(QStringLiteral("written")));
-                QFile::remove(home().filePath(QStringLiteral("settled")));
-                firstRunThenEnd();
-                // Another store, with the same key but its own salt.
-                ASSERT_TRUE(QFile::copy(storePath(), other));
-                ASSERT_TRUE(QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively());
-                firstRunThenEnd();
-                addWebEntries(storePath(), entries);
-                if (kind == Kind::OwnJournal) {
-                    leaveHalfMadeChange(storePath(), storePath());
-                } else if (kind == Kind::OwnLog) {
-                    leaveLoggedChange(storePath(), storePath());
-                } else {
-                    addWebEntries(other, entries);
-                    const QByteArray foreign = journalOfHalfMadeChange(other);
-                    QFile file(journal);
-                    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                    ASSERT_EQ(file.write(foreign), foreign.size());
-                }
-                const QByteArray storeAsItLay = fileBytes(storePath());
-
-                const pid_t child = ::fork();
-                ASSERT_GE(child, 0);
-                if (child == 0) {
-                    int steps = 0;
-                    Store::SetSettleStepWatcherForTesting([&](const char* step) {
-                        if (++steps != cut)
-                            return;
-                        if (how == Cut::Kill) {
-                            // Killed once the engine had settled the store: nothing is left to
-                            // tell.
-                            if (std::string(step) == "tell what the engine settled")
-                                QFile(home().filePath(QStringLiteral("settled")))
-                                    .open(QIODevice::WriteOnly);
-                            ::raise(SIGKILL);
-                        }
-                        if (anotherProgramAddsAnEntry())
-                            QFile(home().filePath(QStringLiteral("written")))
-                                .open(QIODevice::WriteOnly);
-                    });
-                    QString told;
-                    const fw::Result settled = Store::SettleBeforeLogin(&told);
-                    ::_exit(settled.ok() ? (steps < cut ? 2 : 0) : 1);
-                }
-                int status = 0;
-                ASSERT_EQ(::waitpid(child, &status, 0), child);
-                const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-                ASSERT_TRUE(killed || WIFEXITED(status)) << status;
-                const bool ranThrough = !killed && WEXITSTATUS(status) == 2;
-                if (!killed) {
-                    EXPECT_NE(WEXITSTATUS(status), 1);
-                }
-                const bool written = QFile::exists(home().filePath(QStringLiteral("written")));
-                const bool settled = QFile::exists(home().filePath(QStringLiteral("settled")));
-
-                startProgram();
-                const QStringList said = TestSeams::Messages();
-                if (how == Cut::Kill && !ranThrough && !settled) {
-                    ASSERT_EQ(said.size(), 1);
-                    if (kind == Kind::OtherJournal) {
-                        EXPECT_TRUE(
-                            said.value(0).contains(QStringLiteral("does not fit the database")))
-                            << said.value(0).toStdString();
-                    } else {
-                        EXPECT_EQ(said.value(0), kind == Kind::OwnLog ? writtenIn() : undone());
-                    }
-                } else {
-                    EXPECT_TRUE(said.isEmpty()) << said.join(EOL).toStdString();
-                }
-                typeAndLogin(QStringLiteral("9306"));
-                EXPECT_TRUE(DazadizuDed::isOpen());
-                endProgram();
-                TestSeams::Reset();
-                const int added = how == Cut::Write && written ? 1 : 0;
-                EXPECT_EQ(webEntries(storePath()), entries + added);
-                EXPECT_EQ(webEntries(storePath(), anotherEntry), added);
-                EXPECT_EQ(webEntries(storePath(), changedPasswords()),
-                          kind == Kind::OwnLog ? entries : 0);
-                if (kind == Kind::OtherJournal) {
-                    EXPECT_EQ(fileBytes(storePath()), storeAsItLay);
-                }
-                const QStringList left = filesIn(home().filePath(QStringLiteral("Zelvorin")));
-                EXPECT_EQ(left.filter(QStringLiteral("ZLRDatabase.rsd")),
-                          QStringList{"ZLRDatabase.rsd"});
-                EXPECT_EQ(left.size(), kind == Kind::OtherJournal ? 2 : 1)
-                    << left.join(u' ').toStdString();
-                if (ranThrough)
-                    break;
+    for (const Cut how : {Cut::Kill, Cut::Write, Cut::Read}) {
+        if (kind == Kind::OtherJournal && how != Cut::Kill)
+            continue;
+        for (int cut = 1;; ++cut) {
+            SCOPED_TRACE(std::string(kind == Kind::OwnJournal ? "its own journal"
+                                     : kind == Kind::OwnLog   ? "its own log"
+                                                              : "another database's journal") +
+                         (how == Cut::Kill    ? ", killed at step "
+                          : how == Cut::Write ? ", written into at step "
+                                              : ", read at step ") +
+                         std::to_string(cut));
+            QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+            QFile::remove(other);
+            QFile::remove(home().filePath(QStringLiteral("written")));
+            QFile::remove(home().filePath(QStringLiteral("settled")));
+            firstRunThenEnd();
+            // Another store, with the same key but its own salt.
+            ASSERT_TRUE(QFile::copy(storePath(), other));
+            ASSERT_TRUE(QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively());
+            firstRunThenEnd();
+            addWebEntries(storePath(), entries);
+            if (kind == Kind::OwnJournal) {
+                leaveHalfMadeChange(storePath(), storePath());
+            } else if (kind == Kind::OwnLog) {
+                leaveLoggedChange(storePath(), storePath());
+            } else {
+                addWebEntries(other, entries);
+                const QByteArray foreign = journalOfHalfMadeChange(other);
+                QFile file(journal);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                ASSERT_EQ(file.write(foreign), foreign.size());
             }
+            const QByteArray storeAsItLay = fileBytes(storePath());
+
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int steps = 0;
+                Store::SetSettleStepWatcherForTesting([&](const char* step) {
+                    if (++steps != cut)
+                        return;
+                    if (how == Cut::Kill) {
+                        // Killed once the engine had settled the store: nothing is left to
+                        // tell.
+                        if (std::string(step) == "tell what the engine settled")
+                            QFile(home().filePath(QStringLiteral("settled")))
+                                .open(QIODevice::WriteOnly);
+                        ::raise(SIGKILL);
+                    }
+                    if (how == Cut::Read) {
+                        static_cast<void>(
+                            anotherProgramRuns(QStringLiteral("SELECT count(*) FROM web;")));
+                    } else if (anotherProgramAddsAnEntry()) {
+                        QFile(home().filePath(QStringLiteral("written")))
+                            .open(QIODevice::WriteOnly);
+                    }
+                });
+                QString told;
+                const fw::Result settled = Store::SettleBeforeLogin(&told);
+                ::_exit(settled.ok() ? (steps < cut ? 2 : 0) : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            ASSERT_TRUE(killed || WIFEXITED(status)) << status;
+            const bool ranThrough = !killed && WEXITSTATUS(status) == 2;
+            if (!killed) {
+                EXPECT_NE(WEXITSTATUS(status), 1);
+            }
+            const bool written = QFile::exists(home().filePath(QStringLiteral("written")));
+            const bool settled = QFile::exists(home().filePath(QStringLiteral("settled")));
+
+            startProgram();
+            const QStringList said = TestSeams::Messages();
+            if (how == Cut::Kill && !ranThrough && !settled) {
+                ASSERT_EQ(said.size(), 1);
+                if (kind == Kind::OtherJournal) {
+                    EXPECT_TRUE(said.value(0).contains(QStringLiteral("does not fit the database")))
+                        << said.value(0).toStdString();
+                } else {
+                    EXPECT_EQ(said.value(0), kind == Kind::OwnLog ? writtenIn() : undone());
+                }
+            } else {
+                EXPECT_TRUE(said.isEmpty()) << said.join(EOL).toStdString();
+            }
+            typeAndLogin(QStringLiteral("9306"));
+            EXPECT_TRUE(DazadizuDed::isOpen());
+            endProgram();
+            TestSeams::Reset();
+            const int added = how == Cut::Write && written ? 1 : 0;
+            EXPECT_EQ(webEntries(storePath()), entries + added);
+            EXPECT_EQ(webEntries(storePath(), anotherEntry), added);
+            EXPECT_EQ(webEntries(storePath(), changedPasswords()),
+                      kind == Kind::OwnLog ? entries : 0);
+            if (kind == Kind::OtherJournal) {
+                EXPECT_EQ(fileBytes(storePath()), storeAsItLay);
+            }
+            const QStringList left = filesIn(home().filePath(QStringLiteral("Zelvorin")));
+            EXPECT_EQ(left.filter(QStringLiteral("ZLRDatabase.rsd")),
+                      QStringList{"ZLRDatabase.rsd"});
+            EXPECT_EQ(left.size(), kind == Kind::OtherJournal ? 2 : 1)
+                << left.join(u' ').toStdString();
+            if (ranThrough)
+                break;
         }
     }
 }
