@@ -7,11 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <limits>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -119,26 +120,16 @@ void discardTrial(const fw::FolderItem& file) {
 }
 
 // What tells whether a file is still as it was: another program that writes it, plays it back or
-// puts another file in its place changes one of these. Nothing when no file is there.
-struct FileState {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-    bool operator==(const FileState& other) const {
-        const auto same = [](const timespec& a, const timespec& b) {
-            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-        };
-        return device == other.device && inode == other.inode && size == other.size &&
-               same(modified, other.modified) && same(changed, other.changed);
-    }
-};
+// puts another file in its place changes one of these (device, inode, size, the times it was
+// written and changed). Nothing when no file is there.
+using FileState = std::array<qint64, 7>;
 std::optional<FileState> stateOf(const QString& path) {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
-    return FileState{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    return FileState{qint64(info.st_dev), qint64(info.st_ino),  info.st_size,
+                     info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_ctim.tv_sec,
+                     info.st_ctim.tv_nsec};
 }
 
 // Copies the file at `from` into a new file at `to`, made here (never anything at that name
@@ -149,32 +140,14 @@ int copyInto(const QString& from, const QString& to) {
         return errno;
     const int out = ::open(QFile::encodeName(to).constData(),
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (out < 0) {
-        const int failure = errno;
-        ::close(in);
-        return failure;
-    }
-    int failure = 0;
-    std::vector<char> chunk(1 << 20);
-    for (;;) {
-        const ssize_t got = ::read(in, chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            failure = got < 0 ? errno : 0;
-            break;
-        }
-        for (ssize_t put = 0; put < got && failure == 0;) {
-            const ssize_t wrote = ::write(out, chunk.data() + put, size_t(got - put));
-            if (wrote < 0 && errno != EINTR)
-                failure = errno;
-            put += std::max<ssize_t>(wrote, 0);
-        }
-        if (failure != 0)
-            break;
+    int failure = out < 0 ? errno : 0;
+    for (ssize_t sent = 1; failure == 0 && sent != 0;) {
+        sent = ::sendfile(out, in, nullptr, 1 << 30);
+        if (sent < 0 && errno != EINTR)
+            failure = errno;
     }
     ::close(in);
-    if (::close(out) != 0 && failure == 0)
+    if (out >= 0 && ::close(out) != 0 && failure == 0)
         failure = errno;
     return failure;
 }
@@ -238,24 +211,17 @@ qint64 roomIn(const QString& folder) {
     return qint64(info.f_bavail) * qint64(info.f_frsize);
 }
 
-// The start of what a settle that stopped says: what it found, and which of its steps failed
-// (`step`), for `reason`, ending with a full stop.
-QString settleFailed(const QString& step, const QString& reason) {
-    QString because = reason;
-    if (!because.endsWith(u'.'))
-        because += u'.';
-    return QStringLiteral("A change to the database was left unfinished when Zelvorin, or "
-                          "another program, stopped. Zelvorin first tries it on a copy of the "
-                          "database, and ") +
-           step + QStringLiteral(": ") + because;
-}
-
 // A settle that stopped at `step` for `reason` (the system's or the engine's words) in the folder
 // `folder`, having changed nothing; `noRoom` when the disk is full, which names no folder.
 fw::Result settleStopped(const QString& step, const QString& reason, const QString& folder,
                          bool noRoom, const QString& remedy, Again again) {
-    return stopped(settleFailed(step, reason) + (noRoom ? QString() : fw::EndOfLine() + folder) +
-                       fw::EndOfLine() + QStringLiteral("Nothing was changed."),
+    return stopped(QStringLiteral("A change to the database was left unfinished when Zelvorin, or "
+                                  "another program, stopped. Zelvorin first tries it on a copy of "
+                                  "the database, and ") +
+                       step + QStringLiteral(": ") + reason +
+                       (reason.endsWith(u'.') ? QString() : QStringLiteral(".")) +
+                       (noRoom ? QString() : fw::EndOfLine() + folder) + fw::EndOfLine() +
+                       QStringLiteral("Nothing was changed."),
                    noRoom ? QStringLiteral("make room on the disk") : remedy, again);
 }
 
@@ -399,7 +365,7 @@ std::optional<fw::ResultOr<QString>> settleOnce(const fw::FolderItem& file,
     qint64 needed = 1 << 20;
     for (const QString& path : from) {
         before.push_back(stateOf(path));
-        needed += before.back() ? qint64(before.back()->size) : 0;
+        needed += QFileInfo(path).size();
     }
     const auto unchanged = [&] {
         for (qsizetype k = 0; k < from.size(); ++k) {
