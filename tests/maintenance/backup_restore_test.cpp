@@ -132,6 +132,35 @@ protected:
         ASSERT_TRUE(QFile::remove(logging));
         EXPECT_EQ(webEntries(target, changedPasswords()), 0);
     }
+    // Runs `work` in a child whose `~/Zelvorin` is a small file system of its own, of `kib` KiB,
+    // holding a copy of what that folder holds now (in the child's own mount namespace, so the
+    // test's folder stays as it is): what `work` found wrong ("" when nothing), or nothing when no
+    // such file system may be made here.
+    std::optional<std::string> withStoreFolderOf(qint64 kib,
+                                                 const std::function<std::string()>& work) const {
+        const QString folder = home().filePath(QStringLiteral("Zelvorin"));
+        const QString staged = home().filePath(QStringLiteral("staged"));
+        QDir(staged).removeRecursively();
+        if (!QDir().mkpath(staged))
+            return "not staged";
+        const QStringList names = QDir(folder).entryList(QDir::Files);
+        for (const QString& name : names) {
+            if (!QFile::copy(folder + u'/' + name, staged + u'/' + name))
+                return "not staged: " + name.toStdString();
+        }
+        return zt::InOwnMountNamespace(
+            [&] {
+                const QByteArray size = "size=" + QByteArray::number(kib) + "k,mode=0700";
+                if (::mount("none", qPrintable(folder), "tmpfs", 0, size.constData()) != 0)
+                    return std::string("no tmpfs");
+                for (const QString& name : names) {
+                    if (!QFile::copy(staged + u'/' + name, folder + u'/' + name))
+                        return "not copied: " + name.toStdString();
+                }
+                return std::string();
+            },
+            work);
+    }
     // Another program, the engine's own shell, runs `sql` on the store: as for any program, its
     // engine first settles what lies beside the store. Whether the engine ran it (not when the
     // store was busy).
@@ -652,40 +681,24 @@ TEST_F(BackupRestoreTest, WhatLiesBesideTheStoreThatCannotBeSettledIsToldOnceWit
     zt::GiveToTheOrdinaryUser(home().path());
     // With no room on the disk for the copy (the store's folder a small file system of its own,
     // in a child's own mount namespace), the start says so and what frees it, and ends.
-    const QString staged = home().filePath(QStringLiteral("staged"));
-    ASSERT_TRUE(QDir().mkpath(staged));
-    for (const QString& name :
-         {QStringLiteral("ZLRDatabase.rsd"), QStringLiteral("ZLRDatabase.rsd-journal")})
-        ASSERT_TRUE(QFile::copy(folder + u'/' + name, staged + u'/' + name));
     const qint64 room = (store.size() + journalBytes.size()) / 1024 + 64;
-    const std::optional<std::string> full = zt::InOwnMountNamespace(
-        [&] {
-            const QByteArray size = "size=" + QByteArray::number(room) + "k,mode=0700";
-            if (::mount("none", qPrintable(folder), "tmpfs", 0, size.constData()) != 0)
-                return std::string("no tmpfs");
-            for (const QString& name : QDir(staged).entryList(QDir::Files)) {
-                if (!QFile::copy(staged + u'/' + name, folder + u'/' + name))
-                    return "not copied: " + name.toStdString();
-            }
-            return std::string();
-        },
-        [&] {
-            QString told;
-            const fw::Result settled = Store::SettleBeforeLogin(&told);
-            const QString expected =
-                QStringLiteral("Zelvorin cannot start.") + EOL + copyFailed +
-                QStringLiteral("No space left on device.") + EOL +
-                QStringLiteral("Nothing was changed.") + EOL +
-                QStringLiteral("Zelvorin leaves it as it is: make room on the disk, then start "
-                               "Zelvorin again.");
-            if (settled.message() != expected)
-                return "said: " + settled.message().toStdString();
-            if (fileBytes(storePath()) != store || fileBytes(journal) != journalBytes ||
-                QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot) !=
-                    QStringList{"ZLRDatabase.rsd", "ZLRDatabase.rsd-journal"})
-                return std::string("the store's folder changed");
-            return std::string();
-        });
+    const std::optional<std::string> full = withStoreFolderOf(room, [&] {
+        QString told;
+        const fw::Result settled = Store::SettleBeforeLogin(&told);
+        const QString expected =
+            QStringLiteral("Zelvorin cannot start.") + EOL + copyFailed +
+            QStringLiteral("No space left on device.") + EOL +
+            QStringLiteral("Nothing was changed.") + EOL +
+            QStringLiteral("Zelvorin leaves it as it is: make room on the disk, then start "
+                           "Zelvorin again.");
+        if (settled.message() != expected)
+            return "said: " + settled.message().toStdString();
+        if (fileBytes(storePath()) != store || fileBytes(journal) != journalBytes ||
+            QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot) !=
+                QStringList{"ZLRDatabase.rsd", "ZLRDatabase.rsd-journal"})
+            return std::string("the store's folder changed");
+        return std::string();
+    });
     if (full) {
         EXPECT_EQ(*full, "");
     }
@@ -727,38 +740,22 @@ TEST_F(BackupRestoreTest, TheStoresOwnLogIsKeptWhenTheTrialGivesNoVerdict) {
                QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) ==
                    QStringList{"ZLRDatabase.rsd", "ZLRDatabase.rsd-wal"};
     };
-    const QString staged = home().filePath(QStringLiteral("staged"));
-    ASSERT_TRUE(QDir().mkpath(staged));
-    for (const QString& name :
-         {QStringLiteral("ZLRDatabase.rsd"), QStringLiteral("ZLRDatabase.rsd-wal")})
-        ASSERT_TRUE(QFile::copy(folder + u'/' + name, staged + u'/' + name));
     // Room for the store, its log and a copy of both, and a little more, less than the 32 KB of
     // the copy's shared memory.
     const auto pages = [](qint64 bytes) { return (bytes + 4095) / 4096; };
     const qint64 room = 4 * (2 * (pages(store.size()) + pages(logBytes.size())) + 4);
-    const std::optional<std::string> full = zt::InOwnMountNamespace(
-        [&] {
-            const QByteArray size = "size=" + QByteArray::number(room) + "k,mode=0700";
-            if (::mount("none", qPrintable(folder), "tmpfs", 0, size.constData()) != 0)
-                return std::string("no tmpfs");
-            for (const QString& name : QDir(staged).entryList(QDir::Files)) {
-                if (!QFile::copy(staged + u'/' + name, folder + u'/' + name))
-                    return "not copied: " + name.toStdString();
-            }
-            return std::string();
-        },
-        [&] {
-            for (int start = 0; start < 2; ++start) {
-                QString told;
-                const QString said = Store::SettleBeforeLogin(&told).message();
-                if (!said.startsWith(lead) || !said.endsWith(end) ||
-                    said.contains(QStringLiteral("restore")))
-                    return "said: " + said.toStdString();
-                if (!unchanged())
-                    return std::string("the store's folder changed");
-            }
-            return std::string();
-        });
+    const std::optional<std::string> full = withStoreFolderOf(room, [&] {
+        for (int start = 0; start < 2; ++start) {
+            QString told;
+            const QString said = Store::SettleBeforeLogin(&told).message();
+            if (!said.startsWith(lead) || !said.endsWith(end) ||
+                said.contains(QStringLiteral("restore")))
+                return "said: " + said.toStdString();
+            if (!unchanged())
+                return std::string("the store's folder changed");
+        }
+        return std::string();
+    });
     if (full) {
         EXPECT_EQ(*full, "");
     }
