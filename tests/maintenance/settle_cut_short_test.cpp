@@ -1,0 +1,240 @@
+// A settle of what the engine left beside the store, cut short at each of its steps as a crash or
+// a kill cuts it, or with another program at work on the store at that step; and what an earlier
+// start left for a settle.
+#include "app/store_hold.h"
+#include "maintenance/store_session.h"
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString EOL = fw::EndOfLine();
+
+class StoreSettleTest : public zt::StoreSession {};
+
+// The start cut short, as a crash or a kill cuts it, at each step of its settle: beside the store
+// its own half-made change, its own log, or another database's half-made change. The next start
+// tries it again without the user doing anything; every entry is then in the store, as after a
+// settle that was not cut short, and the user is told once (not at all when the engine had already
+// settled the store). And another program that writes into the store at any of those steps keeps
+// its entry, or is refused it by the engine: it is never taken and then lost; nor is what it
+// settled by only reading the store then taken for a change that does not fit.
+enum class LeftBeside { OwnJournal, OwnLog, OtherJournal };
+class SettleCutShortTest : public StoreSettleTest,
+                           public ::testing::WithParamInterface<LeftBeside> {};
+INSTANTIATE_TEST_SUITE_P(EachKind, SettleCutShortTest,
+                         ::testing::Values(LeftBeside::OwnJournal, LeftBeside::OwnLog,
+                                           LeftBeside::OtherJournal));
+TEST_P(SettleCutShortTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
+    const QString other = home().filePath(QStringLiteral("other.rsd"));
+    const QString journal = storePath() + QStringLiteral("-journal");
+    const QString anotherEntry = QStringLiteral("web_name = 'another program''s entry'");
+    using Kind = LeftBeside;
+    const Kind kind = GetParam();
+    // Kill: the start is killed at that step. Write: another program writes an entry into the
+    // store at that step, and the start goes on; Read: another program only reads it, which
+    // settles it as well. (Not beside another database's journal: its own engine would play that
+    // journal into the store first, as it does for any program.)
+    enum class Cut { Kill, Write, Read };
+    const int entries = 2000;
+    for (const Cut how : {Cut::Kill, Cut::Write, Cut::Read}) {
+        if (kind == Kind::OtherJournal && how != Cut::Kill)
+            continue;
+        for (int cut = 1;; ++cut) {
+            SCOPED_TRACE(std::string(kind == Kind::OwnJournal ? "its own journal"
+                                     : kind == Kind::OwnLog   ? "its own log"
+                                                              : "another database's journal") +
+                         (how == Cut::Kill    ? ", killed at step "
+                          : how == Cut::Write ? ", written into at step "
+                                              : ", read at step ") +
+                         std::to_string(cut));
+            QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+            QFile::remove(other);
+            QFile::remove(home().filePath(QStringLiteral("written")));
+            QFile::remove(home().filePath(QStringLiteral("settled")));
+            firstRunThenEnd();
+            // Another store, with the same key but its own salt.
+            ASSERT_TRUE(QFile::copy(storePath(), other));
+            ASSERT_TRUE(QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively());
+            firstRunThenEnd();
+            addWebEntries(storePath(), entries);
+            if (kind == Kind::OwnJournal) {
+                leaveHalfMadeChange(storePath(), storePath());
+            } else if (kind == Kind::OwnLog) {
+                leaveLoggedChange(storePath(), storePath());
+            } else {
+                addWebEntries(other, entries);
+                const QByteArray foreign = journalOfHalfMadeChange(other);
+                QFile file(journal);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                ASSERT_EQ(file.write(foreign), foreign.size());
+            }
+            const QByteArray storeAsItLay = fileBytes(storePath());
+
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int steps = 0;
+                Store::SetSettleStepWatcherForTesting([&](const char* step) {
+                    if (++steps != cut)
+                        return;
+                    if (how == Cut::Kill) {
+                        // Killed once the engine had settled the store: nothing is left to
+                        // tell.
+                        if (std::string(step) == "tell what the engine settled")
+                            QFile(home().filePath(QStringLiteral("settled")))
+                                .open(QIODevice::WriteOnly);
+                        ::raise(SIGKILL);
+                    }
+                    if (how == Cut::Read) {
+                        static_cast<void>(
+                            anotherProgramRuns(QStringLiteral("SELECT count(*) FROM web;")));
+                    } else if (anotherProgramAddsAnEntry()) {
+                        QFile(home().filePath(QStringLiteral("written")))
+                            .open(QIODevice::WriteOnly);
+                    }
+                });
+                QString told;
+                const fw::Result settled = Store::SettleBeforeLogin(&told);
+                ::_exit(settled.ok() ? (steps < cut ? 2 : 0) : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            ASSERT_TRUE(killed || WIFEXITED(status)) << status;
+            const bool ranThrough = !killed && WEXITSTATUS(status) == 2;
+            if (!killed) {
+                EXPECT_NE(WEXITSTATUS(status), 1);
+            }
+            const bool written = QFile::exists(home().filePath(QStringLiteral("written")));
+            const bool settled = QFile::exists(home().filePath(QStringLiteral("settled")));
+
+            startProgram();
+            const QStringList said = TestSeams::Messages();
+            if (how == Cut::Kill && !ranThrough && !settled) {
+                ASSERT_EQ(said.size(), 1);
+                if (kind == Kind::OtherJournal) {
+                    EXPECT_TRUE(said.value(0).contains(QStringLiteral("does not fit the database")))
+                        << said.value(0).toStdString();
+                } else {
+                    EXPECT_EQ(said.value(0), kind == Kind::OwnLog ? writtenIn() : undone());
+                }
+            } else {
+                EXPECT_TRUE(said.isEmpty()) << said.join(EOL).toStdString();
+            }
+            typeAndLogin(QStringLiteral("9306"));
+            EXPECT_TRUE(DazadizuDed::isOpen());
+            endProgram();
+            TestSeams::Reset();
+            const int added = how == Cut::Write && written ? 1 : 0;
+            EXPECT_EQ(webEntries(storePath()), entries + added);
+            EXPECT_EQ(webEntries(storePath(), anotherEntry), added);
+            EXPECT_EQ(webEntries(storePath(), changedPasswords()),
+                      kind == Kind::OwnLog ? entries : 0);
+            if (kind == Kind::OtherJournal) {
+                EXPECT_EQ(fileBytes(storePath()), storeAsItLay);
+            }
+            const QStringList left = filesIn(home().filePath(QStringLiteral("Zelvorin")));
+            EXPECT_EQ(left.filter(QStringLiteral("ZLRDatabase.rsd")),
+                      QStringList{"ZLRDatabase.rsd"});
+            EXPECT_EQ(left.size(), kind == Kind::OtherJournal ? 2 : 1)
+                << left.join(u' ').toStdString();
+            if (ranThrough)
+                break;
+        }
+    }
+}
+
+// What an earlier start left in Zelvorin's folder for a settle (a copy, settled and marked ready
+// to take the store's place, as an earlier version left it when killed; a mark alone) is never
+// put in the store's place, whatever became of the store since: another program wrote into it, the
+// user copied an older backup over it by hand, or it has a new half-made change beside it. The
+// next start only takes away what it knows was made for a settle.
+TEST_F(StoreSettleTest, NothingAnEarlierStartLeftIsEverPutInTheStoresPlace) {
+    const QString settling = storePath() + QStringLiteral(".settling");
+    const QString older = home().filePath(QStringLiteral("older.rsd"));
+    const QString anotherEntry = QStringLiteral("web_name = 'another program''s entry'");
+    const int entries = 2000;
+    enum class Then {
+        AnotherProgramWrites,
+        OlderBackupCopiedOver,
+        NothingBeside,
+        NewHalfMadeChange
+    };
+    const struct {
+        const char* what;
+        bool copyLeft;
+        Then then;
+    } cases[] = {
+        {"a settled copy marked ready; then another program writes", true,
+         Then::AnotherProgramWrites},
+        {"a settled copy marked ready; then an older backup copied over the store", true,
+         Then::OlderBackupCopiedOver},
+        {"an older copy marked ready, with nothing beside the store", true, Then::NothingBeside},
+        {"a mark alone; then a new half-made change", false, Then::NewHalfMadeChange},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+        QFile::remove(older);
+        firstRunThenEnd();
+        ASSERT_TRUE(QFile::copy(storePath(), older));
+        addWebEntries(storePath(), entries);
+        ASSERT_TRUE(QDir().mkdir(settling));
+        {
+            QFile mark(settling + QStringLiteral("/ready"));
+            ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+            mark.write("journal");
+        }
+        if (c.copyLeft) {
+            // The store, its half-made change settled on a copy.
+            leaveHalfMadeChange(storePath(), storePath());
+            const QString copy = settling + QStringLiteral("/ZLRDatabase.rsd");
+            ASSERT_TRUE(QFile::copy(c.then == Then::NothingBeside ? older : storePath(), copy));
+            if (c.then != Then::NothingBeside) {
+                ASSERT_TRUE(QFile::copy(storePath() + QStringLiteral("-journal"),
+                                        copy + QStringLiteral("-journal")));
+                ASSERT_TRUE(storeAt(copy)->Connect());
+                EXPECT_EQ(webEntries(copy, changedPasswords()), 0);
+            } else {
+                ASSERT_TRUE(QFile::remove(storePath() + QStringLiteral("-journal")));
+            }
+        }
+        bool written = false;
+        if (c.then == Then::AnotherProgramWrites) {
+            written = anotherProgramAddsAnEntry();
+            EXPECT_TRUE(written);
+        } else if (c.then == Then::OlderBackupCopiedOver) {
+            ASSERT_TRUE(QFile::remove(storePath()));
+            ASSERT_TRUE(QFile::remove(storePath() + QStringLiteral("-journal")));
+            ASSERT_TRUE(QFile::copy(older, storePath()));
+        } else if (c.then == Then::NewHalfMadeChange) {
+            leaveHalfMadeChange(storePath(), storePath());
+        }
+        const QByteArray storeAsItLay = fileBytes(storePath());
+
+        startProgram();
+        EXPECT_EQ(TestSeams::Messages(),
+                  c.then == Then::NewHalfMadeChange ? QStringList{undone()} : QStringList());
+        typeAndLogin(QStringLiteral("9306"));
+        EXPECT_TRUE(DazadizuDed::isOpen());
+        endProgram();
+        TestSeams::Reset();
+        if (c.then == Then::NewHalfMadeChange) {
+            EXPECT_EQ(webEntries(storePath()), entries);
+            EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
+        } else {
+            EXPECT_EQ(fileBytes(storePath()), storeAsItLay);
+        }
+        EXPECT_EQ(webEntries(storePath(), anotherEntry), written ? 1 : 0);
+        EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
+                  QStringList{"ZLRDatabase.rsd"});
+    }
+}
+
+} // namespace
