@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString EOL = fw::EndOfLine();
-
 class BackupRestoreTest : public zt::StoreSession {};
 
 TEST_F(BackupRestoreTest, ABackupIsAByteCopyNamedFromOneReadingOfTheClock) {

@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString EOL = fw::EndOfLine();
-
 class StoreSettleTest : public zt::StoreSession {};
 
 // The start cut short, as a crash or a kill cuts it, at each step of its settle: beside the store

@@ -24,6 +24,8 @@ namespace zt {
 
 class StoreSession : public MaintenanceSession {
 protected:
+    static inline const QString EOL = fw::EndOfLine();
+
     QString backupFolderPath() const { return home().filePath(QStringLiteral("Zelvorin Backup")); }
     QStringList filesIn(const QString& folder) const {
         return QDir(folder).entryList(
@@ -35,7 +37,7 @@ protected:
         return TestSeams::Messages().value(0);
     }
     QString okMessage() const {
-        return QStringLiteral("OK Backup created in:") + fw::EndOfLine() + fw::EndOfLine() + backupFolderPath();
+        return QStringLiteral("OK Backup created in:") + EOL + EOL + backupFolderPath();
     }
     // A store object for `path`, with the store's key.
     static std::unique_ptr<fw::Database> storeAt(const QString& path) {
@@ -209,7 +211,7 @@ protected:
     // What it says of what lay beside the store and did not fit it, moved into `folder`.
     QString movedInto(const QString& folder) const {
         return QStringLiteral("The database was left as it was, and the file was moved into:") +
-               fw::EndOfLine() + home().filePath(QStringLiteral("Zelvorin/")) + folder + fw::EndOfLine() +
+               EOL + home().filePath(QStringLiteral("Zelvorin/")) + folder + EOL +
                QStringLiteral("Nothing needs doing. The file is of use only to someone who knows "
                               "the database engine, and the folder may be deleted.");
     }
@@ -217,15 +219,15 @@ protected:
     void expectTheStartToEndFor(const QString& reason) {
         startProgram();
         EXPECT_EQ(TestSeams::Messages(),
-                  QStringList{QStringLiteral("Zelvorin cannot start.") + fw::EndOfLine() + reason + fw::EndOfLine() +
+                  QStringList{QStringLiteral("Zelvorin cannot start.") + EOL + reason + EOL +
                               QStringLiteral("Zelvorin leaves it as it is: move it away, then "
                                              "start Zelvorin again.")});
         EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
         endProgram();
     }
     QString restoreQuestion() const {
-        return QStringLiteral("This will delete the current database") + fw::EndOfLine() + fw::EndOfLine() +
-               QStringLiteral("You will need to know the password") + fw::EndOfLine() +
+        return QStringLiteral("This will delete the current database") + EOL + EOL +
+               QStringLiteral("You will need to know the password") + EOL +
                QStringLiteral("for the restored database...continue?");
     }
 };

@@ -19,8 +19,6 @@
 
 namespace {
 
-const QString EOL = fw::EndOfLine();
-
 class StoreSettleTest : public zt::StoreSession {};
 
 // Another program's change to the store that never finished, left beside it while Zelvorin runs:
