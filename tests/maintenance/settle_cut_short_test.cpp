@@ -8,6 +8,7 @@
 #include <QFile>
 #include <csignal>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +41,20 @@ TEST_P(SettleCutShortTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
     // journal into the store first, as it does for any program.)
     enum class Cut { Kill, Write, Read };
     const int entries = 2000;
+    // The store each row begins with, made once; and the journal another database's half-made
+    // change leaves (another store, with the same key but its own salt).
+    QByteArray foreign;
+    if (kind == Kind::OtherJournal) {
+        firstRunThenEnd();
+        ASSERT_TRUE(QFile::copy(storePath(), other));
+        ASSERT_TRUE(QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively());
+        addWebEntries(other, entries);
+        foreign = journalOfHalfMadeChange(other);
+    }
+    firstRunThenEnd();
+    addWebEntries(storePath(), entries);
+    const QString made = home().filePath(QStringLiteral("made.rsd"));
+    ASSERT_TRUE(QFile::copy(storePath(), made));
     for (const Cut how : {Cut::Kill, Cut::Write, Cut::Read}) {
         if (kind == Kind::OtherJournal && how != Cut::Kill)
             continue;
@@ -52,22 +67,15 @@ TEST_P(SettleCutShortTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
                                               : ", read at step ") +
                          std::to_string(cut));
             QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
-            QFile::remove(other);
             QFile::remove(home().filePath(QStringLiteral("written")));
             QFile::remove(home().filePath(QStringLiteral("settled")));
-            firstRunThenEnd();
-            // Another store, with the same key but its own salt.
-            ASSERT_TRUE(QFile::copy(storePath(), other));
-            ASSERT_TRUE(QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively());
-            firstRunThenEnd();
-            addWebEntries(storePath(), entries);
+            ASSERT_EQ(::mkdir(qPrintable(home().filePath(QStringLiteral("Zelvorin"))), 0700), 0);
+            ASSERT_TRUE(QFile::copy(made, storePath()));
             if (kind == Kind::OwnJournal) {
                 leaveHalfMadeChange(storePath(), storePath());
             } else if (kind == Kind::OwnLog) {
                 leaveLoggedChange(storePath(), storePath());
             } else {
-                addWebEntries(other, entries);
-                const QByteArray foreign = journalOfHalfMadeChange(other);
                 QFile file(journal);
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
                 ASSERT_EQ(file.write(foreign), foreign.size());
