@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -119,21 +118,10 @@ void discardTrial(const fw::FolderItem& file) {
     ::rmdir(QFile::encodeName(folder).constData());
 }
 
-// What tells whether a file is still as it was: another program that writes it, plays it back or
-// puts another file in its place changes one of these (device, inode, size, the times it was
-// written and changed). Nothing when no file is there.
-using FileState = std::array<qint64, 7>;
-std::optional<FileState> stateOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return FileState{qint64(info.st_dev), qint64(info.st_ino),  info.st_size,
-                     info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_ctim.tv_sec,
-                     info.st_ctim.tv_nsec};
-}
-
 // Copies the file at `from` into a new file at `to`, made here (never anything at that name
-// replaced or followed): the system's error number when it cannot, 0 when done.
+// replaced or followed): the system's error number when it cannot, 0 when done. Written straight
+// to its name, not beside it first as FolderItem::CopyFileTo writes: a copy cut short leaves only
+// the names the trial's discard knows.
 int copyInto(const QString& from, const QString& to) {
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -361,15 +349,17 @@ std::optional<fw::ResultOr<QString>> settleOnce(const fw::FolderItem& file,
             to << copy + suffix;
         }
     }
-    std::vector<std::optional<FileState>> before;
+    // Another program that writes a file, plays it back or puts another in its place gives it
+    // another stamp.
+    std::vector<std::optional<fw::FileStamp>> before;
     qint64 needed = 1 << 20;
     for (const QString& path : from) {
-        before.push_back(stateOf(path));
-        needed += QFileInfo(path).size();
+        before.push_back(fw::FolderItem(path).Stamp());
+        needed += before.back() ? before.back()->size : 0;
     }
     const auto unchanged = [&] {
         for (qsizetype k = 0; k < from.size(); ++k) {
-            if (stateOf(from[k]) != before[size_t(k)])
+            if (fw::FolderItem(from[k]).Stamp() != before[size_t(k)])
                 return false;
         }
         return true;
