@@ -34,11 +34,12 @@ QString leftBeside(const fw::Database::ChangeBeside& beside, const QString& what
            name + QStringLiteral(", and could not be written into it.");
 }
 
-// Whether this user may write the file `file` leads to (a read-only file, or one on a read-only
-// file system, may not be).
-bool writable(const fw::FolderItem& file) {
-    return ::faccessat(AT_FDCWD, QFile::encodeName(file.AbsolutePath()).constData(), W_OK,
-                       AT_EACCESS) == 0;
+// Whether this user may write the file, or in the folder, at `path` (what a link there leads to;
+// not on a read-only file system): the system's error number when not, 0 when so.
+int writable(const QString& path) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0
+               ? 0
+               : errno;
 }
 
 // Whether the files at `a` and `b` hold the same bytes; false when either cannot be read.
@@ -390,7 +391,17 @@ std::optional<fw::ResultOr<QString>> settleOnce(const fw::FolderItem& file,
         return engineStopped(QStringLiteral("the engine could not settle the copy"), trial.why,
                              trial.failure, home, needed, again);
 
-    if (trial.outcome == Trial::Outcome::DoesNotFit || changedNothing) {
+    // Either way the folder of the file the store leads to is written: the engine takes away
+    // what it played back, or what does not fit is moved out of it. In one this user may not
+    // write, the engine would play it back and then stop, and a setting aside could not begin.
+    const bool fits = trial.outcome == Trial::Outcome::Played && !changedNothing;
+    if (const int failure = writable(QFileInfo(real).path()); failure != 0)
+        return systemStopped(fits ? QStringLiteral("it fits the database, but the engine could "
+                                                   "not settle it there")
+                                  : QStringLiteral("it does not fit the database, and could not "
+                                                   "be moved aside"),
+                             failure, QFileInfo(real).path(), again);
+    if (!fits) {
         const fw::ResultOr<QString> aside = setAsideWhatLiesBeside(file);
         if (!aside.ok())
             return stopped(aside.message(),
@@ -475,7 +486,7 @@ fw::ResultOr<QString> SettleBeside(const fw::FolderItem& file, Again again) {
         // The engine would play it back into the file at the first read, which a file this user
         // may only read refuses; a log would leave its shared memory beside it, which no later
         // open could use.
-        if (!writable(file))
+        if (writable(file.AbsolutePath()) != 0)
             return stopped(QStringLiteral("A change to the database was left unfinished beside "
                                           "it (") +
                                found->file.Name() +
@@ -531,7 +542,7 @@ fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpo
         return failed(fw::Result::Failed(leftBeside(*found, what)));
     // A file this user may only read (or on a file system that is) can be copied, under a read
     // lock, but neither replaced nor settled.
-    const bool canWrite = writable(file);
+    const bool canWrite = writable(file.AbsolutePath()) == 0;
     if (!canWrite) {
         const QString readOnly = QStringLiteral("The database file is read-only, so ");
         if (purpose == Purpose::Replace)

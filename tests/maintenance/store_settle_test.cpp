@@ -622,6 +622,89 @@ TEST_F(StoreSettleTest, ASettleLeavesNoHalfMadeFileBehindForRestoreToTake) {
     }
 }
 
+// A linked store whose file lies in a folder its user may only read: the engine could not take
+// away what lies beside the file once it has played it back, nor could it be set aside. Each
+// start says so once, with that folder and what frees it, and changes nothing, neither the store
+// nor what lies beside it; freed, the next start settles it.
+TEST_F(StoreSettleTest, ALinkedStoreInAFolderTheUserMayOnlyReadIsLeftAsItLay) {
+    const QString elsewhere = home().filePath(QStringLiteral("elsewhere"));
+    const QString real = elsewhere + QStringLiteral("/real.rsd");
+    const QString journal = real + QStringLiteral("-journal");
+    const QString other = home().filePath(QStringLiteral("other.rsd"));
+    const struct {
+        const char* what;
+        bool own;
+        QString step;
+    } cases[] = {
+        {"its own journal", true,
+         QStringLiteral("it fits the database, but the engine could not settle it there")},
+        {"another database's journal", false,
+         QStringLiteral("it does not fit the database, and could not be moved aside")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        QFile::remove(other);
+        firstRunThenEnd();
+        // Another store, with the same key but its own salt.
+        ASSERT_TRUE(QFile::copy(storePath(), other));
+        ASSERT_TRUE(QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively());
+        firstRunThenEnd();
+        addWebEntries(other, 2000);
+        addWebEntries(storePath(), 2000);
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        ASSERT_TRUE(QFile::rename(storePath(), real));
+        ASSERT_EQ(::symlink(qPrintable(real), qPrintable(storePath())), 0);
+        if (c.own) {
+            leaveHalfMadeChange(real, real);
+        } else {
+            const QByteArray foreign = journalOfHalfMadeChange(other);
+            QFile file(journal);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(foreign), foreign.size());
+        }
+        const QByteArray store = fileBytes(real);
+        const QByteArray journalBytes = fileBytes(journal);
+        zt::GiveToTheOrdinaryUser(home().path());
+        ASSERT_EQ(::chmod(qPrintable(elsewhere), 0500), 0);
+        for (int start = 0; start < 2; ++start) {
+            {
+                const zt::AsAnOrdinaryUser user(home().filePath(QStringLiteral("..")));
+                startProgram();
+            }
+            const QStringList said = TestSeams::Messages();
+            ASSERT_EQ(said.size(), 1);
+            EXPECT_TRUE(said.value(0).contains(c.step)) << said.value(0).toStdString();
+            EXPECT_TRUE(said.value(0).contains(elsewhere)) << said.value(0).toStdString();
+            EXPECT_TRUE(said.value(0).endsWith(
+                QStringLiteral("Zelvorin leaves it as it is: give yourself the right to write in "
+                               "that folder, then start Zelvorin again.")))
+                << said.value(0).toStdString();
+            EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
+            endProgram();
+            TestSeams::Reset();
+            EXPECT_EQ(fileBytes(real), store);
+            EXPECT_EQ(fileBytes(journal), journalBytes);
+            EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
+                      QStringList{"ZLRDatabase.rsd"});
+        }
+        ASSERT_EQ(::chmod(qPrintable(elsewhere), 0700), 0);
+        {
+            const zt::AsAnOrdinaryUser user(home().filePath(QStringLiteral("..")));
+            startProgram();
+        }
+        const QString said = TestSeams::Messages().join(EOL);
+        EXPECT_TRUE(c.own ? said == undone() : said.contains(QStringLiteral("does not fit")))
+            << said.toStdString();
+        endProgram();
+        TestSeams::Reset();
+        EXPECT_EQ(webEntries(storePath()), 2000);
+        EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
+        EXPECT_FALSE(QFile::exists(journal));
+    }
+}
+
 // A journal can end by naming a super-journal, the file that ties one change of several
 // databases together; played back, the engine deletes the file it names. Zelvorin never makes
 // one: such a journal beside the store is never played back, by a press, a read or the start,
