@@ -158,6 +158,17 @@ struct Trial {
     fw::Database::Failure failure = fw::Database::Failure::None;
 };
 
+// Opens `db` as any connection opens the store, which plays back a journal beside its file, in
+// the store's journal mode, which writes a log into it. Connecting does both, but leaves a failure
+// to leave the log's mode unsaid (another program may hold it off), so the mode is asked for once
+// more: false, with the engine's own failure, when either failed.
+bool openSettling(fw::Database& db) {
+    if (!db.Connect())
+        return false;
+    db.SQLSelect(QStringLiteral("PRAGMA journal_mode = ") + StoreJournalMode()).Close();
+    return !db.Error();
+}
+
 // Opens the copy at `copy` with the key, which plays what lies beside it into it as the engine
 // does for any file it opens, puts it back in the store's journal mode (which writes a log into
 // it) and checks it. Only the engine's result codes and its quick check are taken as a verdict.
@@ -174,10 +185,7 @@ Trial tryOn(const QString& copy) {
         db->Close();
         return trial;
     };
-    if (!db->Connect())
-        return failed(QStringLiteral("no longer opened"));
-    db->SQLSelect(QStringLiteral("PRAGMA journal_mode = ") + StoreJournalMode()).Close();
-    if (db->Error())
+    if (!openSettling(*db))
         return failed(QStringLiteral("no longer opened"));
     fw::RecordSet check = db->SQLSelect(QStringLiteral("PRAGMA quick_check"));
     const bool read = !check.Error() && !check.Eof();
@@ -431,12 +439,7 @@ std::optional<fw::ResultOr<QString>> settleOnce(const fw::FolderItem& file,
     settleStep("let the engine settle the database");
     const std::shared_ptr<fw::Database> db = NewStoreObject();
     db->SetDatabaseFile(file);
-    // Connecting plays the journal back; a log is written in as the store leaves that mode.
-    bool settled = db->Connect();
-    if (settled) {
-        db->SQLSelect(QStringLiteral("PRAGMA journal_mode = ") + StoreJournalMode()).Close();
-        settled = !db->Error();
-    }
+    const bool settled = openSettling(*db);
     const fw::Database::Failure failure = db->LastFailure();
     const QString reason = db->ErrorMessage();
     db->Close();
