@@ -464,7 +464,8 @@ fw::ResultOr<QString> SettleBeside(const fw::FolderItem& file, Again again) {
         return QString();
     // A read or write looks no further when nothing lies beside the store; the start also
     // discards a trial an earlier start left, cut short.
-    if (again == Again::Press && !fw::Database::UnfinishedChangeBeside(file))
+    std::optional<fw::Database::ChangeBeside> found = fw::Database::UnfinishedChangeBeside(file);
+    if (again == Again::Press && !found)
         return QString();
     discardTrial(file);
     // Another file's name beside the store: the start ends for it whatever else lies there, and
@@ -474,9 +475,7 @@ fw::ResultOr<QString> SettleBeside(const fw::FolderItem& file, Again again) {
         return stopped(*other, QStringLiteral("move it away"), again);
     const QString what = QStringLiteral("the database");
     // Looked at again while another program settles or changes what lay there as it was tried.
-    for (int round = 0; round < 3; ++round) {
-        const std::optional<fw::Database::ChangeBeside> found =
-            fw::Database::UnfinishedChangeBeside(file);
+    for (int round = 0; round < 3; ++round, found = fw::Database::UnfinishedChangeBeside(file)) {
         const std::optional<QString> real = fw::detail::RealPathOf(file.AbsolutePath());
         if (!found || !real || !file.Exists())
             return QString();
