@@ -45,10 +45,7 @@ TEST_P(SettleCutShortTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
     // change leaves (another store, with the same key but its own salt).
     QByteArray foreign;
     if (kind == Kind::OtherJournal) {
-        firstRunThenEnd();
-        ASSERT_TRUE(QFile::copy(storePath(), other));
-        ASSERT_TRUE(QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively());
-        addWebEntries(other, entries);
+        makeAnotherStore(other, entries);
         foreign = journalOfHalfMadeChange(other);
     }
     firstRunThenEnd();

@@ -56,6 +56,16 @@ protected:
             .StringValue()
             .toInt();
     }
+    // Makes another store at `path`, with the same key and `count` entries ("site 1" and so on)
+    // but its own salt, by a first run whose folder then goes again.
+    void makeAnotherStore(const QString& path, int count) {
+        QFile::remove(path);
+        QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+        firstRunThenEnd();
+        ASSERT_TRUE(QFile::rename(storePath(), path));
+        ASSERT_TRUE(QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively());
+        addWebEntries(path, count);
+    }
     // Adds `count` entries to table `web` of the store at `path`: "site 1", "site 2" and so on.
     static void addWebEntries(const QString& path, int count) {
         const auto db = storeAt(path);

@@ -171,12 +171,8 @@ TEST_F(StoreSettleTest, WhatLiesBesideTheStoreAndDoesNotFitItIsSetAsideAndCostsN
             QDir(backupFolderPath()).removeRecursively();
             for (const QString& file : {other, earlier, chosen})
                 QFile::remove(file);
+            makeAnotherStore(other, entries);
             firstRunThenEnd();
-            // Another store, with the same key and entries but its own salt.
-            ASSERT_TRUE(QFile::copy(storePath(), other));
-            ASSERT_TRUE(QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively());
-            firstRunThenEnd();
-            addWebEntries(other, entries);
             addWebEntries(storePath(), entries);
             ASSERT_TRUE(QFile::copy(storePath(), chosen));
             // An earlier copy of this store, which has gained entries since.
@@ -645,13 +641,8 @@ TEST_F(StoreSettleTest, ALinkedStoreInAFolderTheUserMayOnlyReadIsLeftAsItLay) {
         SCOPED_TRACE(c.what);
         QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
         QDir(elsewhere).removeRecursively();
-        QFile::remove(other);
+        makeAnotherStore(other, 2000);
         firstRunThenEnd();
-        // Another store, with the same key but its own salt.
-        ASSERT_TRUE(QFile::copy(storePath(), other));
-        ASSERT_TRUE(QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively());
-        firstRunThenEnd();
-        addWebEntries(other, 2000);
         addWebEntries(storePath(), 2000);
         ASSERT_TRUE(QDir().mkpath(elsewhere));
         ASSERT_TRUE(QFile::rename(storePath(), real));
