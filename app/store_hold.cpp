@@ -22,7 +22,7 @@ namespace {
 
 // Why `what` cannot be held still while `beside` lies beside it.
 QString leftBeside(const fw::Database::ChangeBeside& beside, const QString& what) {
-    const QString name = beside.file.Name();
+    const QString name = beside.Shown();
     if (std::optional<QString> notAFile = NotAFileBeside(beside, what))
         return *std::move(notAFile);
     if (beside.kind == fw::Database::ChangeBeside::Kind::Journal)
@@ -259,10 +259,46 @@ fw::ResultOr<QString> makeKeptFolder(const QString& parent) {
     }
 }
 
-// Moves what lies at the engine's names beside the store `file` into a new folder beside it,
-// each under its own name; the log's shared memory is only the engine's index of the log, and is
-// removed. The folder, or why the files could not be moved.
-fw::ResultOr<QString> setAsideWhatLiesBeside(const fw::FolderItem& file) {
+// Whether the file at `path` is still the one `tried` stamped, by what tells one file from another
+// and what changes when it is written: device, inode, size and modification time (its change
+// time moves when it is renamed). Only a file with no other name passes: through another name the
+// engine would write into that file too.
+bool isAsTried(const QString& path, const fw::FileStamp& tried) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_nlink == 1 && quint64(info.st_dev) == tried.device &&
+           quint64(info.st_ino) == tried.inode && qint64(info.st_size) == tried.size &&
+           qint64(info.st_mtim.tv_sec) == tried.modifiedSeconds &&
+           qint64(info.st_mtim.tv_nsec) == tried.modifiedNanoseconds;
+}
+
+// Renames `from` to `to` in one step, never over anything there: the system's error number when
+// it cannot, 0 when done.
+int renameNoReplace(const QString& from, const QString& to) {
+    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                       QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0
+               ? 0
+               : errno;
+}
+
+// Removes the log's shared memory beside `database` (a path the engine names its files after):
+// only the engine's index of a log that is no longer there.
+void removeSharedMemoryBeside(const QString& database) {
+    const QString shared = database + QStringLiteral("-shm");
+    struct stat info {};
+    if (::lstat(QFile::encodeName(shared).constData(), &info) == 0 && S_ISREG(info.st_mode))
+        ::unlink(QFile::encodeName(shared).constData());
+}
+
+// Moves the files `tried`, which lay beside the store `file` after the name `database` and were
+// tried and judged not to fit, into a new folder beside the store, each under its own name and
+// only while it is still the file that was tried (`stamps`); a log's shared memory beside it goes
+// too. The folder; nothing when one was no longer what was tried (another program's work), which
+// then goes back where it lay; or why they could not be moved.
+fw::ResultOr<std::optional<QString>> setAsideTried(const fw::FolderItem& file,
+                                                   const QString& database,
+                                                   const QStringList& tried,
+                                                   const std::vector<fw::FileStamp>& stamps) {
     // A folder left empty by a setting aside cut short is no one's.
     const QDir parent(file.Parent()->AbsolutePath());
     for (const QString& name :
@@ -272,32 +308,45 @@ fw::ResultOr<QString> setAsideWhatLiesBeside(const fw::FolderItem& file) {
     }
     fw::ResultOr<QString> folder = makeKeptFolder(file.Parent()->AbsolutePath());
     if (!folder.ok())
-        return folder;
-    for (const QString& path : fw::Database::EngineFilesBeside(file)) {
-        struct stat info {};
-        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        const fw::FolderItem item(path);
+        return fw::Result(folder);
+    const auto notMoved = [](const QString& reason, const QString& path) {
+        return fw::Result::Failed(reason).under(
+            QStringLiteral("A file beside the database could not be set aside:") + fw::EndOfLine() +
+            path);
+    };
+    // A file no longer what was tried is left to the next look, and the folder goes if it was
+    // the first.
+    const auto changed = [&folder] {
+        ::rmdir(QFile::encodeName(*folder).constData());
+        return std::optional<QString>();
+    };
+    for (qsizetype k = 0; k < tried.size(); ++k) {
+        const QString& path = tried[k];
+        const QString aside = *folder + u'/' + fw::FolderItem(path).Name();
         settleStep("set aside a file beside the database");
-        if (path.endsWith(QStringLiteral("-shm"))) {
-            static_cast<void>(item.Delete());
-            continue;
+        if (const int failure = renameNoReplace(path, aside); failure == EXDEV) {
+            // On another file system: copied as it was tried, then removed.
+            const fw::Result copied =
+                fw::FolderItem(path).CopyFileTo(fw::FolderItem(aside), stamps[size_t(k)]);
+            if (!copied.ok() && !isAsTried(path, stamps[size_t(k)]))
+                return changed();
+            if (!copied.ok())
+                return notMoved(copied.message(), path);
+            if (::unlink(QFile::encodeName(path).constData()) != 0)
+                return notMoved(qt_error_string(errno), path);
+        } else if (failure != 0) {
+            return notMoved(qt_error_string(failure), path);
+        } else if (!isAsTried(aside, stamps[size_t(k)])) {
+            static_cast<void>(renameNoReplace(aside, path));
+            return changed();
         }
-        // Beside a linked store the same name may lie beside the link and beside its file.
-        QString aside = *folder + u'/' + item.Name();
-        for (int n = 2; QFileInfo::exists(aside); ++n)
-            aside = *folder + u'/' + item.Name() + QStringLiteral(" (%1)").arg(n);
-        fw::Result moved = item.MoveFileTo(fw::FolderItem(aside));
-        if (!moved.ok() && item.CopyFileTo(fw::FolderItem(aside)).ok())
-            moved = item.Delete();
-        if (!moved.ok())
-            return moved.under(QStringLiteral("A file beside the database could not be set "
-                                              "aside:") +
-                               fw::EndOfLine() + path);
+        if (path.endsWith(QStringLiteral("-wal")))
+            removeSharedMemoryBeside(database);
     }
     flushToDisk(*folder);
     flushToDisk(file.Parent()->AbsolutePath());
-    return *folder;
+    flushToDisk(QFileInfo(database).path());
+    return std::optional<QString>(*folder);
 }
 
 // What the user is told once the engine settled a change left unfinished beside the store.
@@ -336,21 +385,44 @@ void SetSettleStepWatcherForTesting(std::function<void(const char*)> watcher) {
 
 namespace {
 
-// One settle of `found`, beside the store `file` whose file is `real`: tried on a copy, then, when
-// it fits, settled by the engine itself, or set aside when it does not. Nothing when the store or
-// what lay beside it changed while it was tried: another program's work, which settled or changed
-// it, so what the trial showed no longer holds and the caller looks again.
-std::optional<fw::ResultOr<QString>> settleOnce(const fw::FolderItem& file,
-                                                const fw::Database::ChangeBeside& found,
-                                                const QString& real, Again again) {
-    const bool journal = found.kind == fw::Database::ChangeBeside::Kind::Journal;
+// What one settle of what lay beside the store came to, when it did not stop.
+struct Round {
+    enum class Then {
+        // Settled by the engine, or set aside: what lies beside the store is looked at again, for
+        // what lies at its other place.
+        LookFurther,
+        // The store or what lay beside it changed while it was tried, or was no longer what was
+        // tried when it was moved: another program's work, so what the trial showed no longer
+        // holds.
+        Changed,
+        // The engine found the store busy, or no store for the key: the reads' and writes' to
+        // report, as for any store.
+        Leave,
+    };
+    Then then = Then::LookFurther;
+    // What the user must be told of what was done; empty when nothing.
+    QString told;
+};
+
+// One settle of `found`, beside the store `file`: tried on a copy, then, when it fits, settled
+// by the engine itself (what lay beside a link first moved beside the file the link leads to,
+// where the engine looks), or set aside when it does not. Only what was tried is moved, and
+// only while it is still the file that was tried.
+fw::ResultOr<Round> settleOnce(const fw::FolderItem& file, const fw::Database::ChangeBeside& found,
+                               Again again) {
+    using Kind = fw::Database::ChangeBeside::Kind;
     const QString folder = trialFolderOf(file);
     const QString home = file.Parent()->AbsolutePath();
     const QString copy = folder + u'/' + file.Name();
-    // What is tried: the store's file, and the journal and log at the names `found` lies at.
-    const QString base = found.file.AbsolutePath().chopped(
-        journal ? QStringLiteral("-journal").size() : QStringLiteral("-wal").size());
-    QStringList from{real};
+    // The store's file, beside which the engine looks for what it plays back.
+    const QString engine = fw::Database::EnginePathOf(file);
+    const QString engineFolder = QFileInfo(engine).path();
+    // What is tried: the store's file, and the journal and log at the place `found` lies at.
+    const QString base = found.file.AbsolutePath().chopped(found.kind == Kind::Journal
+                                                               ? QStringLiteral("-journal").size()
+                                                               : QStringLiteral("-wal").size());
+    const QString lay = QFileInfo(base).path();
+    QStringList from{engine};
     QStringList to{copy};
     for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
         if (QFileInfo(base + suffix).isFile()) {
@@ -368,11 +440,12 @@ std::optional<fw::ResultOr<QString>> settleOnce(const fw::FolderItem& file,
     }
     const auto unchanged = [&] {
         for (qsizetype k = 0; k < from.size(); ++k) {
-            if (fw::FolderItem(from[k]).Stamp() != before[size_t(k)])
+            if (!before[size_t(k)] || fw::FolderItem(from[k]).Stamp() != before[size_t(k)])
                 return false;
         }
         return true;
     };
+    const fw::ResultOr<Round> changed(Round{Round::Then::Changed, QString()});
 
     settleStep("make the folder for the trial");
     if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0) {
@@ -385,57 +458,114 @@ std::optional<fw::ResultOr<QString>> settleOnce(const fw::FolderItem& file,
             discardTrial(file);
             // Gone meanwhile: another program settled it.
             if (failure == ENOENT && !unchanged())
-                return std::nullopt;
+                return changed;
             return copyNotMade(failure, home, again);
         }
     }
     settleStep("try the change on the copy");
     const Trial trial = tryOn(copy);
-    const bool changedNothing = trial.outcome == Trial::Outcome::Played && sameBytes(copy, real);
+    const bool changedNothing = trial.outcome == Trial::Outcome::Played && sameBytes(copy, engine);
     discardTrial(file);
     if (!unchanged())
-        return std::nullopt;
+        return changed;
     if (trial.outcome == Trial::Outcome::NoVerdict)
         return engineStopped(QStringLiteral("the engine could not settle the copy"), trial.why,
                              trial.failure, home, needed, again);
 
-    // Either way the folder of the file the store leads to is written: the engine takes away
-    // what it played back, or what does not fit is moved out of it. In one this user may not
-    // write, the engine would play it back and then stop, and a setting aside could not begin.
+    // The folders the rest writes in, each with the step that needs it: what does not fit is
+    // moved out of the folder it lies in; what fits beside a link is moved out of that folder,
+    // beside the file, where the engine takes it away once it has played it back. In a folder
+    // this user may not write, the engine would play it back and then stop, and neither a move
+    // nor a setting aside could begin.
     const bool fits = trial.outcome == Trial::Outcome::Played && !changedNothing;
-    if (const int failure = writable(QFileInfo(real).path()); failure != 0)
-        return systemStopped(fits ? QStringLiteral("it fits the database, but the engine could "
-                                                   "not settle it there")
-                                  : QStringLiteral("it does not fit the database, and could not "
-                                                   "be moved aside"),
-                             failure, QFileInfo(real).path(), again);
+    const bool moveIn = fits && found.place == fw::Database::ChangeBeside::Place::BesideLink;
+    const QString notSettled =
+        QStringLiteral("it fits the database, but the engine could not settle it there");
+    const QString notMovedIn = QStringLiteral(
+        "it fits the database, but could not be moved to where the engine looks for it, beside "
+        "the file the database's link leads to");
+    std::vector<std::pair<QString, QString>> writes;
+    if (!fits)
+        writes = {{lay, QStringLiteral("it does not fit the database, and could not be moved "
+                                       "aside")}};
+    else if (moveIn)
+        writes = {{lay, notMovedIn}, {engineFolder, notMovedIn}};
+    else
+        writes = {{engineFolder, notSettled}};
+    for (const auto& [in, step] : writes) {
+        if (const int failure = writable(in); failure != 0)
+            return systemStopped(step, failure, in, again);
+    }
+    std::vector<fw::FileStamp> tried;
+    for (size_t k = 1; k < before.size(); ++k)
+        tried.push_back(*before[k]);
     if (!fits) {
-        const fw::ResultOr<QString> aside = setAsideWhatLiesBeside(file);
+        const fw::ResultOr<std::optional<QString>> aside =
+            setAsideTried(file, base, from.mid(1), tried);
         if (!aside.ok())
             return stopped(aside.message(),
                            QStringLiteral("move the file beside the database away"), again);
-        return setAsideSentence(found.file.Name(),
-                                changedNothing ? std::nullopt : std::optional(trial.why), *aside);
+        if (!*aside)
+            return changed;
+        return Round{Round::Then::LookFurther,
+                     setAsideSentence(found.Shown(),
+                                      changedNothing ? std::nullopt : std::optional(trial.why),
+                                      **aside)};
     }
 
-    // It fits: the engine settles the store itself, under its own locks, as it settles any file
-    // it opens. Beside a link it looks beside the file the link leads to: what lay beside the
-    // link is first moved there, never over anything.
-    if (base != real) {
-        for (qsizetype k = 1; k < from.size(); ++k) {
-            const QString there = real + from[k].mid(base.size());
-            settleStep("move a file to where the engine looks for it");
-            if (::renameat2(AT_FDCWD, QFile::encodeName(from[k]).constData(), AT_FDCWD,
-                            QFile::encodeName(there).constData(), RENAME_NOREPLACE) != 0) {
-                const int failure = errno;
-                return systemStopped(QStringLiteral("it fits the database, but could not be "
-                                                    "moved to where the engine looks for it, "
-                                                    "beside the file the database's link leads "
-                                                    "to"),
-                                     failure, QFileInfo(real).path(), again);
-            }
+    // What fits beside a link is moved beside the file the link leads to, never over anything,
+    // and then checked to be the file that was tried: another program may have put another in
+    // its place meanwhile, which then goes back where it lay and is looked at again. A file there
+    // that holds no change (an empty journal, one finished with, an empty log) is nothing the
+    // engine would play back: the two change places in one step, and it goes once the engine has
+    // settled the store.
+    std::vector<std::pair<QString, Kind>> displaced;
+    for (qsizetype k = 1; moveIn && k < from.size(); ++k) {
+        const QString suffix = from[k].mid(base.size());
+        const QString there = engine + suffix;
+        const Kind kind = suffix == u"-journal" ? Kind::Journal : Kind::Log;
+        settleStep("move a file to where the engine looks for it");
+        int failure = renameNoReplace(from[k], there);
+        bool exchanged = false;
+        struct stat atThere {};
+        if (failure == EEXIST && !fw::Database::HoldsAChange(there, kind) &&
+            ::lstat(QFile::encodeName(there).constData(), &atThere) == 0 &&
+            S_ISREG(atThere.st_mode) && atThere.st_nlink == 1) {
+            exchanged = ::renameat2(AT_FDCWD, QFile::encodeName(from[k]).constData(), AT_FDCWD,
+                                    QFile::encodeName(there).constData(), RENAME_EXCHANGE) == 0;
+            failure = exchanged ? 0 : errno;
         }
+        // A change put there since it was looked at: tried in its own right first.
+        if (failure == EEXIST)
+            return changed;
+        if (failure == EXDEV)
+            return settleStopped(
+                QStringLiteral("it fits the database, but lies on another file system than the "
+                               "file the database's link leads to, so it cannot be moved beside "
+                               "that file"),
+                qt_error_string(failure), engineFolder, false,
+                QStringLiteral("move ") + from[k] + QStringLiteral(" to ") + there, again);
+        if (failure != 0)
+            return systemStopped(notMovedIn, failure, engineFolder, again);
+        if (!isAsTried(there, tried[size_t(k - 1)])) {
+            static_cast<void>(
+                exchanged ? ::renameat2(AT_FDCWD, QFile::encodeName(there).constData(), AT_FDCWD,
+                                        QFile::encodeName(from[k]).constData(), RENAME_EXCHANGE)
+                          : renameNoReplace(there, from[k]));
+            return changed;
+        }
+        if (exchanged)
+            displaced.emplace_back(from[k], kind);
+        // The log's shared memory is its index, of no use to the log moved away from it.
+        if (kind == Kind::Log)
+            removeSharedMemoryBeside(base);
     }
+    if (moveIn) {
+        flushToDisk(engineFolder);
+        flushToDisk(lay);
+    }
+
+    // The engine settles the store itself, under its own locks, as it settles any file it opens.
     settleStep("let the engine settle the database");
     const std::shared_ptr<fw::Database> db = NewStoreObject();
     db->SetDatabaseFile(file);
@@ -443,18 +573,20 @@ std::optional<fw::ResultOr<QString>> settleOnce(const fw::FolderItem& file,
     const fw::Database::Failure failure = db->LastFailure();
     const QString reason = db->ErrorMessage();
     db->Close();
+    for (const auto& [path, kind] : displaced) {
+        if (!fw::Database::HoldsAChange(path, kind))
+            ::unlink(QFile::encodeName(path).constData());
+    }
     settleStep("tell what the engine settled");
     // Another program at work on it now, or a store that no longer opens, is the reads' and
     // writes' to report, as for any store.
     if (!settled &&
         (failure == fw::Database::Failure::Busy || failure == fw::Database::Failure::NotADatabase ||
          failure == fw::Database::Failure::Damaged))
-        return fw::ResultOr<QString>(QString());
+        return Round{Round::Then::Leave, QString()};
     if (!settled)
-        return engineStopped(QStringLiteral("it fits the database, but the engine could not "
-                                            "settle it there"),
-                             reason, failure, QFileInfo(real).path(), needed, again);
-    return settledSentence(found.kind);
+        return engineStopped(notSettled, reason, failure, engineFolder, needed, again);
+    return Round{Round::Then::LookFurther, settledSentence(found.kind)};
 }
 
 } // namespace
@@ -474,33 +606,54 @@ fw::ResultOr<QString> SettleBeside(const fw::FolderItem& file, Again again) {
     if (std::optional<QString> other = fw::Database::OtherFileBeside(file))
         return stopped(*other, QStringLiteral("move it away"), again);
     const QString what = QStringLiteral("the database");
-    // Looked at again while another program settles or changes what lay there as it was tried.
-    for (int round = 0; round < 3; ++round, found = fw::Database::UnfinishedChangeBeside(file)) {
-        const std::optional<QString> real = fw::detail::RealPathOf(file.AbsolutePath());
-        if (!found || !real || !file.Exists())
-            return QString();
+    // What each settle did is said, also above a stop that follows it.
+    QStringList told;
+    const auto said = [&told] { return told.join(fw::EndOfLine() + fw::EndOfLine()); };
+    const auto stop = [&](const fw::Result& failure) -> fw::ResultOr<QString> {
+        if (told.isEmpty())
+            return failure;
+        return fw::Result::Failed(said() + fw::EndOfLine() + fw::EndOfLine() + failure.message());
+    };
+    // Each place is settled in turn (beside the file the engine looks beside, then beside a
+    // link), and looked at again while another program settles or changes what lay there as it
+    // was tried; a few rounds of that, and it is left to that program.
+    for (int round = 0, changed = 0; round < 5; ++round) {
+        if (!found || !file.Exists())
+            return said();
         if (std::optional<QString> notAFile = NotAFileBeside(*found, what))
-            return stopped(*notAFile, QStringLiteral("move it away"), again);
+            return stop(stopped(*notAFile, QStringLiteral("move it away"), again));
         // Another program's change under way, or the log of a program that has the store open:
         // the engine leaves it to that program, and so does Zelvorin.
         if (fw::Database::HeldByAConnection(file))
-            return QString();
+            return said();
         // The engine would play it back into the file at the first read, which a file this user
         // may only read refuses; a log would leave its shared memory beside it, which no later
         // open could use.
         if (writable(file.AbsolutePath()) != 0)
-            return stopped(QStringLiteral("A change to the database was left unfinished beside "
-                                          "it (") +
-                               found->file.Name() +
-                               QStringLiteral("), and the database file is read-only, so it "
-                                              "cannot be settled:") +
-                               fw::EndOfLine() + file.AbsolutePath(),
-                           QStringLiteral("make the database file writable"), again);
-        if (std::optional<fw::ResultOr<QString>> settled = settleOnce(file, *found, *real, again))
-            return *std::move(settled);
+            return stop(stopped(QStringLiteral("A change to the database was left unfinished "
+                                               "beside it (") +
+                                    found->Shown() +
+                                    QStringLiteral("), and the database file is read-only, so "
+                                                   "it cannot be settled:") +
+                                    fw::EndOfLine() + file.AbsolutePath(),
+                                QStringLiteral("make the database file writable"), again));
+        const fw::ResultOr<Round> settled = settleOnce(file, *found, again);
+        if (!settled.ok())
+            return stop(settled);
+        if (!settled->told.isEmpty())
+            told << settled->told;
+        if (settled->then == Round::Then::Leave)
+            return said();
+        if (settled->then == Round::Then::Changed && ++changed == 3)
+            break;
+        found = fw::Database::UnfinishedChangeBeside(file);
     }
-    // Still changing under it: that is another program's work in progress.
-    return QString();
+    // Whatever no trial passed is never given to the engine: no connection may be made that
+    // would play it back.
+    return stop(stopped(QStringLiteral("Another program keeps changing the database, or what lies "
+                                       "beside it, while Zelvorin tries the change left "
+                                       "unfinished beside it."),
+                        QStringLiteral("close that program"), again));
 }
 
 fw::Result WhileHeldStill(const fw::FolderItem& file, const QString& what, Purpose purpose,
@@ -622,7 +775,7 @@ std::optional<QString> NotAFileBeside(const fw::Database::ChangeBeside& beside,
     if (readable.ok())
         return std::nullopt;
     return QStringLiteral("Where the engine keeps an unfinished change of ") + what +
-           QStringLiteral(", beside it, lies something else: ") + beside.file.Name() +
+           QStringLiteral(", beside it, lies something else: ") + beside.Shown() +
            QStringLiteral(". ") + readable.message();
 }
 

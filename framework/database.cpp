@@ -359,17 +359,51 @@ bool PreparedStatement::SQLExecute() {
 
 namespace {
 
-// The paths the engine may name its files after: the database's own, and the file a symbolic
-// link there leads to, which the system finds by following the link.
+// The folder that holds `path` and the path's last name: the place a name stands in, whatever
+// leads to it. Nothing when that folder cannot be looked at.
+std::optional<std::pair<detail::FileIdentity, QString>> placeOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return std::pair{detail::FileIdentity{info.st_dev, info.st_ino, 0, 0}, path.mid(slash + 1)};
+}
+
+// The paths the engine's files are named after, each place once: the one the engine uses, then
+// the link's own when it leads elsewhere.
 QStringList enginePathsOf(const FolderItem& file) {
-    QStringList paths{file.AbsolutePath()};
-    if (const std::optional<QString> resolved = detail::RealPathOf(file.AbsolutePath());
-        resolved && !paths.contains(*resolved))
-        paths << *resolved;
+    QStringList paths{Database::EnginePathOf(file)};
+    if (const std::optional<QString> link = Database::LinkToElsewhere(file))
+        paths << *link;
     return paths;
 }
 
 } // namespace
+
+QString Database::EnginePathOf(const FolderItem& file) {
+    // The engine follows a link at the file's own name to the file it leads to, and names its
+    // files after that; linked folders on the way it leaves to the system, which finds the same
+    // folder through them.
+    if (!LinkToElsewhere(file))
+        return file.AbsolutePath();
+    return detail::RealPathOf(file.AbsolutePath()).value_or(file.AbsolutePath());
+}
+
+std::optional<QString> Database::LinkToElsewhere(const FolderItem& file) {
+    const QString named = file.AbsolutePath();
+    struct stat info {};
+    if (::lstat(QFile::encodeName(named).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return std::nullopt;
+    const std::optional<QString> real = detail::RealPathOf(named);
+    if (!real)
+        return std::nullopt;
+    const auto link = placeOf(named);
+    const auto leadsTo = placeOf(*real);
+    if (link && leadsTo && *link == *leadsTo)
+        return std::nullopt;
+    return named;
+}
 
 const QStringList& Database::EngineFileSuffixes() {
     static const QStringList suffixes{QStringLiteral("-journal"), QStringLiteral("-wal"),
@@ -475,35 +509,45 @@ bool Database::HeldByAConnection(const FolderItem& file) {
     return false;
 }
 
+bool Database::HoldsAChange(const QString& path, ChangeBeside::Kind kind) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return false; // nothing there the engine would find
+    if (S_ISREG(info.st_mode) && info.st_size == 0)
+        return false;
+    if (kind == ChangeBeside::Kind::Journal && S_ISREG(info.st_mode)) {
+        // A journal whose first byte is zero was finished with and is never played back. Opened
+        // without waiting: what is there may have become a pipe meanwhile.
+        char first = 1;
+        if (const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+            struct stat opened {};
+            if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::read(fd, &first, 1) != 1)
+                first = 0; // emptied meanwhile
+            ::close(fd);
+        }
+        if (first == 0)
+            return false;
+    }
+    return true;
+}
+
 std::optional<Database::ChangeBeside> Database::UnfinishedChangeBeside(const FolderItem& file) {
-    for (const QString& path : enginePathsOf(file)) {
+    using Place = ChangeBeside::Place;
+    const std::optional<QString> link = LinkToElsewhere(file);
+    const std::pair<QString, Place> places[] = {
+        {EnginePathOf(file), link ? Place::BesideLinkedFile : Place::BesidePath},
+        {link.value_or(QString()), Place::BesideLink}};
+    for (const auto& [path, place] : places) {
+        if (path.isEmpty())
+            continue;
         for (const ChangeBeside::Kind kind :
              {ChangeBeside::Kind::Journal, ChangeBeside::Kind::Log}) {
-            const bool journal = kind == ChangeBeside::Kind::Journal;
             const QString beside =
-                path + (journal ? QStringLiteral("-journal") : QStringLiteral("-wal"));
-            const QByteArray name = QFile::encodeName(beside);
-            struct stat info {};
-            if (::stat(name.constData(), &info) != 0)
-                continue; // nothing there the engine would find
-            if (S_ISREG(info.st_mode) && info.st_size == 0)
-                continue;
-            if (journal && S_ISREG(info.st_mode)) {
-                // A journal whose first byte is zero was finished with and is never played back.
-                // Opened without waiting: what is there may have become a pipe meanwhile.
-                char first = 1;
-                if (const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-                    fd >= 0) {
-                    struct stat opened {};
-                    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-                        ::read(fd, &first, 1) != 1)
-                        first = 0; // emptied meanwhile
-                    ::close(fd);
-                }
-                if (first == 0)
-                    continue;
-            }
-            return ChangeBeside{kind, FolderItem(beside)};
+                path + (kind == ChangeBeside::Kind::Journal ? QStringLiteral("-journal")
+                                                            : QStringLiteral("-wal"));
+            if (HoldsAChange(beside, kind))
+                return ChangeBeside{kind, FolderItem(beside), place};
         }
     }
     return std::nullopt;

@@ -163,19 +163,43 @@ public:
         enum class Kind { Journal, Log };
         Kind kind = Kind::Journal;
         FolderItem file;
+        // Where it lies. Beside the database's path, where the engine looks (also through linked
+        // folders); or, when the path's own name is a symbolic link to a file elsewhere, beside
+        // the file the link leads to, where the engine looks (EnginePathOf), or beside the link,
+        // where only an engine that does not follow links looks.
+        enum class Place { BesidePath, BesideLinkedFile, BesideLink };
+        Place place = Place::BesidePath;
+        // What the user is told it is: its name, beside the database's own name; its path,
+        // beside the file a link leads to.
+        QString Shown() const {
+            return place == Place::BesideLinkedFile ? file.AbsolutePath() : file.Name();
+        }
     };
-    // The journal or log that lies beside `file` (where the engine looks for it: beside the path
-    // and beside the file a symbolic link there leads to) and holds a change, or nothing. A
-    // journal the engine would not play back (empty, or with its header zeroed) holds none, nor
-    // does an empty log; anything else at those names does, whatever it is.
+    // The journal or log that lies beside `file` and holds a change, or nothing: first where the
+    // engine looks for it, beside the file the path leads to; then, when the path's own name is a
+    // symbolic link to a file elsewhere, beside the link. A journal the engine would not play
+    // back (empty, or with its header zeroed) holds none, nor does an empty log; anything else at
+    // those names does, whatever it is.
     static std::optional<ChangeBeside> UnfinishedChangeBeside(const FolderItem& file);
+    // Whether what lies at `path` holds a change of that kind, as UnfinishedChangeBeside tells.
+    static bool HoldsAChange(const QString& path, ChangeBeside::Kind kind);
 
     // What the engine adds to a database file's name for its rollback journal, its write-ahead
     // log and the log's shared memory: "-journal", "-wal", "-shm".
     static const QStringList& EngineFileSuffixes();
+    // The path beside which the engine keeps its files for the database file `file`: the file
+    // the path leads to, whatever links lie on the way. That is the path itself when it names
+    // that very place (through linked folders too, which the system follows to the same folder),
+    // so that what the user is told names it as the user does.
+    static QString EnginePathOf(const FolderItem& file);
+    // The path's own name when it is a symbolic link to a file in another place (another folder,
+    // or another name); nothing when the engine's files lie beside the path itself. Places are
+    // told apart by what the system says they are (the folder's device and inode, and the name),
+    // never by the text of their paths, as many paths name one folder.
+    static std::optional<QString> LinkToElsewhere(const FolderItem& file);
     // The names where the engine keeps the journal, the log and the log's shared memory of the
-    // database file `file`: beside its path and, when a symbolic link there leads elsewhere,
-    // beside the file it leads to.
+    // database file `file`, each place once: beside the file the path leads to (EnginePathOf)
+    // and, when the path's own name is a link to elsewhere (LinkToElsewhere), beside the link.
     static QStringList EngineFilesBeside(const FolderItem& file);
 
     // A name where the engine keeps a file beside `file` (EngineFilesBeside) that is another

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -452,6 +453,57 @@ TEST_F(DatabaseTest, AReadOnlyConnectionChangesNothingAtOrBesideTheFile) {
 // symbolic link or a file with other names there would have another file written into. No
 // connection is made then, neither afresh nor through a handle kept from before, and the other
 // file stays as it was.
+// The engine keeps its files beside the file the database's path leads to: through linked folders
+// (the home reached through links, as in every test) that is beside the path itself, told by
+// what the folder is, not by the text of its path; through a link at the file's own name, beside
+// the file it leads to. Each place is named once, the engine's first, and the journal of a change
+// under way lies where it is said to.
+TEST_F(DatabaseTest, TheEnginesFilesAreNamedOncePerPlaceWhereverLinksLead) {
+    const QString store = storeItem().AbsolutePath();
+    const QString elsewhere = home().filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString real = QFileInfo(elsewhere).canonicalFilePath() + QStringLiteral("/real.rsd");
+    const QString beside =
+        QFileInfo(home().path()).canonicalFilePath() + QStringLiteral("/beside.rsd");
+    const struct {
+        const char* what;
+        QString leadsTo; // empty: no link at the file's own name
+    } cases[] = {
+        {"the file itself", {}},
+        {"a link to a file in another folder", real},
+        {"a link to another name in its own folder", beside},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(store);
+        createWithTable()->Close();
+        if (!c.leadsTo.isEmpty()) {
+            ASSERT_TRUE(QFile::rename(store, c.leadsTo));
+            ASSERT_EQ(::symlink(qPrintable(c.leadsTo), qPrintable(store)), 0);
+        }
+        const QString engine = fw::Database::EnginePathOf(storeItem());
+        EXPECT_EQ(engine, c.leadsTo.isEmpty() ? store : c.leadsTo);
+        EXPECT_EQ(fw::Database::LinkToElsewhere(storeItem()),
+                  c.leadsTo.isEmpty() ? std::nullopt : std::optional(store));
+        QStringList expected;
+        for (const QString& path :
+             c.leadsTo.isEmpty() ? QStringList{store} : QStringList{engine, store}) {
+            for (const char* suffix : {"-journal", "-wal", "-shm"})
+                expected << path + QLatin1String(suffix);
+        }
+        EXPECT_EQ(fw::Database::EngineFilesBeside(storeItem()), expected);
+        {
+            const auto db = newDb();
+            ASSERT_TRUE(db->Connect());
+            ASSERT_TRUE(db->BeginTransaction());
+            ASSERT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO web (web_name) VALUES('x')")));
+            EXPECT_TRUE(QFileInfo::exists(engine + QStringLiteral("-journal")));
+        }
+        QFile::remove(store);
+        QFile::remove(c.leadsTo);
+    }
+}
+
 TEST_F(DatabaseTest, NoConnectionWritesThroughAnotherFilesNameBesideTheFile) {
     const QString notes = home().filePath(QStringLiteral("notes.txt"));
     const QString journal = storeItem().AbsolutePath() + QStringLiteral("-journal");

@@ -199,7 +199,8 @@ TEST_F(FilesTest, CopyReplacesTheTargetAndReportsFailure) {
 // stands in, and ".." climbs from where the folder before it really is. Tidied by names alone,
 // "sub/../../x" through a linked "sub" names another file.
 TEST_F(FilesTest, APathLeadsWhereTheSystemFollowsIt) {
-    const QString h = home().path();
+    // Where each path leads is told from the home's own folder, which its path leads to.
+    const QString h = homeFolder();
     ASSERT_TRUE(QDir().mkpath(h + QStringLiteral("/elsewhere/one/two")));
     ASSERT_TRUE(home().mkdir(QStringLiteral("docs")));
     writeBytes(fw::FolderItem(h + QStringLiteral("/docs/file.txt")), "x");
@@ -561,7 +562,9 @@ TEST_F(FilesTest, EachFailedOperationCarriesTheSystemsReason) {
         {"delete of a folder with a file in it", full.Delete(), ENOTEMPTY},
         {"read of a folder", full.ReadAllBytes(), 0},
         {"text file in a missing folder", nowhere.CreateTextFile(), ENOENT},
-        {"text file over a folder", saveTextFile(full), EISDIR},
+        // (Named from the home's own folder: a path through a link is told where it leads.)
+        {"text file over a folder",
+         saveTextFile(fw::FolderItem(homeFolder() + QStringLiteral("/full"))), EISDIR},
         {"a folder is not a readable file", full.IsReadableFile(), 0},
     };
     for (const Case& c : cases) {

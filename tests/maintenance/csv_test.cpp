@@ -209,16 +209,21 @@ TEST_F(CsvTest, ExportAnsweredNoOrCancelledWritesNothing) {
 TEST_F(CsvTest, AnUncreatableFileSaysSoAndLeavesNoFileBehind) {
     seedAndLogin();
     ASSERT_TRUE(home().mkdir(QStringLiteral("taken.csv")));
+    // The home is reached through links, which the alert follows to where the path leads.
     const struct {
         QString target;
         int reason;
-    } cases[] = {{path("missing-folder/out.csv"), ENOENT}, {path("taken.csv"), EISDIR}};
-    for (const auto& [target, reason] : cases) {
+        QString leadsTo;
+    } cases[] = {{path("missing-folder/out.csv"), ENOENT, QStringLiteral("/missing-folder")},
+                 {path("taken.csv"), EISDIR, QStringLiteral("/taken.csv")}};
+    for (const auto& [target, reason, leadsTo] : cases) {
         SCOPED_TRACE(target.toStdString());
         const QStringList messages = exportTo(target);
         ASSERT_EQ(messages.size(), 2);
-        EXPECT_EQ(messages[1],
-                  QStringLiteral("The file could not be created!") + EOL + qt_error_string(reason));
+        EXPECT_EQ(messages[1], QStringLiteral("The file could not be created!") + EOL +
+                                   qt_error_string(reason) + EOL +
+                                   QStringLiteral("The symbolic link leads to: ") + homeFolder() +
+                                   leadsTo);
     }
     EXPECT_FALSE(QFile::exists(path("missing-folder")));
     EXPECT_TRUE(QFileInfo(path("taken.csv")).isDir());
@@ -846,7 +851,8 @@ TEST_F(CsvTest, AnExportReplacesOnlyAFileWhereverItsPathLeads) {
             EXPECT_TRUE(messages[1].contains(QString::fromLatin1(c.named)))
                 << messages[1].toStdString();
             if (c.target != c.leadsTo) {
-                EXPECT_TRUE(messages[1].contains(c.leadsTo)) << messages[1].toStdString();
+                EXPECT_TRUE(messages[1].contains(QFileInfo(c.leadsTo).canonicalFilePath()))
+                    << messages[1].toStdString();
             }
             EXPECT_EQ(after.st_ino, before.st_ino);
             EXPECT_EQ(after.st_mode, before.st_mode);

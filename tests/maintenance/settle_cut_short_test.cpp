@@ -52,21 +52,40 @@ TEST_P(SettleCutShortTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
     addWebEntries(storePath(), entries);
     const QString made = home().filePath(QStringLiteral("made.rsd"));
     ASSERT_TRUE(QFile::copy(storePath(), made));
-    for (const Cut how : {Cut::Kill, Cut::Write, Cut::Read}) {
-        if (kind == Kind::OtherJournal && how != Cut::Kill)
+    // ~/Zelvorin as it is made, or a link to a folder elsewhere (one a program synchronises,
+    // say): through a linked folder the steps are the same, so one kind runs them so too.
+    const QString zelvorin = home().filePath(QStringLiteral("Zelvorin"));
+    const QString synchronised = home().filePath(QStringLiteral("synchronised"));
+    const struct {
+        Cut how;
+        bool linkedFolder;
+    } rows[] = {{Cut::Kill, false},
+                {Cut::Write, false},
+                {Cut::Read, false},
+                {Cut::Kill, true},
+                {Cut::Write, true}};
+    for (const auto& [how, linkedFolder] : rows) {
+        if ((kind == Kind::OtherJournal && how != Cut::Kill) ||
+            (linkedFolder && kind != Kind::OwnJournal))
             continue;
         for (int cut = 1;; ++cut) {
             SCOPED_TRACE(std::string(kind == Kind::OwnJournal ? "its own journal"
                                      : kind == Kind::OwnLog   ? "its own log"
                                                               : "another database's journal") +
+                         (linkedFolder ? ", ~/Zelvorin a link" : "") +
                          (how == Cut::Kill    ? ", killed at step "
                           : how == Cut::Write ? ", written into at step "
                                               : ", read at step ") +
                          std::to_string(cut));
-            QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+            if (!QFile::remove(zelvorin))
+                QDir(zelvorin).removeRecursively();
+            QDir(synchronised).removeRecursively();
             QFile::remove(home().filePath(QStringLiteral("written")));
             QFile::remove(home().filePath(QStringLiteral("settled")));
-            ASSERT_EQ(::mkdir(qPrintable(home().filePath(QStringLiteral("Zelvorin"))), 0700), 0);
+            ASSERT_EQ(::mkdir(qPrintable(linkedFolder ? synchronised : zelvorin), 0700), 0);
+            if (linkedFolder) {
+                ASSERT_EQ(::symlink(qPrintable(synchronised), qPrintable(zelvorin)), 0);
+            }
             ASSERT_TRUE(QFile::copy(made, storePath()));
             if (kind == Kind::OwnJournal) {
                 leaveHalfMadeChange(storePath(), storePath());
@@ -142,7 +161,7 @@ TEST_P(SettleCutShortTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
             if (kind == Kind::OtherJournal) {
                 EXPECT_EQ(fileBytes(storePath()), storeAsItLay);
             }
-            const QStringList left = filesIn(home().filePath(QStringLiteral("Zelvorin")));
+            const QStringList left = filesIn(zelvorin);
             EXPECT_EQ(left.filter(QStringLiteral("ZLRDatabase.rsd")),
                       QStringList{"ZLRDatabase.rsd"});
             EXPECT_EQ(left.size(), kind == Kind::OtherJournal ? 2 : 1)

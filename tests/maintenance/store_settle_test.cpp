@@ -495,66 +495,114 @@ TEST_F(StoreSettleTest, NothingIsCopiedOrSaidWhileAnotherProgramKeepsTheStoreOpe
     EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))), QStringList{"ZLRDatabase.rsd"});
 }
 
-// A settle leaves no file that holds a change half made without its journal beside it, whatever
-// the store's file is: its own, one a symbolic link leads to (its name as long as a journal
-// beside it allows, too; its journal beside the file or beside the link), one with another name (a
-// hard link), or one of an ordinary user's that the superuser starts Zelvorin on. Nothing Restore
-// could take holds less than the settled entries; the store's file is never replaced, so the link
-// stays a link, the other name names the settled store too, and the file keeps its owner and
-// mode. A folder of the user's beside the file a link leads to, named as Zelvorin names its own,
-// is never touched.
+// After a crash in the middle of a change, the next start settles it (a change half made undone, a
+// logged one written in), says so once and opens, and leaves no file behind that holds a change
+// half made, whatever the store's file is and however it is reached: with no link anywhere, with
+// HOME a link or a folder above it a link (as some systems lay out /home), with ~/Zelvorin a
+// link, or with the store's file a link (its name as long as a journal beside it allows, too; its
+// journal or log beside the file or beside the link); one with another name (a hard link), or one
+// of an ordinary user's that the superuser starts Zelvorin on. Nothing Restore could take holds
+// less than the settled entries; the store's file is never replaced, so the link stays a link,
+// the other name names the settled store too, and the file keeps its owner and mode. A folder of
+// the user's beside the file a link leads to, named as Zelvorin names its own, is never touched.
 TEST_F(StoreSettleTest, ASettleLeavesNoHalfMadeFileBehindForRestoreToTake) {
-    const QString elsewhere = home().filePath(QStringLiteral("elsewhere"));
-    const QString usersFolder = elsewhere + QStringLiteral("/ZLRDatabase.rsd.settling");
-    enum class Shape { Own, Linked, LongNameLinked, JournalBesideLink, OtherName, BySuperuser };
-    for (const Shape shape : {Shape::Own, Shape::Linked, Shape::LongNameLinked,
-                              Shape::JournalBesideLink, Shape::OtherName, Shape::BySuperuser}) {
-        SCOPED_TRACE(shape == Shape::Own                 ? "a store of its own"
-                     : shape == Shape::Linked            ? "a linked store"
-                     : shape == Shape::LongNameLinked    ? "a linked store, its file's name long"
-                     : shape == Shape::JournalBesideLink ? "a linked store, its journal by the link"
-                     : shape == Shape::OtherName         ? "a store with another name"
-                                                         : "a user's store, the superuser's start");
+    using Home = HomeShape;
+    enum class Shape { Own, FolderLinked, Linked, LongNameLinked, OtherName, BySuperuser };
+    enum class Left { Journal, Log, JournalBesideLink, LogBesideLink };
+    const struct {
+        const char* what;
+        Home home;
+        Shape shape;
+        Left left;
+    } cases[] = {
+        {"no link anywhere", Home::Plain, Shape::Own, Left::Journal},
+        {"no link anywhere, a log", Home::Plain, Shape::Own, Left::Log},
+        {"HOME a link", Home::Linked, Shape::Own, Left::Journal},
+        {"a folder above HOME a link", Home::ThroughLinkedFolder, Shape::Own, Left::Journal},
+        {"HOME a link through a linked folder, a log", Home::LinkedThroughLinkedFolder, Shape::Own,
+         Left::Log},
+        {"~/Zelvorin a link", Home::LinkedThroughLinkedFolder, Shape::FolderLinked, Left::Journal},
+        {"~/Zelvorin a link, a log", Home::Plain, Shape::FolderLinked, Left::Log},
+        {"the store's file a link", Home::LinkedThroughLinkedFolder, Shape::Linked, Left::Journal},
+        {"the store's file a link, a log", Home::Plain, Shape::Linked, Left::Log},
+        {"the store's file a link, its name long", Home::LinkedThroughLinkedFolder,
+         Shape::LongNameLinked, Left::Journal},
+        {"the store's file a link, its journal by the link", Home::LinkedThroughLinkedFolder,
+         Shape::Linked, Left::JournalBesideLink},
+        {"the store's file a link, its log and shared memory by the link",
+         Home::LinkedThroughLinkedFolder, Shape::Linked, Left::LogBesideLink},
+        {"a store with another name", Home::LinkedThroughLinkedFolder, Shape::OtherName,
+         Left::Journal},
+        {"a user's store, the superuser's start", Home::LinkedThroughLinkedFolder,
+         Shape::BySuperuser, Left::Journal},
+    };
+    // The store each row begins with, made once.
+    firstRunThenEnd();
+    addWebEntries(storePath(), 2000);
+    const QString made = homeFolder() + QStringLiteral("/made.rsd");
+    ASSERT_TRUE(QFile::copy(storePath(), made));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reachHomeAs(c.home);
+        const QString elsewhere = home().filePath(QStringLiteral("elsewhere"));
+        const QString usersFolder = elsewhere + QStringLiteral("/ZLRDatabase.rsd.settling");
+        const QString zelvorin = home().filePath(QStringLiteral("Zelvorin"));
         // A journal's name is the file's and "-journal", and no name may be longer than 255 bytes.
-        const QString name = shape == Shape::LongNameLinked
+        const QString name = c.shape == Shape::LongNameLinked
                                  ? QString(243, u'r') + QStringLiteral(".rsd")
                                  : QStringLiteral("real.rsd");
         const QString real = elsewhere + u'/' + name;
         const QString otherName = elsewhere + QStringLiteral("/other-name.rsd");
-        QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+        if (!QFile::remove(zelvorin))
+            QDir(zelvorin).removeRecursively();
         QDir(elsewhere).removeRecursively();
-        firstRunThenEnd();
-        addWebEntries(storePath(), 2000);
         ASSERT_TRUE(QDir().mkpath(usersFolder + QStringLiteral("/sub")));
+        ASSERT_EQ(::mkdir(qPrintable(zelvorin), 0700), 0);
+        ASSERT_TRUE(QFile::copy(made, storePath()));
+        // Moved to a folder elsewhere (one a program synchronises, say), reached by a link.
+        if (c.shape == Shape::FolderLinked) {
+            ASSERT_TRUE(QFile::rename(zelvorin, elsewhere + QStringLiteral("/synchronised")));
+            ASSERT_EQ(::symlink(qPrintable(elsewhere + QStringLiteral("/synchronised")),
+                                qPrintable(zelvorin)),
+                      0);
+        }
         for (const QString& mine : {QStringLiteral("/notes.txt"), QStringLiteral("/sub/more.txt"),
                                     QStringLiteral("/ZLRDatabase.rsd")}) {
             QFile file(usersFolder + mine);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("mine\n");
         }
-        const bool linked = shape == Shape::Linked || shape == Shape::LongNameLinked ||
-                            shape == Shape::JournalBesideLink;
+        const bool linked = c.shape == Shape::Linked || c.shape == Shape::LongNameLinked;
         if (linked) {
             ASSERT_TRUE(QFile::rename(storePath(), real));
             ASSERT_EQ(::symlink(qPrintable(real), qPrintable(storePath())), 0);
-        } else if (shape == Shape::OtherName) {
+        } else if (c.shape == Shape::OtherName) {
             ASSERT_EQ(::link(qPrintable(storePath()), qPrintable(otherName)), 0);
         }
         const QString file = linked ? real : storePath();
         ASSERT_EQ(::chmod(qPrintable(file), 0640), 0);
-        leaveHalfMadeChange(file, file);
-        if (shape == Shape::JournalBesideLink) {
-            ASSERT_TRUE(QFile::rename(real + QStringLiteral("-journal"),
-                                      storePath() + QStringLiteral("-journal")));
+        const bool logged = c.left == Left::Log || c.left == Left::LogBesideLink;
+        if (logged)
+            leaveLoggedChange(file, file);
+        else
+            leaveHalfMadeChange(file, file);
+        const QString suffix = logged ? QStringLiteral("-wal") : QStringLiteral("-journal");
+        if (c.left == Left::JournalBesideLink || c.left == Left::LogBesideLink) {
+            ASSERT_TRUE(QFile::rename(real + suffix, storePath() + suffix));
         }
-        if (shape == Shape::BySuperuser)
+        if (c.left == Left::LogBesideLink) {
+            QFile shared(storePath() + QStringLiteral("-shm"));
+            ASSERT_TRUE(shared.open(QIODevice::WriteOnly));
+            shared.write(QByteArray(32768, 0));
+        }
+        if (c.shape == Shape::BySuperuser)
             zt::GiveToTheOrdinaryUser(home().path());
         struct stat before {};
         ASSERT_EQ(::stat(qPrintable(file), &before), 0);
         const QStringList usersFiles = filesIn(usersFolder) + filesIn(usersFolder + "/sub");
         startProgram();
-        EXPECT_EQ(TestSeams::Messages(), QStringList{undone()});
-        if (shape == Shape::BySuperuser) {
+        EXPECT_EQ(TestSeams::Messages(), QStringList{logged ? writtenIn() : undone()});
+        if (c.shape == Shape::BySuperuser) {
             // The user's own next start opens the store the superuser's start settled.
             endProgram();
             TestSeams::Reset();
@@ -566,28 +614,30 @@ TEST_F(StoreSettleTest, ASettleLeavesNoHalfMadeFileBehindForRestoreToTake) {
         }
         ASSERT_TRUE(DazadizuDed::isOpen());
         EXPECT_EQ(QFileInfo(storePath()).isSymLink(), linked);
+        EXPECT_EQ(QFileInfo(zelvorin).isSymLink(), c.shape == Shape::FolderLinked);
         EXPECT_EQ(webEntries(storePath()), 2000);
-        EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
+        EXPECT_EQ(webEntries(storePath(), changedPasswords()), logged ? 2000 : 0);
         struct stat after {};
         ASSERT_EQ(::stat(qPrintable(file), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(after.st_gid, before.st_gid);
         EXPECT_EQ(after.st_mode, before.st_mode);
-        if (shape == Shape::OtherName) {
+        if (c.shape == Shape::OtherName) {
             EXPECT_TRUE(fw::FolderItem(otherName).IsSameFileAs(fw::FolderItem(storePath())));
             EXPECT_EQ(webEntries(otherName, changedPasswords()), 0);
         }
         // Every other store file in either folder, which Restore might take, is tried: none may
-        // bring back the half-made change.
+        // bring back the half-made change. (The store's own file is told by what it is: through
+        // the links, its path's text is not the one found here.)
         TestSeams::Reset();
-        for (const QString& in : {home().filePath(QStringLiteral("Zelvorin")), elsewhere}) {
+        for (const QString& in : {zelvorin, elsewhere}) {
             QDirIterator found(in, {QStringLiteral("*.rsd")}, QDir::Files | QDir::Hidden,
                                QDirIterator::Subdirectories);
             while (found.hasNext()) {
                 const QString candidate = found.next();
-                if (QFileInfo(candidate).isSymLink() || candidate == real ||
-                    candidate == storePath() || candidate == otherName ||
+                if (QFileInfo(candidate).isSymLink() ||
+                    fw::FolderItem(candidate).IsSameFileAs(fw::FolderItem(storePath())) ||
                     candidate.startsWith(usersFolder))
                     continue;
                 ADD_FAILURE() << "left behind: " << candidate.toStdString();
@@ -599,58 +649,74 @@ TEST_F(StoreSettleTest, ASettleLeavesNoHalfMadeFileBehindForRestoreToTake) {
                     break;
             }
         }
-        EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
-                  QStringList{"ZLRDatabase.rsd"});
+        EXPECT_EQ(filesIn(zelvorin), QStringList{"ZLRDatabase.rsd"});
         QStringList inElsewhere{"ZLRDatabase.rsd.settling"};
         if (linked)
             inElsewhere << name;
-        if (shape == Shape::OtherName)
+        if (c.shape == Shape::OtherName)
             inElsewhere << "other-name.rsd";
+        if (c.shape == Shape::FolderLinked)
+            inElsewhere << "synchronised";
         inElsewhere.sort();
         EXPECT_EQ(filesIn(elsewhere), inElsewhere);
         endProgram();
         TestSeams::Reset();
         // The user's folder stays as it was, at this start and the next, with nothing to settle.
         startProgram();
+        EXPECT_EQ(TestSeams::Messages(), QStringList());
         endProgram();
         EXPECT_EQ(filesIn(usersFolder) + filesIn(usersFolder + "/sub"), usersFiles);
         TestSeams::Reset();
     }
 }
 
-// A linked store whose file lies in a folder its user may only read: the engine could not take
-// away what lies beside the file once it has played it back, nor could it be set aside. Each
-// start says so once, with that folder and what frees it, and changes nothing, neither the store
-// nor what lies beside it; freed, the next start settles it.
+// A linked store whose file lies in a folder its user may only read. Beside the file, the engine
+// could not take away what it played back, nor could a journal be set aside; beside the link,
+// what fits could not be moved to the file. Each start says so once, with the folder the step
+// failed in and what frees it, and changes nothing, neither the store nor what lies beside it;
+// freed, the next start settles it. Another database's journal beside the link is moved out of the
+// link's folder, which may be written, and the start goes on.
 TEST_F(StoreSettleTest, ALinkedStoreInAFolderTheUserMayOnlyReadIsLeftAsItLay) {
     const QString elsewhere = home().filePath(QStringLiteral("elsewhere"));
     const QString real = elsewhere + QStringLiteral("/real.rsd");
-    const QString journal = real + QStringLiteral("-journal");
     const QString other = home().filePath(QStringLiteral("other.rsd"));
     const struct {
         const char* what;
         bool own;
-        QString step;
+        bool besideLink;
+        QString step; // empty: no stop
     } cases[] = {
-        {"its own journal", true,
+        {"its own journal", true, false,
          QStringLiteral("it fits the database, but the engine could not settle it there")},
-        {"another database's journal", false,
+        {"another database's journal", false, false,
          QStringLiteral("it does not fit the database, and could not be moved aside")},
+        {"its own journal, beside the link", true, true,
+         QStringLiteral("it fits the database, but could not be moved to where the engine looks "
+                        "for it, beside the file the database's link leads to")},
+        {"another database's journal, beside the link", false, true, QString()},
     };
+    makeAnotherStore(other, 2000);
+    const QByteArray foreign = journalOfHalfMadeChange(other);
+    firstRunThenEnd();
+    addWebEntries(storePath(), 2000);
+    const QString made = homeFolder() + QStringLiteral("/made.rsd");
+    ASSERT_TRUE(QFile::copy(storePath(), made));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+        const QString zelvorin = home().filePath(QStringLiteral("Zelvorin"));
+        const QString journal = (c.besideLink ? storePath() : real) + QStringLiteral("-journal");
+        QDir(zelvorin).removeRecursively();
         QDir(elsewhere).removeRecursively();
-        makeAnotherStore(other, 2000);
-        firstRunThenEnd();
-        addWebEntries(storePath(), 2000);
+        ASSERT_EQ(::mkdir(qPrintable(zelvorin), 0700), 0);
         ASSERT_TRUE(QDir().mkpath(elsewhere));
-        ASSERT_TRUE(QFile::rename(storePath(), real));
+        ASSERT_TRUE(QFile::copy(made, real));
         ASSERT_EQ(::symlink(qPrintable(real), qPrintable(storePath())), 0);
         if (c.own) {
             leaveHalfMadeChange(real, real);
+            if (c.besideLink) {
+                ASSERT_TRUE(QFile::rename(real + QStringLiteral("-journal"), journal));
+            }
         } else {
-            const QByteArray foreign = journalOfHalfMadeChange(other);
             QFile file(journal);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             ASSERT_EQ(file.write(foreign), foreign.size());
@@ -659,7 +725,7 @@ TEST_F(StoreSettleTest, ALinkedStoreInAFolderTheUserMayOnlyReadIsLeftAsItLay) {
         const QByteArray journalBytes = fileBytes(journal);
         zt::GiveToTheOrdinaryUser(home().path());
         ASSERT_EQ(::chmod(qPrintable(elsewhere), 0500), 0);
-        for (int start = 0; start < 2; ++start) {
+        for (int start = 0; !c.step.isEmpty() && start < 2; ++start) {
             {
                 const zt::AsAnOrdinaryUser user(home().filePath(QStringLiteral("..")));
                 startProgram();
@@ -667,7 +733,10 @@ TEST_F(StoreSettleTest, ALinkedStoreInAFolderTheUserMayOnlyReadIsLeftAsItLay) {
             const QStringList said = TestSeams::Messages();
             ASSERT_EQ(said.size(), 1);
             EXPECT_TRUE(said.value(0).contains(c.step)) << said.value(0).toStdString();
-            EXPECT_TRUE(said.value(0).contains(elsewhere)) << said.value(0).toStdString();
+            // Named where it is, whatever links lead there.
+            EXPECT_TRUE(
+                said.value(0).contains(EOL + QFileInfo(elsewhere).canonicalFilePath() + EOL))
+                << said.value(0).toStdString();
             EXPECT_TRUE(said.value(0).endsWith(
                 QStringLiteral("Zelvorin leaves it as it is: give yourself the right to write in "
                                "that folder, then start Zelvorin again.")))
@@ -677,10 +746,14 @@ TEST_F(StoreSettleTest, ALinkedStoreInAFolderTheUserMayOnlyReadIsLeftAsItLay) {
             TestSeams::Reset();
             EXPECT_EQ(fileBytes(real), store);
             EXPECT_EQ(fileBytes(journal), journalBytes);
-            EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))),
-                      QStringList{"ZLRDatabase.rsd"});
+            QStringList besideLink{"ZLRDatabase.rsd"};
+            if (c.besideLink)
+                besideLink << "ZLRDatabase.rsd-journal";
+            EXPECT_EQ(filesIn(zelvorin), besideLink);
         }
-        ASSERT_EQ(::chmod(qPrintable(elsewhere), 0700), 0);
+        if (!c.step.isEmpty()) {
+            ASSERT_EQ(::chmod(qPrintable(elsewhere), 0700), 0);
+        }
         {
             const zt::AsAnOrdinaryUser user(home().filePath(QStringLiteral("..")));
             startProgram();
@@ -688,10 +761,15 @@ TEST_F(StoreSettleTest, ALinkedStoreInAFolderTheUserMayOnlyReadIsLeftAsItLay) {
         const QString said = TestSeams::Messages().join(EOL);
         EXPECT_TRUE(c.own ? said == undone() : said.contains(QStringLiteral("does not fit")))
             << said.toStdString();
+        EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
         endProgram();
         TestSeams::Reset();
+        ASSERT_EQ(::chmod(qPrintable(elsewhere), 0700), 0);
         EXPECT_EQ(webEntries(storePath()), 2000);
         EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
+        if (!c.own) {
+            EXPECT_EQ(fileBytes(real), store);
+        }
         EXPECT_FALSE(QFile::exists(journal));
     }
 }

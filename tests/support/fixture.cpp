@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QThread>
+#include <unistd.h>
 
 namespace zt {
 
@@ -36,11 +37,33 @@ QByteArray ClipboardPasswordHint() {
 
 void ZelvorinTest::SetUp() {
     ASSERT_TRUE(m_root.isValid());
-    ASSERT_TRUE(QDir().mkpath(home().path()));
+    ASSERT_TRUE(QDir().mkpath(homeFolder()));
+    // "above" leads back to the test's folder, so that the home's ".." is that folder as well.
+    ASSERT_EQ(::symlink(".", qPrintable(m_root.path() + QStringLiteral("/above"))), 0);
+    ASSERT_EQ(::symlink("home-folder", qPrintable(m_root.path() + QStringLiteral("/home"))), 0);
     m_oldHome = qgetenv("HOME");
-    qputenv("HOME", home().path().toUtf8());
+    reachHomeAs(HomeShape::LinkedThroughLinkedFolder);
     makeBundle(BundleContents::Full);
     fw::SetExecutableFilePath(executablePath());
+}
+
+void ZelvorinTest::reachHomeAs(HomeShape shape) {
+    const QString root = m_root.path();
+    switch (shape) {
+    case HomeShape::LinkedThroughLinkedFolder:
+        m_home = root + QStringLiteral("/above/home");
+        break;
+    case HomeShape::Plain:
+        m_home = homeFolder();
+        break;
+    case HomeShape::Linked:
+        m_home = root + QStringLiteral("/home");
+        break;
+    case HomeShape::ThroughLinkedFolder:
+        m_home = root + QStringLiteral("/above/home-folder");
+        break;
+    }
+    qputenv("HOME", m_home.toUtf8());
 }
 
 void ReleaseWindowsLeftOpen() {

@@ -5,6 +5,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// A failure shows a text as the text it is, not as its bytes.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace zt {
 
 // Where the fixture bundle's Resources come from.
@@ -18,8 +23,21 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The temporary home folder; $HOME points here for the whole test.
-    QDir home() const { return QDir(m_root.path() + QStringLiteral("/home")); }
+    // The temporary home folder; $HOME names it for the whole test. Many users reach their home
+    // through symbolic links (a linked home, /home itself a link), so every test does too unless
+    // it says otherwise: $HOME is a link to the folder, named through a linked folder above it.
+    // The folder itself is homeFolder(); it lies in the test's own folder, which ".." from the
+    // home reaches whatever the shape.
+    QDir home() const { return QDir(m_home); }
+    QString homeFolder() const { return m_root.path() + QStringLiteral("/home-folder"); }
+    // How $HOME, and home(), name the home folder from now on.
+    enum class HomeShape {
+        LinkedThroughLinkedFolder, // the default: a link, through a linked folder above it
+        Plain,                     // the folder itself, no link on the way
+        Linked,                    // $HOME is a link to the folder
+        ThroughLinkedFolder,       // a folder above the home is a link
+    };
+    void reachHomeAs(HomeShape shape);
     // The fixture bundle's folder and its Resources folder (which may not exist).
     QString bundlePath() const { return m_root.path() + QStringLiteral("/bundle"); }
     QString resourcesPath() const { return bundlePath() + QStringLiteral("/Resources"); }
@@ -38,6 +56,7 @@ protected:
 private:
     QTemporaryDir m_root;
     QByteArray m_oldHome;
+    QString m_home;
 };
 
 // Closes every open window, newest first, running their Close events, and lets Qt delete them: a

@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace zt {
@@ -27,6 +28,8 @@ void GiveToTheOrdinaryUser(const QString& folder) {
             << path.toStdString();
     };
     give(folder);
+    // A folder reached through a link is the folder the link leads to.
+    give(QFileInfo(folder).canonicalFilePath());
     QDirIterator within(folder,
                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
