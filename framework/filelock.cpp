@@ -114,6 +114,14 @@ FileLock::FileLock(const QString& path) : m_path(path) {
     }
 }
 
+bool FileLock::Locks(const QString& path) const {
+    struct stat locked {};
+    struct stat there {};
+    return m_state == State::Held && ::fstat(m_fd, &locked) == 0 &&
+           ::lstat(QFile::encodeName(path).constData(), &there) == 0 && S_ISREG(there.st_mode) &&
+           there.st_dev == locked.st_dev && there.st_ino == locked.st_ino;
+}
+
 FileLock::~FileLock() {
     Release();
 }

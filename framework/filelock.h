@@ -43,6 +43,9 @@ public:
     // path ("is a folder, not a file."); empty otherwise.
     const QString& Reason() const { return m_reason; }
     const QString& Path() const { return m_path; }
+    // Whether this object holds the lock on the file that is at `path` now: told by what the file
+    // is (device and inode), as many paths name one file and one path may come to name another.
+    bool Locks(const QString& path) const;
 
     // Drops the lock now (the file stays: removing it would let a start that opened it just
     // before lock a file that no longer has a name, beside one that locks its successor).

@@ -71,7 +71,7 @@ bool takeInstanceLock() {
         return false;
     }
     const QString path = InstanceLockPath();
-    if (g_instanceLock && g_instanceLock->IsHeld() && g_instanceLock->Path() == path)
+    if (g_instanceLock && g_instanceLock->Locks(path))
         return true; // taken by an earlier start-up in this process
     g_instanceLock.reset();
     auto lock = std::make_unique<fw::FileLock>(path);

@@ -14,7 +14,9 @@
 #include "support/ordinary_user.h"
 #include "support/statement_refusal.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <functional>
 #include <optional>
@@ -143,6 +145,24 @@ TEST_F(StartUpTest, ARunHoldsTheInstanceLockUntilItEnds) {
     EXPECT_TRUE(TestSeams::QuitCodes().isEmpty());
     EXPECT_EQ(fw::FileLock::Holder(InstanceLockPath()), getpid());
     ReleaseAtExit();
+}
+
+// A path may come to name another home (a link on its way pointed elsewhere): a start-up that
+// holds the lock of the home it found counts only for that file, and a later start-up in the
+// same process meets the run that holds the lock of the home the path names now.
+TEST_F(StartUpTest, AnEarlierStartUpsLockCountsOnlyForTheFileItLocks) {
+    auto first = StartUp();
+    ASSERT_EQ(fw::FileLock::Holder(InstanceLockPath()), getpid());
+    const QString root = QFileInfo(homeFolder()).path();
+    ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("another-home")));
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("/home")));
+    ASSERT_EQ(::symlink("another-home", qPrintable(root + QStringLiteral("/home"))), 0);
+    const fw::FileLock otherRun(InstanceLockPath());
+    ASSERT_TRUE(otherRun.IsHeld());
+    auto second = StartUp();
+    EXPECT_EQ(TestSeams::Messages(), QStringList{QStringLiteral("Zelvorin is already running.")});
+    EXPECT_EQ(TestSeams::QuitCodes(), QList<int>{1});
+    EXPECT_FALSE(exists(QStringLiteral("Zelvorin")));
 }
 
 // The lock is the operating system's: it goes with the process that held it, so only a running
