@@ -48,10 +48,7 @@ TEST_P(SettleCutShortTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
         makeAnotherStore(other, entries);
         foreign = journalOfHalfMadeChange(other);
     }
-    firstRunThenEnd();
-    addWebEntries(storePath(), entries);
-    const QString made = home().filePath(QStringLiteral("made.rsd"));
-    ASSERT_TRUE(QFile::copy(storePath(), made));
+    const QString made = makeStoreOnce(entries);
     // ~/Zelvorin as it is made, or a link to a folder elsewhere (one a program synchronises,
     // say): through a linked folder the steps are the same, so one kind runs them so too.
     const QString zelvorin = home().filePath(QStringLiteral("Zelvorin"));

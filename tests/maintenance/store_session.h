@@ -66,6 +66,16 @@ protected:
         ASSERT_TRUE(QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively());
         addWebEntries(path, count);
     }
+    // The store a first run makes, with `entries` entries, made once for a table whose rows each
+    // begin with it: the path of a copy to copy in for each row.
+    QString makeStoreOnce(int entries) {
+        firstRunThenEnd();
+        addWebEntries(storePath(), entries);
+        const QString made = homeFolder() + QStringLiteral("/made.rsd");
+        QFile::remove(made);
+        EXPECT_TRUE(QFile::copy(storePath(), made));
+        return made;
+    }
     // Adds `count` entries to table `web` of the store at `path`: "site 1", "site 2" and so on.
     static void addWebEntries(const QString& path, int count) {
         const auto db = storeAt(path);

@@ -536,11 +536,7 @@ TEST_F(StoreSettleTest, ASettleLeavesNoHalfMadeFileBehindForRestoreToTake) {
         {"a user's store, the superuser's start", Home::LinkedThroughLinkedFolder,
          Shape::BySuperuser, Left::Journal},
     };
-    // The store each row begins with, made once.
-    firstRunThenEnd();
-    addWebEntries(storePath(), 2000);
-    const QString made = homeFolder() + QStringLiteral("/made.rsd");
-    ASSERT_TRUE(QFile::copy(storePath(), made));
+    const QString made = makeStoreOnce(2000);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         reachHomeAs(c.home);
@@ -697,10 +693,7 @@ TEST_F(StoreSettleTest, ALinkedStoreInAFolderTheUserMayOnlyReadIsLeftAsItLay) {
     };
     makeAnotherStore(other, 2000);
     const QByteArray foreign = journalOfHalfMadeChange(other);
-    firstRunThenEnd();
-    addWebEntries(storePath(), 2000);
-    const QString made = homeFolder() + QStringLiteral("/made.rsd");
-    ASSERT_TRUE(QFile::copy(storePath(), made));
+    const QString made = makeStoreOnce(2000);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString zelvorin = home().filePath(QStringLiteral("Zelvorin"));
