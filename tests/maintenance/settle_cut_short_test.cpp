@@ -22,19 +22,28 @@ class StoreSettleTest : public zt::StoreSession {};
 // settle that was not cut short, and the user is told once (not at all when the engine had already
 // settled the store). And another program that writes into the store at any of those steps keeps
 // its entry, or is refused it by the engine: it is never taken and then lost; nor is what it
-// settled by only reading the store then taken for a change that does not fit.
+// settled by only reading the store then taken for a change that does not fit. Through a linked
+// ~/Zelvorin (a folder a program synchronises, say) the steps are the same, so its own journal
+// is cut short and written into at each step so too.
 enum class LeftBeside { OwnJournal, OwnLog, OtherJournal };
+struct CutShort {
+    LeftBeside kind;
+    bool linkedFolder;
+};
 class SettleCutShortTest : public StoreSettleTest,
-                           public ::testing::WithParamInterface<LeftBeside> {};
+                           public ::testing::WithParamInterface<CutShort> {};
 INSTANTIATE_TEST_SUITE_P(EachKind, SettleCutShortTest,
-                         ::testing::Values(LeftBeside::OwnJournal, LeftBeside::OwnLog,
-                                           LeftBeside::OtherJournal));
+                         ::testing::Values(CutShort{LeftBeside::OwnJournal, false},
+                                           CutShort{LeftBeside::OwnLog, false},
+                                           CutShort{LeftBeside::OtherJournal, false},
+                                           CutShort{LeftBeside::OwnJournal, true}));
 TEST_P(SettleCutShortTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
     const QString other = home().filePath(QStringLiteral("other.rsd"));
     const QString journal = storePath() + QStringLiteral("-journal");
     const QString anotherEntry = QStringLiteral("web_name = 'another program''s entry'");
     using Kind = LeftBeside;
-    const Kind kind = GetParam();
+    const Kind kind = GetParam().kind;
+    const bool linkedFolder = GetParam().linkedFolder;
     // Kill: the start is killed at that step. Write: another program writes an entry into the
     // store at that step, and the start goes on; Read: another program only reads it, which
     // settles it as well. (Not beside another database's journal: its own engine would play that
@@ -49,21 +58,11 @@ TEST_P(SettleCutShortTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
         foreign = journalOfHalfMadeChange(other);
     }
     const QString made = makeStoreOnce(entries);
-    // ~/Zelvorin as it is made, or a link to a folder elsewhere (one a program synchronises,
-    // say): through a linked folder the steps are the same, so one kind runs them so too.
+    // ~/Zelvorin as it is made, or a link to a folder elsewhere.
     const QString zelvorin = home().filePath(QStringLiteral("Zelvorin"));
     const QString synchronised = home().filePath(QStringLiteral("synchronised"));
-    const struct {
-        Cut how;
-        bool linkedFolder;
-    } rows[] = {{Cut::Kill, false},
-                {Cut::Write, false},
-                {Cut::Read, false},
-                {Cut::Kill, true},
-                {Cut::Write, true}};
-    for (const auto& [how, linkedFolder] : rows) {
-        if ((kind == Kind::OtherJournal && how != Cut::Kill) ||
-            (linkedFolder && kind != Kind::OwnJournal))
+    for (const Cut how : {Cut::Kill, Cut::Write, Cut::Read}) {
+        if ((kind == Kind::OtherJournal && how != Cut::Kill) || (linkedFolder && how == Cut::Read))
             continue;
         for (int cut = 1;; ++cut) {
             SCOPED_TRACE(std::string(kind == Kind::OwnJournal ? "its own journal"
