@@ -445,7 +445,7 @@ fw::ResultOr<Round> settleOnce(const fw::FolderItem& file, const fw::Database::C
         }
         return true;
     };
-    const fw::ResultOr<Round> changed(Round{Round::Then::Changed, QString()});
+    const auto changed = [] { return fw::ResultOr<Round>(Round{Round::Then::Changed, QString()}); };
 
     settleStep("make the folder for the trial");
     if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0) {
@@ -458,7 +458,7 @@ fw::ResultOr<Round> settleOnce(const fw::FolderItem& file, const fw::Database::C
             discardTrial(file);
             // Gone meanwhile: another program settled it.
             if (failure == ENOENT && !unchanged())
-                return changed;
+                return changed();
             return copyNotMade(failure, home, again);
         }
     }
@@ -467,7 +467,7 @@ fw::ResultOr<Round> settleOnce(const fw::FolderItem& file, const fw::Database::C
     const bool changedNothing = trial.outcome == Trial::Outcome::Played && sameBytes(copy, engine);
     discardTrial(file);
     if (!unchanged())
-        return changed;
+        return changed();
     if (trial.outcome == Trial::Outcome::NoVerdict)
         return engineStopped(QStringLiteral("the engine could not settle the copy"), trial.why,
                              trial.failure, home, needed, again);
@@ -506,7 +506,7 @@ fw::ResultOr<Round> settleOnce(const fw::FolderItem& file, const fw::Database::C
             return stopped(aside.message(),
                            QStringLiteral("move the file beside the database away"), again);
         if (!*aside)
-            return changed;
+            return changed();
         return Round{Round::Then::LookFurther,
                      setAsideSentence(found.Shown(),
                                       changedNothing ? std::nullopt : std::optional(trial.why),
@@ -537,7 +537,7 @@ fw::ResultOr<Round> settleOnce(const fw::FolderItem& file, const fw::Database::C
         }
         // A change put there since it was looked at: tried in its own right first.
         if (failure == EEXIST)
-            return changed;
+            return changed();
         if (failure == EXDEV)
             return settleStopped(
                 QStringLiteral("it fits the database, but lies on another file system than the "
@@ -552,7 +552,7 @@ fw::ResultOr<Round> settleOnce(const fw::FolderItem& file, const fw::Database::C
                 exchanged ? ::renameat2(AT_FDCWD, QFile::encodeName(there).constData(), AT_FDCWD,
                                         QFile::encodeName(from[k]).constData(), RENAME_EXCHANGE)
                           : renameNoReplace(there, from[k]));
-            return changed;
+            return changed();
         }
         if (exchanged)
             displaced.emplace_back(from[k], kind);
