@@ -359,17 +359,6 @@ bool PreparedStatement::SQLExecute() {
 
 namespace {
 
-// The folder that holds `path` and the path's last name: the place a name stands in, whatever
-// leads to it. Nothing when that folder cannot be looked at.
-std::optional<std::pair<detail::FileIdentity, QString>> placeOf(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
-    struct stat info {};
-    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return std::nullopt;
-    return std::pair{detail::FileIdentity{info.st_dev, info.st_ino, 0, 0}, path.mid(slash + 1)};
-}
-
 // The paths the engine's files are named after, each place once: the one the engine uses, then
 // the link's own when it leads elsewhere.
 QStringList enginePathsOf(const FolderItem& file) {
@@ -391,16 +380,13 @@ QString Database::EnginePathOf(const FolderItem& file) {
 }
 
 std::optional<QString> Database::LinkToElsewhere(const FolderItem& file) {
+    // Only a link at the file's own name leads the engine elsewhere: linked folders on the way
+    // lead to the very folder the path names. A link that leads nowhere, or round in a loop,
+    // leads the engine nowhere either.
     const QString named = file.AbsolutePath();
     struct stat info {};
-    if (::lstat(QFile::encodeName(named).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return std::nullopt;
-    const std::optional<QString> real = detail::RealPathOf(named);
-    if (!real)
-        return std::nullopt;
-    const auto link = placeOf(named);
-    const auto leadsTo = placeOf(*real);
-    if (link && leadsTo && *link == *leadsTo)
+    if (::lstat(QFile::encodeName(named).constData(), &info) != 0 || !S_ISLNK(info.st_mode) ||
+        !detail::RealPathOf(named))
         return std::nullopt;
     return named;
 }

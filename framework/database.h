@@ -192,10 +192,10 @@ public:
     // that very place (through linked folders too, which the system follows to the same folder),
     // so that what the user is told names it as the user does.
     static QString EnginePathOf(const FolderItem& file);
-    // The path's own name when it is a symbolic link to a file in another place (another folder,
-    // or another name); nothing when the engine's files lie beside the path itself. Places are
-    // told apart by what the system says they are (the folder's device and inode, and the name),
-    // never by the text of their paths, as many paths name one folder.
+    // The path's own name when it is a symbolic link to a file, which then lies in another place
+    // (another folder, or another name); nothing when the engine's files lie beside the path
+    // itself, as they do through linked folders, which the system follows to the very folder the
+    // path names. No text of a path is compared: many paths name one folder.
     static std::optional<QString> LinkToElsewhere(const FolderItem& file);
     // The names where the engine keeps the journal, the log and the log's shared memory of the
     // database file `file`, each place once: beside the file the path leads to (EnginePathOf)

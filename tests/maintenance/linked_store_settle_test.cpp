@@ -141,6 +141,38 @@ TEST_F(LinkedStoreSettleTest, WhatIsMovedToWhereTheEngineLooksIsWhatWasTried) {
     EXPECT_EQ(filesIn(elsewhere()), QStringList{"real.rsd"});
 }
 
+// Another database's journal lies beside the store, and just before it is set aside another
+// program puts the store's own half-made change in its place. What was moved aside is not what was
+// tried: it goes back, is tried in its own right, and the store's change is undone.
+TEST_F(LinkedStoreSettleTest, WhatIsSetAsideIsWhatWasTried) {
+    const int entries = 2000;
+    makeAnotherStore(other(), entries);
+    const QByteArray foreign = journalOfHalfMadeChange(other());
+    firstRunThenEnd();
+    addWebEntries(storePath(), entries);
+    leaveHalfMadeChange(storePath(), storePath());
+    const QString journal = storePath() + QStringLiteral("-journal");
+    const QString own = home().filePath(QStringLiteral("own-journal"));
+    ASSERT_TRUE(QFile::rename(journal, own));
+    writeFile(journal, foreign);
+    bool swapped = false;
+    Store::SetSettleStepWatcherForTesting([&](const char* step) {
+        if (swapped || std::string(step) != "set aside a file beside the database")
+            return;
+        swapped = true;
+        ASSERT_EQ(::rename(qPrintable(own), qPrintable(journal)), 0);
+    });
+    QString told;
+    const fw::Result settled = Store::SettleBeforeLogin(&told);
+    Store::SetSettleStepWatcherForTesting({});
+    EXPECT_TRUE(swapped);
+    EXPECT_TRUE(settled.ok()) << settled.message().toStdString();
+    EXPECT_EQ(told, undone());
+    EXPECT_EQ(webEntries(storePath()), entries);
+    EXPECT_EQ(webEntries(storePath(), changedPasswords()), 0);
+    EXPECT_EQ(filesIn(home().filePath(QStringLiteral("Zelvorin"))), QStringList{"ZLRDatabase.rsd"});
+}
+
 // Another database's journal lies beside the store, and another program changes the store's file
 // all the while Zelvorin tries it. Each trial is of files changed since, and shows nothing; in the
 // end the start, or a press, stops and says so, and no connection plays the journal that no trial

@@ -136,10 +136,11 @@ TEST_F(StoreSettleTest, WhatLiesBesideTheStoreAndDoesNotFitItIsSetAsideAndCostsN
     } kinds[] = {
         {"another database's journal", [&] { writeFile(journal, journalOfHalfMadeChange(other)); },
          "a copy of the database it was applied to no longer opened."},
-        {"another database's log",
+        {"another database's log, with its shared memory",
          [&] {
              leaveLoggedChange(other, other);
              ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"), log));
+             writeFile(storePath() + QStringLiteral("-shm"), QByteArray(32768, '\0'));
          },
          "a copy of the database it was applied to no longer opened."},
         {"an earlier copy's journal", [&] { writeFile(journal, journalOfHalfMadeChange(earlier)); },
@@ -219,6 +220,7 @@ TEST_F(StoreSettleTest, WhatLiesBesideTheStoreAndDoesNotFitItIsSetAsideAndCostsN
             // written: it goes on, with every entry.
             EXPECT_FALSE(QFile::exists(journal));
             EXPECT_FALSE(QFile::exists(log));
+            EXPECT_FALSE(QFile::exists(storePath() + QStringLiteral("-shm")));
             if (when == When::Backup) {
                 EXPECT_TRUE(said.startsWith(okMessage())) << said.toStdString();
                 EXPECT_EQ(webEntries(copy), stored);
