@@ -50,14 +50,31 @@ TEST_P(SettleCutShortTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
     // journal into the store first, as it does for any program.)
     enum class Cut { Kill, Write, Read };
     const int entries = 2000;
-    // The store each row begins with, made once; and the journal another database's half-made
-    // change leaves (another store, with the same key but its own salt).
+    // The journal another database's half-made change leaves (another store, with the same key
+    // but its own salt).
     QByteArray foreign;
     if (kind == Kind::OtherJournal) {
         makeAnotherStore(other, entries);
         foreign = journalOfHalfMadeChange(other);
     }
-    const QString made = makeStoreOnce(entries);
+    // What each row's store is left as, with what lies beside it, made once.
+    firstRunThenEnd();
+    addWebEntries(storePath(), entries);
+    const QString beside = kind == Kind::OwnLog ? storePath() + QStringLiteral("-wal") : journal;
+    const QString laid = homeFolder() + QStringLiteral("/laid.rsd");
+    const QString laidBeside = homeFolder() + QStringLiteral("/laid-beside");
+    if (kind == Kind::OwnJournal) {
+        leaveHalfMadeChange(storePath(), storePath());
+    } else if (kind == Kind::OwnLog) {
+        leaveLoggedChange(storePath(), storePath());
+    } else {
+        QFile file(journal);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(foreign), foreign.size());
+    }
+    ASSERT_TRUE(QFile::rename(storePath(), laid));
+    ASSERT_TRUE(QFile::rename(beside, laidBeside));
+    const QByteArray storeAsItLay = fileBytes(laid);
     // ~/Zelvorin as it is made, or a link to a folder elsewhere.
     const QString zelvorin = home().filePath(QStringLiteral("Zelvorin"));
     const QString synchronised = home().filePath(QStringLiteral("synchronised"));
@@ -82,17 +99,8 @@ TEST_P(SettleCutShortTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
             if (linkedFolder) {
                 ASSERT_EQ(::symlink(qPrintable(synchronised), qPrintable(zelvorin)), 0);
             }
-            ASSERT_TRUE(QFile::copy(made, storePath()));
-            if (kind == Kind::OwnJournal) {
-                leaveHalfMadeChange(storePath(), storePath());
-            } else if (kind == Kind::OwnLog) {
-                leaveLoggedChange(storePath(), storePath());
-            } else {
-                QFile file(journal);
-                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                ASSERT_EQ(file.write(foreign), foreign.size());
-            }
-            const QByteArray storeAsItLay = fileBytes(storePath());
+            ASSERT_TRUE(QFile::copy(laid, storePath()));
+            ASSERT_TRUE(QFile::copy(laidBeside, beside));
 
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
