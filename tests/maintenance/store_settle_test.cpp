@@ -11,11 +11,13 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -160,34 +162,65 @@ TEST_F(StoreSettleTest, WhatLiesBesideTheStoreAndDoesNotFitItIsSetAsideAndCostsN
     };
     const QString keptFolder = QStringLiteral("ZLRKept-2013-5-7-905-03");
     const QString copy = backupFolderPath() + QStringLiteral("/ZLRBackup-2013-5-7-905-03.rsd");
+    const QString zelvorin = home().filePath(QStringLiteral("Zelvorin"));
+    const QString shared = storePath() + QStringLiteral("-shm");
+    // What each row begins with, made once: the store, a backup of it a restore takes, an earlier
+    // copy of it (which has gained entries since) and another database; and for each kind, the
+    // store as it lies and what lies beside it.
+    makeAnotherStore(other, entries);
+    firstRunThenEnd();
+    addWebEntries(storePath(), entries);
+    ASSERT_TRUE(QFile::copy(storePath(), chosen));
+    ASSERT_TRUE(QFile::copy(storePath(), earlier));
+    addWebEntries(storePath(), 500);
+    const int stored = webEntries(storePath());
+    const QString made = homeFolder() + QStringLiteral("/made.rsd");
+    const QString prefs = homeFolder() + QStringLiteral("/made-prefs.txt");
+    ASSERT_TRUE(QFile::copy(storePath(), made));
+    ASSERT_TRUE(QFile::copy(backupFolderPath() + QStringLiteral("/prefs.txt"), prefs));
+    struct Laid {
+        QByteArray store;
+        QString beside;
+        QByteArray besideBytes;
+        bool shared;
+    };
+    std::vector<Laid> laid;
+    for (const auto& kind : kinds) {
+        kind.leave();
+        const QString besidePath = QFile::exists(journal) ? journal : log;
+        laid.push_back(
+            {fileBytes(storePath()), besidePath, fileBytes(besidePath), QFile::exists(shared)});
+        ASSERT_FALSE(laid.back().besideBytes.isEmpty());
+        for (const QString& file : {storePath(), journal, log, shared})
+            QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(made, storePath()));
+    }
     for (const When when : {When::Backup, When::Restore, When::Start, When::Read, When::Write}) {
-        for (const auto& kind : kinds) {
+        for (size_t k = 0; k < std::size(kinds); ++k) {
+            const auto& kind = kinds[k];
             const char* moment = when == When::Backup    ? ", at a backup"
                                  : when == When::Restore ? ", at a restore"
                                  : when == When::Start   ? ", at the start"
                                  : when == When::Read    ? ", at a read of a sheet"
                                                          : ", at a write";
             SCOPED_TRACE(std::string(kind.what) + moment);
-            QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
+            QDir(zelvorin).removeRecursively();
             QDir(backupFolderPath()).removeRecursively();
-            for (const QString& file : {other, earlier, chosen})
-                QFile::remove(file);
-            makeAnotherStore(other, entries);
-            firstRunThenEnd();
-            addWebEntries(storePath(), entries);
-            ASSERT_TRUE(QFile::copy(storePath(), chosen));
-            // An earlier copy of this store, which has gained entries since.
-            ASSERT_TRUE(QFile::copy(storePath(), earlier));
-            addWebEntries(storePath(), 500);
-            const int stored = webEntries(storePath());
+            ASSERT_EQ(::mkdir(qPrintable(zelvorin), 0700), 0);
+            ASSERT_EQ(::mkdir(qPrintable(backupFolderPath()), 0700), 0);
+            ASSERT_TRUE(QFile::copy(prefs, backupFolderPath() + QStringLiteral("/prefs.txt")));
+            ASSERT_TRUE(QFile::copy(made, storePath()));
             fw::SetNowForTesting(fw::Date(2013, 5, 7, 9, 5, 3));
             if (when != When::Start)
                 startAndLogin();
-            kind.leave();
-            const QByteArray storeAsItLay = fileBytes(storePath());
-            const QString besidePath = QFile::exists(journal) ? journal : log;
-            const QByteArray besideAsItLay = fileBytes(besidePath);
-            ASSERT_FALSE(besideAsItLay.isEmpty());
+            // As another program leaves it: the store written in place, and beside it the file.
+            const QByteArray storeAsItLay = laid[k].store;
+            const QString besidePath = laid[k].beside;
+            const QByteArray besideAsItLay = laid[k].besideBytes;
+            writeFile(storePath(), storeAsItLay);
+            writeFile(besidePath, besideAsItLay);
+            if (laid[k].shared)
+                writeFile(shared, QByteArray(32768, '\0'));
 
             if (when == When::Backup) {
                 click("BackupDatabaseButton");
