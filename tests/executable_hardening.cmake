@@ -33,8 +33,9 @@ endif()
 if(NOT segments MATCHES "GNU_RELRO")
   list(APPEND missing "a GNU_RELRO segment (linked with -z relro)")
 endif()
-# The flags of the GNU_STACK segment are the column before its alignment: RW, never RWE.
-if(NOT segments MATCHES "GNU_STACK[^\n]* RW +0x")
+# The flags of the GNU_STACK segment are the column before its alignment (0x10 from ld, 0 from
+# lld): RW, never RWE.
+if(NOT segments MATCHES "GNU_STACK[^\n]* RW +0(x[0-9a-f]+)?(\n|$)")
   list(APPEND missing "a stack that is readable and writable but not executable (GNU_STACK RW)")
 endif()
 if(NOT symbols MATCHES "__stack_chk_fail")
