@@ -57,18 +57,20 @@ bench: configure-release
 # Runs each fuzz target for FUZZ_SECONDS on the committed seeds (fuzz/corpus/<target>) and what
 # earlier runs found (kept in $(FUZZ_BUILD)/corpus). An input that breaks a property is left in
 # $(FUZZ_BUILD) as crash-* and ends the run; it belongs as a row in the reader's ordinary test.
+# A target runs in one process of one thread, so JOBS of them run at a time, each with a core.
 fuzz:
 	@scripts/install-deps fuzz
 	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@for t in $(FUZZ_TARGETS); do \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
-	  TMPDIR=$(FUZZ_TMPDIR) QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) \
-	    -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 \
-	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t > $(FUZZ_BUILD)/$$t.log 2>&1 \
-	    || { tail -40 $(FUZZ_BUILD)/$$t.log; exit 1; }; \
-	  echo "fuzz_$$t: $$(grep -E '^Done' $(FUZZ_BUILD)/$$t.log)"; \
-	done
+	@$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target $(addprefix fuzz-run-,$(FUZZ_TARGETS))
+
+fuzz-run-%:
+	@mkdir -p $(FUZZ_BUILD)/corpus/$*
+	@TMPDIR=$(FUZZ_TMPDIR) QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/fuzz_$* -max_total_time=$(FUZZ_SECONDS) \
+	  -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 \
+	  $(FUZZ_BUILD)/corpus/$* fuzz/corpus/$* > $(FUZZ_BUILD)/$*.log 2>&1 \
+	  || { tail -40 $(FUZZ_BUILD)/$*.log; exit 1; }
+	@echo "fuzz_$*: $$(grep -E '^Done' $(FUZZ_BUILD)/$*.log)"
 
 # clang-tidy with the checks in .clang-tidy over the program's sources and the support code every
 # test runs on; any finding fails. It needs only the compile commands of a configured build, so it
