@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QWidget>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -48,11 +49,25 @@ protected:
         TestSeams::ProcessEvents();
     }
 
-    // A store whose master password is kOld, and a login with it.
+    // A store whose master password is kOld, and a login with it. The store is made once, by a
+    // first start and a change of its password, and copied in for each later row of a table:
+    // hashing the default password and then kOld anew costs each row two Argon2 hashes, and every
+    // row would begin with the same store all the same.
     void startWithOldPassword() {
-        QDir(home().filePath(QStringLiteral("Zelvorin"))).removeRecursively();
-        firstRunThenEnd();
-        zt::SetMasterPassword(kOld);
+        const QString folder = home().filePath(QStringLiteral("Zelvorin"));
+        QDir(folder).removeRecursively();
+        const QString made = home().filePath(QStringLiteral("made.rsd"));
+        if (QFile::exists(made)) {
+            ASSERT_EQ(::mkdir(qPrintable(folder), 0700), 0);
+            ASSERT_TRUE(QFile::copy(made, storePath()));
+        } else {
+            firstRunThenEnd();
+            zt::SetMasterPassword(kOld);
+            ASSERT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                             QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("ZLRDatabase.rsd")});
+            ASSERT_TRUE(QFile::copy(storePath(), made));
+        }
         startProgram();
         typeAndLogin(kOld);
         ASSERT_TRUE(DazadizuDed::isOpen());
