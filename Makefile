@@ -41,13 +41,14 @@ test: build
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer, each test
 # program run whole; any undefined behaviour stops the program that meets it, and memory still
 # held at exit fails it (leaks inside libraries we do not own are listed, with the reason, in
-# .ci/lsan-suppressions.txt).
+# .ci/lsan-suppressions.txt). It builds only what the suite runs: `make test` builds the
+# benchmarks and the screenshot program, with the same warnings.
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan-suppressions.txt \
                UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZELVORIN_SANITIZE=ON \
 	       -DZELVORIN_WERROR=$(WERROR) >/dev/null
-	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target zelvorin_tests
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: configure-release
