@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <array>
 #include <csignal>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +17,68 @@
 namespace {
 
 class StoreSettleTest : public zt::StoreSession {};
+
+// Runs each start that is cut short in a process of its own, forked from one process that the
+// test forks once, before its steps. A fork leaves every page of the process that forks to fault
+// again at its next write; forked at every step, the test itself would pay that for its whole
+// heap each time, and under AddressSanitizer, whose quarantine of freed memory is most of that
+// heap, that costs more than the start itself. Each start still begins from the test's process
+// as it was when the steps began, and is killed or ends as before.
+class StartsCutShort {
+public:
+    // `start(cut, how)` is what each forked start runs; it ends the process itself.
+    explicit StartsCutShort(std::function<void(int cut, int how)> start) {
+        if (::pipe(m_ask.data()) != 0 || ::pipe(m_told.data()) != 0)
+            return;
+        m_forker = ::fork();
+        if (m_forker != 0) {
+            ::close(m_ask[0]);
+            ::close(m_told[1]);
+            return;
+        }
+        ::close(m_ask[1]);
+        ::close(m_told[0]);
+        std::array<int, 2> asked{};
+        while (::read(m_ask[0], asked.data(), sizeof asked) == sizeof asked) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                start(asked[0], asked[1]);
+                ::_exit(3);
+            }
+            int status = -1;
+            if (child < 0 || ::waitpid(child, &status, 0) != child)
+                status = -1;
+            if (::write(m_told[1], &status, sizeof status) != sizeof status)
+                break;
+        }
+        ::_exit(0);
+    }
+    ~StartsCutShort() {
+        // Its end of the pipe closed, the forking process ends.
+        ::close(m_ask[1]);
+        ::close(m_told[0]);
+        if (m_forker > 0)
+            ::waitpid(m_forker, nullptr, 0);
+    }
+    StartsCutShort(const StartsCutShort&) = delete;
+    StartsCutShort& operator=(const StartsCutShort&) = delete;
+
+    // The status of the start cut at `cut` in the way `how`, as waitpid gives it; -1 when it could
+    // not be run.
+    int run(int cut, int how) const {
+        const std::array<int, 2> asked{cut, how};
+        int status = -1;
+        if (m_forker <= 0 || ::write(m_ask[1], asked.data(), sizeof asked) != sizeof asked ||
+            ::read(m_told[0], &status, sizeof status) != sizeof status)
+            return -1;
+        return status;
+    }
+
+private:
+    std::array<int, 2> m_ask{-1, -1};
+    std::array<int, 2> m_told{-1, -1};
+    pid_t m_forker = -1;
+};
 
 // The start cut short, as a crash or a kill cuts it, at each step of its settle: beside the store
 // its own half-made change, its own log, or another database's half-made change. The next start
@@ -78,6 +142,29 @@ TEST_P(SettleCutShortTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
     // ~/Zelvorin as it is made, or a link to a folder elsewhere.
     const QString zelvorin = home().filePath(QStringLiteral("Zelvorin"));
     const QString synchronised = home().filePath(QStringLiteral("synchronised"));
+    // The start, cut at its step `cut` in the way `how`.
+    const StartsCutShort starts([&](int cut, int asked) {
+        const Cut how = static_cast<Cut>(asked);
+        int steps = 0;
+        Store::SetSettleStepWatcherForTesting([&](const char* step) {
+            if (++steps != cut)
+                return;
+            if (how == Cut::Kill) {
+                // Killed once the engine had settled the store: nothing is left to tell.
+                if (std::string(step) == "tell what the engine settled")
+                    QFile(home().filePath(QStringLiteral("settled"))).open(QIODevice::WriteOnly);
+                ::raise(SIGKILL);
+            }
+            if (how == Cut::Read) {
+                static_cast<void>(anotherProgramRuns(QStringLiteral("SELECT count(*) FROM web;")));
+            } else if (anotherProgramAddsAnEntry()) {
+                QFile(home().filePath(QStringLiteral("written"))).open(QIODevice::WriteOnly);
+            }
+        });
+        QString told;
+        const fw::Result settled = Store::SettleBeforeLogin(&told);
+        ::_exit(settled.ok() ? (steps < cut ? 2 : 0) : 1);
+    });
     for (const Cut how : {Cut::Kill, Cut::Write, Cut::Read}) {
         if ((kind == Kind::OtherJournal && how != Cut::Kill) || (linkedFolder && how == Cut::Read))
             continue;
@@ -102,35 +189,8 @@ TEST_P(SettleCutShortTest, AStartCutShortAtAnyStepOfASettleCostsNoEntry) {
             ASSERT_TRUE(QFile::copy(laid, storePath()));
             ASSERT_TRUE(QFile::copy(laidBeside, beside));
 
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                int steps = 0;
-                Store::SetSettleStepWatcherForTesting([&](const char* step) {
-                    if (++steps != cut)
-                        return;
-                    if (how == Cut::Kill) {
-                        // Killed once the engine had settled the store: nothing is left to
-                        // tell.
-                        if (std::string(step) == "tell what the engine settled")
-                            QFile(home().filePath(QStringLiteral("settled")))
-                                .open(QIODevice::WriteOnly);
-                        ::raise(SIGKILL);
-                    }
-                    if (how == Cut::Read) {
-                        static_cast<void>(
-                            anotherProgramRuns(QStringLiteral("SELECT count(*) FROM web;")));
-                    } else if (anotherProgramAddsAnEntry()) {
-                        QFile(home().filePath(QStringLiteral("written")))
-                            .open(QIODevice::WriteOnly);
-                    }
-                });
-                QString told;
-                const fw::Result settled = Store::SettleBeforeLogin(&told);
-                ::_exit(settled.ok() ? (steps < cut ? 2 : 0) : 1);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            const int status = starts.run(cut, static_cast<int>(how));
+            ASSERT_NE(status, -1);
             const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
             ASSERT_TRUE(killed || WIFEXITED(status)) << status;
             const bool ranThrough = !killed && WEXITSTATUS(status) == 2;
