@@ -12,6 +12,9 @@ SANITIZE_BUILD ?= build-sanitize
 LINT_BUILD ?= build-lint
 # WERROR=ON (as CI sets it) turns the warnings of our own code into errors.
 WERROR ?= OFF
+# UNITY=ON (as CI sets it) builds the libraries from grouped sources: faster from scratch, but a
+# change to one source recompiles its whole group, and a missing include can go unseen.
+UNITY ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps configure configure-release build run test test-sanitize bench fuzz screenshots format format-check \
@@ -23,7 +26,8 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DZELVORIN_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DZELVORIN_WERROR=$(WERROR) \
+	       -DZELVORIN_UNITY=$(UNITY) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -47,7 +51,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/.
                UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZELVORIN_SANITIZE=ON \
-	       -DZELVORIN_WERROR=$(WERROR) >/dev/null
+	       -DZELVORIN_WERROR=$(WERROR) -DZELVORIN_UNITY=$(UNITY) >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target zelvorin_tests
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
