@@ -8,6 +8,7 @@
 #include <QFile>
 #include <array>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -28,7 +29,8 @@ class StartsCutShort {
 public:
     // `start(cut, how)` is what each forked start runs; it ends the process itself.
     explicit StartsCutShort(std::function<void(int cut, int how)> start) {
-        if (::pipe(m_ask.data()) != 0 || ::pipe(m_told.data()) != 0)
+        // Close-on-exec: a start that runs another program hands it neither end.
+        if (::pipe2(m_ask.data(), O_CLOEXEC) != 0 || ::pipe2(m_told.data(), O_CLOEXEC) != 0)
             return;
         m_forker = ::fork();
         if (m_forker != 0) {
